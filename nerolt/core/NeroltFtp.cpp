@@ -1,0 +1,313 @@
+#include "NeroltFtp.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace
+{
+
+FtpSession::Timeouts &sharedTimeouts()
+{
+    static FtpSession::Timeouts timeouts;
+    return timeouts;
+}
+
+void initialiseCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CURL *handle(void *curl)
+{
+    return static_cast<CURL *>(curl);
+}
+
+// Characters that would change the meaning of the URL we build around the host name.
+bool isPlainHostName(const QString &host)
+{
+    if (host.isEmpty())
+        return false;
+    for (QChar c : host) {
+        if (c.unicode() <= 32 || c == QLatin1Char('/') || c == QLatin1Char('@') ||
+            c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('\\') ||
+            c == QLatin1Char(':'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct FtpSession::Transfer {
+    bool noBody = false;
+    bool fileTime = false;
+    QSaveFile *download = nullptr;
+    QFile *upload = nullptr;
+    qint64 uploadSize = 0;
+    bool writeFailed = false;
+};
+
+namespace
+{
+
+size_t writeToFile(char *data, size_t size, size_t count, void *user)
+{
+    auto *transfer = static_cast<FtpSession::Transfer *>(user);
+    const qint64 bytes = qint64(size * count);
+    if (transfer->download->write(data, bytes) != bytes) {
+        transfer->writeFailed = true;
+        return 0; // makes libcurl end the transfer with a write error
+    }
+    return size_t(bytes);
+}
+
+// The replies of commands without a body (login, MDTM) would otherwise go to stdout.
+size_t discard(char *, size_t size, size_t count, void *)
+{
+    return size * count;
+}
+
+size_t readFromFile(char *data, size_t size, size_t count, void *user)
+{
+    auto *transfer = static_cast<FtpSession::Transfer *>(user);
+    const qint64 bytes = transfer->upload->read(data, qint64(size * count));
+    return bytes < 0 ? CURL_READFUNC_ABORT : size_t(bytes);
+}
+
+int reportProgress(void *user, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
+                   curl_off_t upNow)
+{
+    const auto *progress = static_cast<const FtpSession::Progress *>(user);
+    if (upTotal > 0 || upNow > 0)
+        (*progress)(upNow, upTotal);
+    else
+        (*progress)(downNow, downTotal);
+    return 0;
+}
+
+} // namespace
+
+FtpSession::Timeouts FtpSession::defaultTimeouts()
+{
+    return sharedTimeouts();
+}
+
+void FtpSession::setDefaultTimeouts(const Timeouts &timeouts)
+{
+    sharedTimeouts() = timeouts;
+}
+
+FtpSession::FtpSession() : m_timeouts(sharedTimeouts())
+{
+    initialiseCurl();
+}
+
+FtpSession::~FtpSession()
+{
+    disconnect();
+}
+
+void FtpSession::setHost(const QString &host)
+{
+    m_host = host.trimmed();
+}
+
+void FtpSession::setPort(int port)
+{
+    m_port = port;
+}
+
+void FtpSession::setUsername(const QString &user)
+{
+    m_user = user;
+}
+
+void FtpSession::setPassword(const QString &password)
+{
+    m_password = password;
+}
+
+void FtpSession::setTimeouts(const Timeouts &timeouts)
+{
+    m_timeouts = timeouts;
+}
+
+void FtpSession::setProgress(Progress progress)
+{
+    m_progress = std::move(progress);
+}
+
+bool FtpSession::fail(const QString &message)
+{
+    m_lastError = message;
+    return false;
+}
+
+bool FtpSession::connect()
+{
+    disconnect();
+    m_lastError.clear();
+    if (!isPlainHostName(m_host))
+        return fail(QStringLiteral("No valid server name is configured"));
+    if (m_port <= 0 || m_port > 65535)
+        return fail(QStringLiteral("No valid server port is configured"));
+    m_curl = curl_easy_init();
+    if (!m_curl)
+        return fail(QStringLiteral("The FTP library could not be initialised"));
+    return true;
+}
+
+void FtpSession::disconnect()
+{
+    if (m_curl)
+        curl_easy_cleanup(handle(m_curl)); // sends QUIT on the open connection
+    m_curl = nullptr;
+    m_loggedIn = false;
+    m_folder.clear();
+}
+
+QByteArray FtpSession::urlFor(const QString &folder, const QString &name) const
+{
+    QByteArray url = "ftp://" + QUrl::toAce(m_host) + ':' + QByteArray::number(m_port) + '/';
+    const QStringList parts = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts)
+        url += QUrl::toPercentEncoding(part) + '/';
+    // A slash inside a name is encoded, so the name stays one file in this folder.
+    url += QUrl::toPercentEncoding(name);
+    return url;
+}
+
+bool FtpSession::perform(const QByteArray &url, Transfer &transfer)
+{
+    CURL *curl = handle(m_curl);
+    // Reset keeps the open connection, so every step after login reuses it.
+    curl_easy_reset(curl);
+    char errorText[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    const QByteArray user = m_user.toUtf8();
+    const QByteArray password = m_password.toUtf8();
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(curl, CURLOPT_IPRESOLVE, long(CURL_IPRESOLVE_V4));
+    curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_timeouts.connectMs));
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(m_timeouts.responseSeconds));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, long(m_timeouts.lowSpeedBytes));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(m_timeouts.lowSpeedSeconds));
+    curl_easy_setopt(curl, CURLOPT_NOBODY, transfer.noBody ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_FILETIME, transfer.fileTime ? 1L : 0L);
+    if (transfer.download) {
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    } else {
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+    }
+    if (transfer.upload) {
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl, CURLOPT_APPEND, 0L);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, readFromFile);
+        curl_easy_setopt(curl, CURLOPT_READDATA, &transfer);
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(transfer.uploadSize));
+    }
+    if (m_progress) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, reportProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_progress);
+    }
+    const CURLcode result = curl_easy_perform(curl);
+    if (result == CURLE_OK)
+        return true;
+    QString message = QString::fromUtf8(errorText).trimmed();
+    if (message.isEmpty())
+        message = QString::fromUtf8(curl_easy_strerror(result));
+    if (transfer.writeFailed && transfer.download)
+        message = transfer.download->errorString();
+    return fail(message);
+}
+
+bool FtpSession::login()
+{
+    if (!m_curl)
+        return fail(QStringLiteral("Not connected"));
+    Transfer transfer;
+    transfer.noBody = true;
+    m_loggedIn = perform(urlFor(QString(), QString()), transfer);
+    return m_loggedIn;
+}
+
+bool FtpSession::changeDir(const QString &folder)
+{
+    if (!m_loggedIn)
+        return fail(QStringLiteral("Not logged in"));
+    Transfer transfer;
+    transfer.noBody = true;
+    if (!perform(urlFor(folder, QString()), transfer))
+        return false;
+    m_folder = folder;
+    return true;
+}
+
+bool FtpSession::get(const QString &remoteName, const QString &localPath)
+{
+    if (!m_loggedIn)
+        return fail(QStringLiteral("Not logged in"));
+    if (QFileInfo::exists(localPath))
+        return fail(QStringLiteral("The local file %1 exists already").arg(localPath));
+    // Written under a temporary name and renamed only when complete, so a broken transfer
+    // leaves nothing behind.
+    QSaveFile file(localPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
+    Transfer transfer;
+    transfer.download = &file;
+    if (!perform(urlFor(m_folder, remoteName), transfer)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (QFileInfo::exists(localPath)) {
+        file.cancelWriting();
+        return fail(QStringLiteral("The local file %1 exists already").arg(localPath));
+    }
+    if (!file.commit())
+        return fail(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
+    return true;
+}
+
+bool FtpSession::modificationTime(const QString &remoteName, qint64 &secondsSinceEpoch)
+{
+    secondsSinceEpoch = 0;
+    if (!m_loggedIn)
+        return fail(QStringLiteral("Not logged in"));
+    Transfer transfer;
+    transfer.noBody = true;
+    transfer.fileTime = true;
+    if (!perform(urlFor(m_folder, remoteName), transfer))
+        return false;
+    curl_off_t time = -1;
+    if (curl_easy_getinfo(handle(m_curl), CURLINFO_FILETIME_T, &time) == CURLE_OK && time > 0)
+        secondsSinceEpoch = qint64(time);
+    return true;
+}
+
+bool FtpSession::put(const QString &localPath, const QString &remoteName)
+{
+    if (!m_loggedIn)
+        return fail(QStringLiteral("Not logged in"));
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Cannot read %1: %2").arg(localPath, file.errorString()));
+    Transfer transfer;
+    transfer.upload = &file;
+    transfer.uploadSize = file.size();
+    return perform(urlFor(m_folder, remoteName), transfer);
+}

@@ -1,0 +1,246 @@
+#include "FtpFixture.h"
+#include "NeroltFtp.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestNeroltFtp : public QObject
+{
+    Q_OBJECT
+
+    // Connects and logs in as the given user.
+    bool open(FtpSession &ftp, const FtpFixture &server, const QString &user = "reader",
+              const QString &password = "readpw")
+    {
+        ftp.setHost(QStringLiteral("127.0.0.1"));
+        ftp.setPort(server.port());
+        if (!ftp.connect())
+            return false;
+        ftp.setUsername(user);
+        ftp.setPassword(password);
+        return ftp.login();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FtpSession::Timeouts timeouts;
+        timeouts.connectMs = 2000;
+        timeouts.responseSeconds = 2;
+        timeouts.lowSpeedBytes = 1000;
+        timeouts.lowSpeedSeconds = 1;
+        FtpSession::setDefaultTimeouts(timeouts);
+    }
+
+    void downloadFromFolder()
+    {
+        FtpFixture server;
+        QByteArray big(300000, 'x');
+        QVERIFY(server.putFile(QStringLiteral("nerolt/nerolt.ver"), "$UPDATE-MAIN-VER=1\r\n"));
+        QVERIFY(server.putFile(QStringLiteral("nerolt/nerolt.exe"), big));
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        QTemporaryDir local;
+
+        FtpSession ftp;
+        qint64 lastProgress = 0;
+        ftp.setProgress([&](qint64 done, qint64) { lastProgress = done; });
+        QVERIFY2(open(ftp, server), qPrintable(ftp.lastError()));
+        QVERIFY(ftp.isConnected());
+        QVERIFY2(ftp.changeDir(QStringLiteral("nerolt")), qPrintable(ftp.lastError()));
+        QVERIFY(ftp.get(QStringLiteral("nerolt.ver"), local.filePath("nerolt.ver")));
+        QVERIFY(ftp.get(QStringLiteral("nerolt.exe"), local.filePath("nerolt.new")));
+        ftp.disconnect();
+        QVERIFY(!ftp.isConnected());
+
+        QCOMPARE(readAll(local.filePath("nerolt.ver")), QByteArray("$UPDATE-MAIN-VER=1\r\n"));
+        QCOMPARE(readAll(local.filePath("nerolt.new")), big);
+        QCOMPARE(lastProgress, qint64(big.size()));
+        // One connection, one login, the folder changed once; the password is not logged.
+        const QStringList commands = server.commands();
+        QCOMPARE(commands.count(QStringLiteral("CONNECT")), 1);
+        QCOMPARE(commands.count(QStringLiteral("USER reader")), 1);
+        QCOMPARE(commands.count(QStringLiteral("CWD nerolt")), 1);
+        QVERIFY(commands.contains(QStringLiteral("RETR nerolt.exe")));
+        QVERIFY(!commands.filter(QStringLiteral("APPE")).size());
+    }
+
+    void refusesToOverwriteALocalFile()
+    {
+        FtpFixture server;
+        QVERIFY(server.putFile(QStringLiteral("a.txt"), "new"));
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        QTemporaryDir local;
+        QFile old(local.filePath("a.txt"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+
+        FtpSession ftp;
+        QVERIFY(open(ftp, server));
+        QVERIFY(!ftp.get(QStringLiteral("a.txt"), local.filePath("a.txt")));
+        QVERIFY(!ftp.lastError().isEmpty());
+        QCOMPARE(readAll(local.filePath("a.txt")), QByteArray("old"));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("failingStep"); // 1 login, 2 change folder, 3 download
+        QTest::newRow("wrong password") << QStringList() << "bad"
+                                        << "nerolt" << 1;
+        QTest::newRow("login refused") << QStringList{"--refuse-login"} << "readpw"
+                                       << "nerolt" << 1;
+        QTest::newRow("missing folder") << QStringList() << "readpw"
+                                        << "nosuch" << 2;
+        QTest::newRow("dropped transfer") << QStringList{"--drop-after", "50000"} << "readpw"
+                                          << "nerolt" << 3;
+        QTest::newRow("stalled reply") << QStringList{"--stall-on", "RETR"} << "readpw"
+                                       << "nerolt" << 3;
+        QTest::newRow("trickling transfer") << QStringList{"--slow", "100"} << "readpw"
+                                            << "nerolt" << 3;
+    }
+    void failures()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, password);
+        QFETCH(QString, folder);
+        QFETCH(int, failingStep);
+        FtpFixture server;
+        QVERIFY(server.putFile(QStringLiteral("nerolt/nerolt.exe"), QByteArray(200000, 'y')));
+        QVERIFY2(server.start(options), qPrintable(server.error()));
+        QTemporaryDir local;
+        const QString target = local.filePath("nerolt.new");
+
+        QElapsedTimer clock;
+        clock.start();
+        FtpSession ftp;
+        const bool loggedIn = open(ftp, server, QStringLiteral("reader"), password);
+        QCOMPARE(loggedIn, failingStep > 1);
+        if (loggedIn) {
+            const bool changed = ftp.changeDir(folder);
+            QCOMPARE(changed, failingStep > 2);
+            if (changed)
+                QVERIFY(!ftp.get(QStringLiteral("nerolt.exe"), target));
+        }
+        QVERIFY(!ftp.lastError().isEmpty());
+        QVERIFY(!ftp.lastError().contains(password) || password == "readpw");
+        // Complete or absent: a broken download leaves nothing, not even its temporary file.
+        QVERIFY(!QFile::exists(target));
+        QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY2(clock.elapsed() < 8000, "a stalled server must end the attempt");
+    }
+
+    void unreachableServer()
+    {
+        FtpFixture server;
+        QVERIFY(server.start());
+        const int port = server.port();
+        server.stop();
+        FtpSession ftp;
+        ftp.setHost(QStringLiteral("127.0.0.1"));
+        ftp.setPort(port);
+        QVERIFY(ftp.connect());
+        ftp.setUsername(QStringLiteral("reader"));
+        ftp.setPassword(QStringLiteral("readpw"));
+        QVERIFY(!ftp.login());
+        QVERIFY(!ftp.isConnected());
+    }
+
+    void hostNameIsNotPartOfTheUrlSyntax_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::newRow("empty") << "";
+        QTest::newRow("user part") << "me:pw@127.0.0.1";
+        QTest::newRow("path") << "127.0.0.1/x";
+    }
+    void hostNameIsNotPartOfTheUrlSyntax()
+    {
+        QFETCH(QString, host);
+        FtpSession ftp;
+        ftp.setHost(host);
+        QVERIFY(!ftp.connect());
+        QVERIFY(!ftp.login());
+    }
+
+    void modificationTime()
+    {
+        FtpFixture server;
+        QVERIFY(server.putFile(QStringLiteral("cat/katalog.pdf"), "pdf"));
+        const QDateTime stamp(QDate(2023, 6, 1), QTime(12, 0, 0), Qt::UTC);
+        QFile file(server.rootFolder() + QStringLiteral("cat/katalog.pdf"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+        file.close();
+        QVERIFY(server.start());
+        FtpSession ftp;
+        QVERIFY(open(ftp, server));
+        QVERIFY(ftp.changeDir(QStringLiteral("cat")));
+        qint64 seconds = -1;
+        QVERIFY2(ftp.modificationTime(QStringLiteral("katalog.pdf"), seconds),
+                 qPrintable(ftp.lastError()));
+        QCOMPARE(seconds, stamp.toSecsSinceEpoch());
+
+        FtpFixture noMdtm;
+        QVERIFY(noMdtm.putFile(QStringLiteral("katalog.pdf"), "pdf"));
+        QVERIFY(noMdtm.start({QStringLiteral("--no-mdtm")}));
+        FtpSession other;
+        QVERIFY(open(other, noMdtm));
+        seconds = -1;
+        QVERIFY(other.modificationTime(QStringLiteral("katalog.pdf"), seconds));
+        QCOMPARE(seconds, qint64(0));
+    }
+
+    void uploadStoresIntoLoginFolder()
+    {
+        FtpFixture server;
+        QVERIFY(server.start());
+        QTemporaryDir local;
+        const QString order = local.filePath("order.data");
+        QFile file(order);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("$ORDER=1\r\n");
+        file.close();
+        QFile existing(server.uploadFolder() + QStringLiteral("zamowienie.1.data"));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("a much longer earlier content\r\n");
+        existing.close();
+
+        FtpSession ftp;
+        QVERIFY(open(ftp, server, QStringLiteral("writer"), QStringLiteral("writepw")));
+        QVERIFY2(ftp.put(order, QStringLiteral("zamowienie.1.data")), qPrintable(ftp.lastError()));
+        ftp.disconnect();
+        // Replaced, not appended to.
+        QCOMPARE(readAll(server.uploadFolder() + QStringLiteral("zamowienie.1.data")),
+                 QByteArray("$ORDER=1\r\n"));
+        QVERIFY(server.commands().contains(QStringLiteral("STOR zamowienie.1.data")));
+
+        // The write-only user cannot read, the read-only user cannot write.
+        FtpSession writer;
+        QVERIFY(open(writer, server, QStringLiteral("writer"), QStringLiteral("writepw")));
+        QVERIFY(!writer.get(QStringLiteral("zamowienie.1.data"), local.filePath("copy")));
+        QVERIFY(!QFile::exists(local.filePath("copy")));
+        FtpSession reader;
+        QVERIFY(open(reader, server));
+        QVERIFY(!reader.put(order, QStringLiteral("x.data")));
+        QVERIFY(!reader.put(local.filePath("missing"), QStringLiteral("y.data")));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestNeroltFtp)
+#include "tst_neroltftp.moc"
