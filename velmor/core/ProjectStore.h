@@ -1,0 +1,109 @@
+#pragma once
+
+#include "ProjectTree.h"
+#include "StoreNames.h"
+#include "StoreRecords.h"
+
+#include <QString>
+#include <QVector>
+
+// The project store: the project list, the project tree files, the employee list, the
+// workstation files, the two counters and the template in-use marker.
+//
+// Every routine works on the folders it is given (a program folder or a project folder, each
+// ending in '/'), touches no shared state and returns false on any failure, which it reports to
+// no one else. Files are replaced whole or not at all; a record is changed by rewriting its
+// file. A short read is a failure; a partial record at the end of a record file is ignored by
+// the readers and overwritten by the next append, and never shifts the records before it.
+
+// One listed employee: its record index in Project.per and its record.
+struct PersonItem {
+    qint32 index = -1;
+    PersonRecord record;
+};
+
+// One listed template: its number (the six digits of its folder name) and its name.
+struct StandardItem {
+    qint32 number = 0;
+    QString name;
+};
+
+// The largest project, item and template number: folder names keep exactly six digits.
+constexpr qint32 MaxStoredNumber = 999999;
+// The first number of the template counter; lower numbers are the delivered templates'.
+constexpr qint32 FirstStandardNumber = 100000;
+
+// --- Projects ---------------------------------------------------------------------------
+
+// Every record of Velmor.prj in record order (record index = project number); creates the empty
+// list when it is missing. For the open-project dialog.
+bool LoadProjectList(const QString &programFolder, QVector<ProjectRecord> &records);
+
+// Reads project n: its record, then Project.tre and Project.lnk of its folder. A folder
+// without Project.tre is an empty tree. False, with record and tree unchanged, when the record
+// is missing or the tree does not load cleanly: a damaged tree text, a Project.lnk that is
+// missing or does not hold exactly one value per node, or a tree that IsSoundProjectTree
+// refuses. Such a project must not be opened (and so is never saved over).
+bool LoadProject(const QString &programFolder, qint32 n, ProjectRecord &record, ProjectTree &tree);
+
+// Writes project n: its record at n x 72 in Velmor.prj, then Project.tre and Project.lnk of its
+// folder (paths built from n). n = -1 makes a new project: its folder is created first (false,
+// with nothing appended and n still -1, when the folder already exists), then the record is
+// appended and n set to its number. A tree that IsSoundProjectTree refuses is not written.
+// Stages run in order; a failure ends the save with the earlier stages done.
+bool SaveProject(const QString &programFolder, qint32 &n, const ProjectRecord &record,
+                 const ProjectTree &tree);
+
+// Rewrites the record of existing project n only.
+bool SaveProjectRecord(const QString &programFolder, qint32 n, const ProjectRecord &record);
+
+// --- Employees (Project.per of a project folder) ----------------------------------------
+
+// The employees whose Status is not -1, sorted by their list text (family name, a space, first
+// name) in Polish order, ties by record index. Creates the empty file when it is missing.
+bool LoadPersons(const QString &projectFolder, QVector<PersonItem> &items);
+// Record `index`; false (record unchanged) when there is no whole record there.
+bool LoadPerson(const QString &projectFolder, qint32 index, PersonRecord &record);
+// Appends a record (the file is created when missing); index receives its record index.
+bool AppendPerson(const QString &projectFolder, const PersonRecord &record, qint32 &index);
+// Rewrites the existing record `index`.
+bool SavePerson(const QString &projectFolder, qint32 index, const PersonRecord &record);
+// Sets Status -1 in the existing record `index`, keeping its other bytes.
+bool MarkPersonDeleted(const QString &projectFolder, qint32 index);
+
+// --- Templates ----------------------------------------------------------------------------
+
+// The main window's template list: every folder "St" + six ASCII digits + ".std" directly in
+// the program folder (not a link) that holds Standard.cfg, with the name read from it, sorted
+// by name in Polish order, ties by number. Other names are skipped. A Standard.cfg that cannot
+// be read makes the result false; its template is listed with the name read before the error
+// (empty when none) and the listing goes on.
+bool LoadStandardList(const QString &programFolder, QVector<StandardItem> &items);
+// The workstation dialogs' template list: as LoadStandardList, but a template folder without
+// Standard.cfg is listed too, with an empty name, and gets an empty Standard.cfg.
+bool LoadStandardChoices(const QString &programFolder, QVector<StandardItem> &items);
+
+// Takes the next template number from Velmor.std (100000 when the file is missing or empty),
+// skipping numbers whose folder already exists, and stores the number after it. name receives
+// "St" + six digits + ".std" (no folder); empty on failure. The caller creates the folder with
+// CreateItemFolder.
+bool NextStandardFolderName(const QString &programFolder, QString &name);
+
+// Creates the empty marker Standard.fla in the existing folder of template t.
+bool MarkStandardUsed(const QString &programFolder, qint32 t);
+// True exactly when template t has no Standard.fla.
+bool IsStandardUnused(const QString &programFolder, qint32 t);
+
+// --- Project items and workstations --------------------------------------------------------
+
+// Takes the next item number from Project.pco (0 when the file is missing or empty), skipping
+// numbers that already name a workstation folder or an assessment folder of the project, and
+// stores the number after it. False (n unchanged) on failure.
+bool NextProjectItemNumber(const QString &projectFolder, qint32 &n);
+
+// Reads the 80-byte record of workstation n; false (record unchanged) when the file is missing
+// or shorter than a record.
+bool LoadPosition(const QString &projectFolder, qint32 n, PositionRecord &record);
+// Writes the record of workstation n, creating its folder when missing; bytes behind the
+// record in an existing file are kept.
+bool SavePosition(const QString &projectFolder, qint32 n, const PositionRecord &record);
