@@ -1,0 +1,172 @@
+#include "TextWrap.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace
+{
+
+// Every character is 10 pixels wide.
+int fixedWidth(const QString &, int length)
+{
+    return length * 10;
+}
+
+// Narrow and wide characters, so that a line's width does not follow from its length.
+int mixedWidth(const QString &text, int length)
+{
+    int w = 0;
+    for (int i = 0; i < length; ++i) {
+        const QChar c = text.at(i);
+        w += c == QLatin1Char('i') || c == QLatin1Char(' ') ? 4 : c == QLatin1Char('W') ? 15 : 9;
+    }
+    return w;
+}
+
+// The line breaking taken literally: one character at a time, measuring the line after each.
+QStringList referenceWrap(QString rest, int width, const TextWidthFunction &measure)
+{
+    auto trim = [](const QString &s) {
+        int b = 0, e = int(s.size());
+        while (b < e && s.at(b).unicode() <= 32)
+            ++b;
+        while (e > b && s.at(e - 1).unicode() <= 32)
+            --e;
+        return s.mid(b, e - b);
+    };
+    QStringList lines;
+    while (!rest.isEmpty()) {
+        QString line;
+        int space = -1;
+        do {
+            const QChar c = rest.at(0);
+            rest.remove(0, 1);
+            if (c == QLatin1Char('\n'))
+                break;
+            if (c == QLatin1Char('\r'))
+                continue;
+            line.append(c);
+            if (c == QLatin1Char(' '))
+                space = int(line.size()) - 1;
+        } while (measure(line, int(line.size())) <= width && !rest.isEmpty());
+        if (space >= 0 && measure(line, int(line.size())) > width) {
+            rest.prepend(line.mid(space));
+            line.truncate(space);
+        }
+        rest = trim(rest);
+        lines.append(trim(line));
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestWrap : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wrapTable_data();
+    void wrapTable();
+    void widthsOfLines();
+    void agreesWithLiteralRule();
+    void cacheKeysOnTextAndWidth();
+};
+
+void TestWrap::wrapTable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("empty text is one line, drawn as nothing") << "" << 40 << QStringList() << 1;
+    QTest::newRow("fits") << "abc" << 40 << QStringList{"abc"} << 1;
+    QTest::newRow("CR LF empty line vanishes") << "A\r\n\r\nB" << 40 << QStringList{"A", "B"} << 2;
+    QTest::newRow("trailing breaks add no line") << "A\r\nB\r\n  \r\n"
+                                                 << 40 << QStringList{"A", "B"} << 2;
+    QTest::newRow("bare LF ends a line") << "A\nB" << 40 << QStringList{"A", "B"} << 2;
+    QTest::newRow("bare CR is dropped") << "A\rB" << 40 << QStringList{"AB"} << 1;
+    QTest::newRow("leading line break gives an empty first line")
+        << "\r\nA" << 40 << QStringList{"", "A"} << 2;
+    QTest::newRow("spaces only") << "   " << 40 << QStringList{""} << 1;
+    QTest::newRow("tabs trimmed") << "\tab\t" << 40 << QStringList{"ab"} << 1;
+    QTest::newRow("cut at last space") << "aa bb cc" << 40 << QStringList{"aa", "bb", "cc"} << 3;
+    QTest::newRow("overflowing space") << "abcd efgh" << 40 << QStringList{"abcd", "efgh"} << 2;
+    QTest::newRow("long word keeps one character too many")
+        << "abcdefghijk" << 40 << QStringList{"abcde", "fghij", "k"} << 3;
+    QTest::newRow("leading space before a long word")
+        << " abcdef" << 40 << QStringList{"", "abcde", "f"} << 3;
+    QTest::newRow("zero width: one character a line") << "ab" << 0 << QStringList{"a", "b"} << 2;
+    QTest::newRow("exact fit") << "abcd" << 40 << QStringList{"abcd"} << 1;
+    QTest::newRow("Polish text") << "Źródło zagrożenia" << 80
+                                 << QStringList{"Źródło", "zagrożeni", "a"} << 3;
+}
+
+void TestWrap::wrapTable()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QStringList, lines);
+    QFETCH(int, count);
+    const WrappedText w = WrapText(text, width, fixedWidth);
+    QCOMPARE(w.Lines, lines);
+    QCOMPARE(w.LineCount(), count);
+    QCOMPARE(w.Lines, referenceWrap(text, width, fixedWidth));
+}
+
+void TestWrap::widthsOfLines()
+{
+    const WrappedText w = WrapText("ab\r\n\r\nWi", 100, mixedWidth);
+    QCOMPARE(w.Lines, (QStringList{"ab", "Wi"}));
+    QCOMPARE(w.Widths, (QVector<int>{18, 19}));
+}
+
+void TestWrap::agreesWithLiteralRule()
+{
+    // The search for the overflowing character must give what measuring after every
+    // character gives, whatever the mix of words, breaks and widths.
+    QRandomGenerator rng(1234);
+    const QString alphabet = QStringLiteral("aiW  \r\n\tbcąŹ");
+    for (int round = 0; round < 2000; ++round) {
+        QString text;
+        const int length = int(rng.bounded(120));
+        for (int i = 0; i < length; ++i)
+            text.append(alphabet.at(int(rng.bounded(alphabet.size()))));
+        const int width = int(rng.bounded(90));
+        const WrappedText w = WrapText(text, width, mixedWidth);
+        const QStringList expected = referenceWrap(text, width, mixedWidth);
+        if (w.Lines != expected)
+            QFAIL(qPrintable(QStringLiteral("width %1, text %2")
+                                 .arg(width)
+                                 .arg(text.toUtf8().toPercentEncoding())));
+    }
+}
+
+void TestWrap::cacheKeysOnTextAndWidth()
+{
+    int calls = 0;
+    TextWidthFunction counting = [&calls](const QString &t, int n) {
+        ++calls;
+        return fixedWidth(t, n);
+    };
+    WrapCache cache;
+    QCOMPARE(cache.Get("aa bb cc", 40, counting).Lines, (QStringList{"aa", "bb", "cc"}));
+    const int first = calls;
+    QVERIFY(first > 0);
+    QCOMPARE(cache.Get("aa bb cc", 40, counting).LineCount(), 3);
+    QCOMPARE(calls, first);
+    QCOMPARE(cache.Get("aa bb cc", 80, counting).Lines, (QStringList{"aa bb cc"}));
+    QVERIFY(calls > first);
+    QCOMPARE(cache.Size(), 2);
+
+    WrapCache small(2);
+    small.Get("a", 10, counting);
+    small.Get("b", 10, counting);
+    small.Get("c", 10, counting);
+    QVERIFY(small.Size() <= 2);
+    QCOMPARE(small.Get("a", 10, counting).Lines, QStringList{"a"});
+}
+
+QTEST_APPLESS_MAIN(TestWrap)
+#include "tst_wrap.moc"

@@ -1,0 +1,108 @@
+#include "TextWrap.h"
+
+namespace
+{
+
+bool isTrimmed(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
+// Removes every character of code 0 to 32 from both ends.
+QString trimControl(const QString &s)
+{
+    int begin = 0;
+    int end = int(s.size());
+    while (begin < end && isTrimmed(s.at(begin)))
+        ++begin;
+    while (end > begin && isTrimmed(s.at(end - 1)))
+        --end;
+    return s.mid(begin, end - begin);
+}
+
+// The smallest prefix length of `line` that is wider than `width`, or -1 when the whole line
+// fits. Taking characters one by one and measuring after each would give the same answer;
+// a galloping search does it with a handful of measurements, as widths grow with length.
+int firstOverflow(const QString &line, int width, const TextWidthFunction &measure)
+{
+    const int n = int(line.size());
+    if (n == 0)
+        return -1;
+    int fits = 0; // a prefix length known to fit
+    int step = 8;
+    int probe = qMin(step, n);
+    while (measure(line, probe) <= width) {
+        fits = probe;
+        if (probe == n)
+            return -1;
+        step *= 2;
+        probe = qMin(fits + step, n);
+    }
+    int over = probe; // a prefix length known to overflow
+    while (over - fits > 1) {
+        const int mid = fits + (over - fits) / 2;
+        if (measure(line, mid) <= width)
+            fits = mid;
+        else
+            over = mid;
+    }
+    return over;
+}
+
+} // namespace
+
+WrappedText WrapText(const QString &text, int width, const TextWidthFunction &measure)
+{
+    WrappedText out;
+    QString rest = text;
+    QString line;
+    while (!rest.isEmpty()) {
+        // The candidate line: the rest up to the first line feed, carriage returns dropped.
+        const int lf = int(rest.indexOf(QLatin1Char('\n')));
+        const int segmentEnd = lf < 0 ? int(rest.size()) : lf;
+        line.clear();
+        QVector<int> sourcePos; // where each character of the line stood in the rest
+        line.reserve(segmentEnd);
+        for (int i = 0; i < segmentEnd; ++i) {
+            if (rest.at(i) == QLatin1Char('\r'))
+                continue;
+            line.append(rest.at(i));
+            sourcePos.append(i);
+        }
+        int consumed;
+        const int over = firstOverflow(line, width, measure);
+        if (over < 0) {
+            // Everything up to the line feed fits; the line feed itself is dropped.
+            consumed = lf < 0 ? segmentEnd : lf + 1;
+        } else {
+            // The character that overflowed stays on the line for now.
+            line.truncate(over);
+            consumed = sourcePos.at(over - 1) + 1;
+        }
+        rest.remove(0, consumed);
+        if (over >= 0) {
+            const int space = int(line.lastIndexOf(QLatin1Char(' ')));
+            if (space >= 0) {
+                rest.prepend(line.mid(space));
+                line.truncate(space);
+            }
+        }
+        rest = trimControl(rest);
+        line = trimControl(line);
+        out.Widths.append(line.isEmpty() ? 0 : measure(line, int(line.size())));
+        out.Lines.append(line);
+    }
+    return out;
+}
+
+const WrappedText &WrapCache::Get(const QString &text, int width, const TextWidthFunction &measure)
+{
+    Key key{text, width};
+    auto it = m_entries.constFind(key);
+    if (it != m_entries.constEnd())
+        return *it;
+    // A plain bound on memory: a grid rarely holds more distinct texts than this.
+    if (m_entries.size() >= m_maxEntries)
+        m_entries.clear();
+    return *m_entries.insert(key, WrapText(text, width, measure));
+}

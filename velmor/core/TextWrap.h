@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+// Width in pixels of the first `length` characters of `text`, in the font the cell is drawn with.
+// The grids pass one built on QFontMetrics; tests pass a fixed-width one.
+using TextWidthFunction = std::function<int(const QString &text, int length)>;
+
+// A cell text broken into the lines that fit a column.
+struct WrappedText {
+    QStringList Lines;   // the finished lines; empty for an empty text
+    QVector<int> Widths; // the measured width of each line, for centring
+
+    // An empty text still takes one line: the cell keeps at least one line of height.
+    int LineCount() const { return Lines.isEmpty() ? 1 : int(Lines.size()); }
+};
+
+// Breaks a cell text into lines no wider than `width`, the grids' own rule:
+// CR is dropped, LF ends a line, a line that overflows is cut at its last space,
+// a word without a space is broken after the first character that does not fit, and
+// lines and the rest are trimmed of every character up to code 32, so empty lines vanish.
+WrappedText WrapText(const QString &text, int width, const TextWidthFunction &measure);
+
+// Wrapped lines kept per text and width, because the grids paint often and wrapping
+// measures a lot. One cache serves one font: clear it when the font changes.
+class WrapCache
+{
+public:
+    explicit WrapCache(int maxEntries = 20000) : m_maxEntries(maxEntries) {}
+
+    const WrappedText &Get(const QString &text, int width, const TextWidthFunction &measure);
+    void Clear() { m_entries.clear(); }
+    int Size() const { return int(m_entries.size()); }
+
+private:
+    struct Key {
+        QString Text;
+        int Width;
+        bool operator==(const Key &o) const { return Width == o.Width && Text == o.Text; }
+    };
+    friend size_t qHash(const Key &key, size_t seed)
+    {
+        return qHashMulti(seed, key.Text, key.Width);
+    }
+
+    QHash<Key, WrappedText> m_entries;
+    int m_maxEntries;
+};
