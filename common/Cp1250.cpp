@@ -2,7 +2,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 // Bytes 0x80 to 0xFF; bytes below 0x80 are ASCII.
 constexpr std::array<char16_t, 128> HighHalf = {
@@ -42,7 +43,8 @@ const ReverseTable &reverse()
 
 } // namespace
 
-namespace Cp1250 {
+namespace Cp1250
+{
 
 QChar toUnicode(unsigned char byte)
 {

@@ -5,7 +5,8 @@
 
 // Windows-1250 (Central European) text, both directions, from our own table.
 // Every stored text of the workbench and every line file of the client is in this code page.
-namespace Cp1250 {
+namespace Cp1250
+{
 
 // The character of one byte. The five bytes the code page leaves unassigned decode to the
 // C1 control of the same number, so that any byte sequence survives a round trip.

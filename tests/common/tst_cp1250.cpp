@@ -2,7 +2,8 @@
 
 #include <QtTest>
 
-class TestCp1250 : public QObject {
+class TestCp1250 : public QObject
+{
     Q_OBJECT
 private slots:
     void polishLetters_data()
@@ -14,7 +15,8 @@ private slots:
         QTest::newRow("capital") << QStringLiteral("ĄĆĘŁŃÓŚŹŻ")
                                  << QByteArray("\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF");
         QTest::newRow("ascii") << QStringLiteral("Ab 1-2\r\n") << QByteArray("Ab 1-2\r\n");
-        QTest::newRow("signs") << QStringLiteral("€„”–—§") << QByteArray("\x80\x84\x94\x96\x97\xA7");
+        QTest::newRow("signs") << QStringLiteral("€„”–—§")
+                               << QByteArray("\x80\x84\x94\x96\x97\xA7");
     }
     void polishLetters()
     {
@@ -34,7 +36,8 @@ private slots:
 
     void outsideTheCodePageBecomesQuestionMark()
     {
-        QCOMPARE(Cp1250::encode(QStringLiteral("a\u20ACb\u0436c\u4E2D")), QByteArray("a\x80" "b?c?"));
+        QCOMPARE(Cp1250::encode(QStringLiteral("a\u20ACb\u0436c\u4E2D")), QByteArray("a\x80"
+                                                                                     "b?c?"));
         QCOMPARE(Cp1250::encode(QString(QChar(0xFFFF))), QByteArray("?"));
     }
 };

@@ -11,9 +11,9 @@ struct VelmorControl {
     QString TargetFolder;
     QString ProjectFolder;
 
-    qint32 EditorMode = 0;       // 0 idle, 1..5 template modes, 11..13 assessment modes
-    qint32 SummaryCategory = 5;  // 0 to 5
-    bool EditorLoading = false;  // the preparation sheet is being loaded: change handlers do nothing
+    qint32 EditorMode = 0;      // 0 idle, 1..5 template modes, 11..13 assessment modes
+    qint32 SummaryCategory = 5; // 0 to 5
+    bool EditorLoading = false; // the preparation sheet is being loaded: change handlers do nothing
     qint32 EditorTextLength = 0; // length of the preparation text, for the editor's enabling rules
     bool ProjectModified = false;
     bool StandardNameMirroring = false;

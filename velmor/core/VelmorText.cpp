@@ -1,0 +1,53 @@
+#include "VelmorText.h"
+
+#include <cmath>
+
+QString FormatMoney(double amount)
+{
+    if (!std::isfinite(amount))
+        return QStringLiteral("0,00");
+    QString text = QString::number(amount, 'f', 2);
+    if (text.startsWith(QLatin1Char('-')) && text.mid(1) == QLatin1String("0.00"))
+        text = text.mid(1); // minus zero, or a tiny negative amount rounded to zero
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+QChar UpperPolishChar(QChar c)
+{
+    static const char16_t pairs[][2] = {
+        {u'ą', u'Ą'}, {u'ć', u'Ć'}, {u'ę', u'Ę'}, {u'ł', u'Ł'}, {u'ń', u'Ń'},
+        {u'ó', u'Ó'}, {u'ś', u'Ś'}, {u'ź', u'Ź'}, {u'ż', u'Ż'},
+    };
+    for (const auto &p : pairs)
+        if (c.unicode() == p[0])
+            return QChar(p[1]);
+    return c;
+}
+
+QString UpperCasePolish(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result) {
+        c = UpperPolishChar(c);
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    }
+    return result;
+}
+
+bool IsValidDateText(const QString &text)
+{
+    if (text.size() != 10)
+        return false;
+    if (text[2] != QLatin1Char('-') || text[5] != QLatin1Char('-'))
+        return false;
+    QString digits;
+    for (QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    if (digits.size() != 8)
+        return false;
+    return digits.left(2).toInt() <= 31 && digits.mid(2, 2).toInt() <= 12 &&
+           digits.mid(4, 4).toInt() >= 2001;
+}

@@ -1,0 +1,454 @@
+#include "VelmorMainCode.h"
+
+#include "VelmorAboutCode.h"
+#include "VelmorControlCode.h"
+#include "VelmorDialog.h"
+#include "VelmorHelp.h"
+#include "VelmorHistoryCode.h"
+#include "VelmorIcons.h"
+#include "VelmorLinks.h"
+#include "VelmorMessageBox.h"
+#include "VelmorPrinter.h"
+#include "VelmorProgramConfigCode.h"
+#include "VelmorSettings.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+constexpr int MainHelpContext = 2000;
+constexpr int StartPageIndex = 0;
+} // namespace
+
+const QString ApplicationTitle = QStringLiteral("Ocena ryzyka zawodowego na stanowisku pracy");
+
+TVelmorMainForm::TVelmorMainForm(QWidget *parent) : QMainWindow(parent)
+{
+    setWindowTitle(ApplicationTitle);
+    setWindowIcon(VelmorIcons::ProgramIcon());
+    setMinimumSize(800, 600); // the window cannot be made smaller than this
+    resize(805, 600);
+    VelmorHelp::SetContext(this, MainHelpContext);
+    setVelmorMainWindow(this);
+
+    buildCommands();
+    buildBody();
+    statusBar()->setSizeGripEnabled(true);
+
+    VelmorTimer.setInterval(100);
+    connect(&VelmorTimer, &QTimer::timeout, this, &TVelmorMainForm::VelmorTimerTimer);
+    TableTimer.setInterval(500);
+    connect(&TableTimer, &QTimer::timeout, this, &TVelmorMainForm::TableTimerTimer);
+    connect(&AutoSaveTimer, &QTimer::timeout, this, &TVelmorMainForm::AutoSaveTimerTimer);
+
+    FormCreate();
+    VelmorTimer.start();
+    TableTimer.start();
+}
+
+TVelmorMainForm::~TVelmorMainForm()
+{
+    if (shownOnce && !hideCaptured)
+        FormHide();
+    FormDestroy();
+    if (velmorMainWindow() == this)
+        setVelmorMainWindow(nullptr);
+}
+
+void TVelmorMainForm::buildBody()
+{
+    BodyPanel = new QWidget(this);
+    setCentralWidget(BodyPanel);
+    auto *bodyLayout = new QVBoxLayout(BodyPanel);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+
+    ProjectEstimateSplitter = new QSplitter(Qt::Horizontal, BodyPanel);
+    ProjectEstimateSplitter->setHandleWidth(3);
+    ProjectEstimateSplitter->setChildrenCollapsible(false);
+    bodyLayout->addWidget(ProjectEstimateSplitter);
+
+    ProjectPanel = new QWidget(ProjectEstimateSplitter);
+    auto *projectLayout = new QVBoxLayout(ProjectPanel);
+    projectLayout->setContentsMargins(2, 2, 2, 2);
+    projectLayout->setSpacing(2);
+
+    auto makeTitle = [this](const QString &text, int context) {
+        auto *title = new QLabel(text, ProjectPanel);
+        title->setFrameShape(QFrame::Panel);
+        title->setFrameShadow(QFrame::Raised);
+        title->setAlignment(Qt::AlignCenter);
+        QFont f = title->font();
+        f.setBold(true);
+        title->setFont(f);
+        VelmorHelp::SetContext(title, context);
+        return title;
+    };
+    projectLayout->addWidget(makeTitle(QStringLiteral("Szablony stanowisk"), 2400));
+    StandardComboBox = new QComboBox(ProjectPanel);
+    VelmorHelp::SetContext(StandardComboBox, 2400);
+    StandardComboBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StandardComboBox, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        StandardPopupMenu->popup(StandardComboBox->mapToGlobal(p));
+    });
+    connect(StandardComboBox, &QComboBox::currentIndexChanged, this,
+            &TVelmorMainForm::UpdateMainUi);
+    projectLayout->addWidget(StandardComboBox);
+
+    projectLayout->addWidget(makeTitle(QStringLiteral("Pracownicy"), 2500));
+    PersonComboBox = new QComboBox(ProjectPanel);
+    VelmorHelp::SetContext(PersonComboBox, 2500);
+    PersonComboBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PersonComboBox, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PersonPopupMenu->popup(PersonComboBox->mapToGlobal(p)); });
+    projectLayout->addWidget(PersonComboBox);
+
+    ProjectNamePanel = new QLabel(ProjectPanel);
+    ProjectNamePanel->setFrameShape(QFrame::Panel);
+    ProjectNamePanel->setFrameShadow(QFrame::Sunken);
+    ProjectNamePanel->setAlignment(Qt::AlignCenter);
+    ProjectNamePanel->setMinimumHeight(24);
+    VelmorHelp::SetContext(ProjectNamePanel, 2600);
+    projectLayout->addWidget(ProjectNamePanel);
+
+    ProjectTreeView = new QTreeWidget(ProjectPanel);
+    ProjectTreeView->setHeaderHidden(true);
+    ProjectTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ProjectTreeView->setMouseTracking(true); // hot tracking
+    ProjectTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    VelmorHelp::SetContext(ProjectTreeView, 2600);
+    connect(ProjectTreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        ProjectTreeViewPopupMenu->popup(ProjectTreeView->viewport()->mapToGlobal(p));
+    });
+    connect(ProjectTreeView, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *current) { ProjectTreeViewChange(current); });
+    connect(ProjectTreeView, &QTreeWidget::itemClicked, this,
+            &TVelmorMainForm::ProjectTreeViewClick);
+    connect(ProjectTreeView, &QTreeWidget::itemExpanded, this, &TVelmorMainForm::updateNodeImage);
+    connect(ProjectTreeView, &QTreeWidget::itemCollapsed, this, &TVelmorMainForm::updateNodeImage);
+    projectLayout->addWidget(ProjectTreeView, 1);
+
+    EstimatePanel = new QWidget(ProjectEstimateSplitter);
+    auto *estimateLayout = new QVBoxLayout(EstimatePanel);
+    estimateLayout->setContentsMargins(0, 0, 0, 0);
+    VelmorPageControl = new QStackedWidget(EstimatePanel);
+    VelmorHelp::SetContext(VelmorPageControl, 8310);
+    estimateLayout->addWidget(VelmorPageControl);
+    buildStartPage();
+
+    ProjectEstimateSplitter->setStretchFactor(0, 1);
+    ProjectEstimateSplitter->setStretchFactor(1, 0);
+    connect(ProjectEstimateSplitter, &QSplitter::splitterMoved, this,
+            &TVelmorMainForm::ProjectEstimateSplitterMoved);
+}
+
+void TVelmorMainForm::buildStartPage()
+{
+    VelmorPageStart = new QWidget(VelmorPageControl);
+    auto *layout = new QVBoxLayout(VelmorPageStart);
+    auto *panel = new QFrame(VelmorPageStart);
+    panel->setObjectName(QStringLiteral("VelmorPageStartPanel"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setToolTip(QStringLiteral("Okienko oceny"));
+    panel->setStatusTip(QStringLiteral("Okienko oceny"));
+    VelmorHelp::SetContext(panel, 2650);
+    auto *captions = new QVBoxLayout(panel);
+    captions->addStretch();
+    for (const QString &word : {QStringLiteral("Ocena ryzyka"), QStringLiteral("zawodowego"),
+                                QStringLiteral("na stanowisku"), QStringLiteral("pracy")}) {
+        auto *caption = new QLabel(word, panel);
+        caption->setAlignment(Qt::AlignCenter);
+        QFont f(QStringLiteral("Liberation Serif"));
+        f.setPixelSize(40);
+        f.setBold(true);
+        f.setItalic(true);
+        caption->setFont(f);
+        caption->setStyleSheet(QStringLiteral("color: #1e4f8f;"));
+        captions->addWidget(caption);
+    }
+    captions->addStretch();
+    layout->addWidget(panel);
+    VelmorPageControl->insertWidget(StartPageIndex, VelmorPageStart);
+}
+
+quint32 TVelmorMainForm::NodeData(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, Qt::UserRole).toUInt() : 0;
+}
+
+bool TVelmorMainForm::IsKind(const QTreeWidgetItem *item, quint32 kind)
+{
+    return item && (NodeData(item) & 0xF0000000u) == kind * 0x10000000u;
+}
+
+QTreeWidgetItem *TVelmorMainForm::SelectedNode() const
+{
+    const QList<QTreeWidgetItem *> selected = ProjectTreeView->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+int TVelmorMainForm::AbsoluteIndex(const QTreeWidgetItem *item) const
+{
+    if (!item)
+        return -1;
+    int index = 0;
+    for (QTreeWidgetItemIterator it(ProjectTreeView); *it; ++it, ++index)
+        if (*it == item)
+            return index;
+    return -1;
+}
+
+QTreeWidgetItem *TVelmorMainForm::NodeAtAbsoluteIndex(int index) const
+{
+    if (index < 0)
+        return nullptr;
+    QTreeWidgetItemIterator it(ProjectTreeView);
+    for (int i = 0; *it && i < index; ++i)
+        ++it;
+    return *it;
+}
+
+void TVelmorMainForm::updateNodeImage(QTreeWidgetItem *item)
+{
+    VelmorIcons::TreeImage image = VelmorIcons::Assessment;
+    if (IsKind(item, KindSection))
+        image = item->isExpanded() ? VelmorIcons::DepartmentOpen : VelmorIcons::DepartmentClosed;
+    else if (IsKind(item, KindPosition))
+        image = VelmorIcons::Workstation;
+    item->setIcon(0, VelmorIcons::TreeIcon(image));
+}
+
+void TVelmorMainForm::FormCreate()
+{
+    ResetProgramState();
+    {
+        std::unique_ptr<SettingsStore> store = openSettingsStore();
+        if (!LoadSettings(*store))
+            ShowWarning(RegistryErrorText, 0);
+    }
+    VelmorControl &s = vc();
+    if (!s.ProgramStateRemember) {
+        setWindowState(Qt::WindowNoState);
+        return;
+    }
+    // A stored state outside 0..2 came from elsewhere: it counts as a normal window.
+    switch (s.MainWindowState) {
+    case 1:
+        setWindowState(Qt::WindowMinimized);
+        break;
+    case 2:
+        setWindowState(Qt::WindowMaximized);
+        break;
+    default:
+        setWindowState(Qt::WindowNoState);
+        setGeometry(s.MainWindowLeft, s.MainWindowTop, qMax(s.MainWindowWidth, 800),
+                    qMax(s.MainWindowHeight, 600));
+        break;
+    }
+    ArmAutoSaveTimer();
+    EstimatePanel->resize(qMax(0, s.ProjectEstimateDivider), EstimatePanel->height());
+    ProjectEstimateSplitter->setSizes(
+        {qMax(0, width() - s.ProjectEstimateDivider), qMax(0, s.ProjectEstimateDivider)});
+}
+
+void TVelmorMainForm::ArmAutoSaveTimer()
+{
+    AutoSaveTimer.setInterval(AutoSaveIntervalMs(vc().AutoSaveDelay));
+    if (vc().AutoSaveState)
+        AutoSaveTimer.start();
+    else
+        AutoSaveTimer.stop();
+}
+
+void TVelmorMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    shownOnce = true;
+    if (firstShowDone)
+        return;
+    firstShowDone = true;
+    FormShow();
+    // The first showing centres the window: the stored size survives a restart, the place not.
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        if (QScreen *s = screen())
+            move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    ProjectEstimateSplitter->setSizes(
+        {qMax(0, width() - vc().ProjectEstimateDivider), qMax(0, vc().ProjectEstimateDivider)});
+}
+
+void TVelmorMainForm::FormShow()
+{
+    ProjectTreeView->clear();
+    PersonComboBox->clear();
+    VelmorPageControl->setCurrentIndex(StartPageIndex);
+    UpdateMainUi();
+}
+
+bool TVelmorMainForm::FormCloseQuery()
+{
+    return vc().EditorMode == 0;
+}
+
+bool TVelmorMainForm::FormClose()
+{
+    return true;
+}
+
+void TVelmorMainForm::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery() || !FormClose()) {
+        event->ignore();
+        return;
+    }
+    FormHide();
+    event->accept();
+}
+
+void TVelmorMainForm::FormHide()
+{
+    VelmorControl &s = vc();
+    hideCaptured = true;
+    s.ProjectEstimateDivider = EstimatePanel->width();
+    const QRect bounds = (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))
+                             ? normalGeometry()
+                             : geometry();
+    s.MainWindowLeft = bounds.left();
+    s.MainWindowTop = bounds.top();
+    s.MainWindowWidth = bounds.width();
+    s.MainWindowHeight = bounds.height();
+    s.MainWindowState = (windowState() & Qt::WindowMinimized)   ? 1
+                        : (windowState() & Qt::WindowMaximized) ? 2
+                                                                : 0;
+    s.ProjectTreeSelected = AbsoluteIndex(SelectedNode());
+}
+
+void TVelmorMainForm::FormDestroy()
+{
+    std::unique_ptr<SettingsStore> store = openSettingsStore();
+    if (!SaveSettings(*store))
+        ShowWarning(RegistryErrorText, 0);
+}
+
+void TVelmorMainForm::AutoSaveTimerTimer()
+{
+    AutoSaveTimer.stop();
+    AutoSaveTimer.start();
+}
+
+void TVelmorMainForm::ProjectTreeViewChange(QTreeWidgetItem *)
+{
+    UpdateMainUi();
+}
+
+void TVelmorMainForm::ProjectTreeViewClick()
+{
+    UpdateMainUi();
+}
+
+void TVelmorMainForm::ProjectEstimateSplitterMoved()
+{
+    vc().GridRefreshPending = true;
+}
+
+void TVelmorMainForm::VelmorTimerTimer()
+{
+    if (layoutPass)
+        layoutPass();
+}
+
+void TVelmorMainForm::TableTimerTimer()
+{
+    if (tableTick)
+        tableTick();
+}
+
+void TVelmorMainForm::RestoreAndRaise()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void TVelmorMainForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        QWidget *focus = QApplication::focusWidget();
+        VelmorHelp::ShowContext(VelmorHelp::ContextOf(focus ? focus : this));
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TVelmorMainForm::ProgramConfigSubMenuClick()
+{
+    {
+        TVelmorProgramConfigForm dialog(this);
+        dialog.exec();
+    }
+    ArmAutoSaveTimer();
+    UpdateMainUi();
+}
+
+void TVelmorMainForm::PrinterConfigSubMenuClick()
+{
+    VelmorPrinter::Setup(this);
+    UpdateMainUi();
+}
+
+void TVelmorMainForm::ExitProgramSubMenuClick()
+{
+    close();
+}
+
+void TVelmorMainForm::ContentHelpSubMenuClick()
+{
+    VelmorHelp::ShowContents();
+    UpdateMainUi();
+}
+
+void TVelmorMainForm::IndexHelpSubMenuClick()
+{
+    VelmorHelp::ShowIndex();
+    UpdateMainUi();
+}
+
+void TVelmorMainForm::InternetSubMenuClick()
+{
+    VelmorLinks::OpenWebPage();
+}
+
+void TVelmorMainForm::EmailSubMenuClick()
+{
+    VelmorLinks::OpenEmail();
+}
+
+void TVelmorMainForm::AboutSubMenuClick()
+{
+    {
+        TVelmorAboutForm about(this);
+        about.exec();
+    }
+    UpdateMainUi();
+}
+
+void TVelmorMainForm::HistorySubMenuClick()
+{
+    {
+        TVelmorHistoryForm history(this);
+        history.exec();
+    }
+    UpdateMainUi();
+}
