@@ -1,8 +1,10 @@
 #include "VelmorMainCode.h"
 
+#include "ProjectStore.h"
 #include "VelmorAboutCode.h"
 #include "VelmorControlCode.h"
 #include "VelmorDialog.h"
+#include "VelmorEditorCode.h"
 #include "VelmorHelp.h"
 #include "VelmorHistoryCode.h"
 #include "VelmorIcons.h"
@@ -10,6 +12,7 @@
 #include "VelmorMessageBox.h"
 #include "VelmorPrinter.h"
 #include "VelmorProgramConfigCode.h"
+#include "VelmorProjectCommands.h"
 #include "VelmorSettings.h"
 
 #include <QApplication>
@@ -45,6 +48,8 @@ TVelmorMainForm::TVelmorMainForm(QWidget *parent) : QMainWindow(parent)
 
     buildCommands();
     buildBody();
+    ProjectCommands = new VelmorProjectCommands(this);
+    Editor = new VelmorEditor(this);
     statusBar()->setSizeGripEnabled(true);
 
     VelmorTimer.setInterval(100);
@@ -188,9 +193,9 @@ quint32 TVelmorMainForm::NodeData(const QTreeWidgetItem *item)
     return item ? item->data(0, Qt::UserRole).toUInt() : 0;
 }
 
-bool TVelmorMainForm::IsKind(const QTreeWidgetItem *item, quint32 kind)
+bool TVelmorMainForm::IsKind(const QTreeWidgetItem *item, NodeKind kind)
 {
-    return item && (NodeData(item) & 0xF0000000u) == kind * 0x10000000u;
+    return item && TreeNodeData(NodeData(item)).is(kind);
 }
 
 QTreeWidgetItem *TVelmorMainForm::SelectedNode() const
@@ -223,9 +228,9 @@ QTreeWidgetItem *TVelmorMainForm::NodeAtAbsoluteIndex(int index) const
 void TVelmorMainForm::updateNodeImage(QTreeWidgetItem *item)
 {
     VelmorIcons::TreeImage image = VelmorIcons::Assessment;
-    if (IsKind(item, KindSection))
+    if (IsKind(item, nkSection))
         image = item->isExpanded() ? VelmorIcons::DepartmentOpen : VelmorIcons::DepartmentClosed;
-    else if (IsKind(item, KindPosition))
+    else if (IsKind(item, nkPosition))
         image = VelmorIcons::Workstation;
     item->setIcon(0, VelmorIcons::TreeIcon(image));
 }
@@ -292,6 +297,19 @@ void TVelmorMainForm::FormShow()
 {
     ProjectTreeView->clear();
     PersonComboBox->clear();
+    FillStandardList();
+    if (vc().ProjectOpenExists) {
+        // The stored number is reopened only when it names a project that loads cleanly.
+        if (OpenProjectView(vc().ProjectOpenNumber)) {
+            if (QTreeWidgetItem *node = NodeAtAbsoluteIndex(vc().ProjectTreeSelected)) {
+                ProjectTreeView->scrollToItem(node);
+                ProjectTreeView->setCurrentItem(node);
+            }
+            ProjectTreeView->setFocus();
+        } else {
+            CloseProjectView();
+        }
+    }
     VelmorPageControl->setCurrentIndex(StartPageIndex);
     UpdateMainUi();
 }
@@ -303,7 +321,17 @@ bool TVelmorMainForm::FormCloseQuery()
 
 bool TVelmorMainForm::FormClose()
 {
-    return true;
+    if (!vc().ProjectOpenExists || !vc().ProjectModified)
+        return true;
+    // The autosave waits while the question is open, so it cannot save behind the answer.
+    const bool autoSaveWasActive = AutoSaveTimer.isActive();
+    AutoSaveTimer.stop();
+    const bool save = AskDecision(
+        QStringLiteral("Aktualnie otwarty projekt został zmieniony. Czy zapisać zmiany?"), 8150);
+    if (autoSaveWasActive)
+        AutoSaveTimer.start();
+    // A failed save keeps the window open: closing again asks again.
+    return !save || SaveOpenProject();
 }
 
 void TVelmorMainForm::closeEvent(QCloseEvent *event)
@@ -344,11 +372,32 @@ void TVelmorMainForm::FormDestroy()
 void TVelmorMainForm::AutoSaveTimerTimer()
 {
     AutoSaveTimer.stop();
-    AutoSaveTimer.start();
+    bool saved = true;
+    if (vc().ProjectOpenExists && vc().ProjectModified) {
+        qint32 n = vc().ProjectOpenNumber;
+        saved = SaveProject(vc().ProgramFolder, n, CurrentProject, CurrentProjectTree());
+        if (saved) {
+            vc().ProjectModified = false;
+            action(MainCommand::SaveProject)->setEnabled(false);
+        }
+    }
+    const int mode = vc().EditorMode;
+    if (mode == emNewStandard || mode == emNewFromStandard || mode == emCorectStandard ||
+        mode == emNewEstimate || mode == emCorectEstimate) {
+        if (saveEditorPages && !saveEditorPages())
+            saved = false;
+    }
+    // One warning for a run of failing saves, not one every period.
+    if (!saved && !autoSaveFailing)
+        ShowWarning(DiskErrorText, 0);
+    autoSaveFailing = !saved;
+    ArmAutoSaveTimer();
 }
 
-void TVelmorMainForm::ProjectTreeViewChange(QTreeWidgetItem *)
+void TVelmorMainForm::ProjectTreeViewChange(QTreeWidgetItem *node)
 {
+    if (IsKind(node, nkPosition))
+        LoadPosition(vc().ProjectFolder, TreeNodeData(NodeData(node)).number(), CurrentPosition);
     UpdateMainUi();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ProjectTree.h"
+#include "StoreRecords.h"
+
 #include <QMainWindow>
 #include <QTimer>
 
@@ -15,6 +18,8 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class VelmorEditor;
+class VelmorProjectCommands;
 
 // Every command of the main window. One QAction each, shared by the main menu, the tool bar
 // and (through a mirror item with its own caption) the pop-up menus.
@@ -116,22 +121,43 @@ public:
     QMenu *PersonPopupMenu;
     QMenu *StandardPopupMenu;
 
+    // The units that carry the commands and the editor.
+    VelmorProjectCommands *ProjectCommands;
+    VelmorEditor *Editor;
+
     QTimer VelmorTimer;
     QTimer TableTimer;
     QTimer AutoSaveTimer;
 
-    // Node kinds, in the top four bits of a tree node's data.
-    static constexpr quint32 KindSection = 1;
-    static constexpr quint32 KindPosition = 2;
-    static constexpr quint32 KindEstimate = 4;
-
     // The kind and number of a tree node.
     static quint32 NodeData(const QTreeWidgetItem *item);
-    static bool IsKind(const QTreeWidgetItem *item, quint32 kind);
+    static bool IsKind(const QTreeWidgetItem *item, NodeKind kind);
     QTreeWidgetItem *SelectedNode() const;
     // Depth-first index of a node among all nodes, expanded or not; -1 for none.
     int AbsoluteIndex(const QTreeWidgetItem *item) const;
     QTreeWidgetItem *NodeAtAbsoluteIndex(int index) const;
+
+    // The records of the open project, the employee last handled and the workstation selected
+    // last.
+    ProjectRecord CurrentProject;
+    PersonRecord CurrentPerson;
+    PositionRecord CurrentPosition;
+
+    // The project tree control and the project files.
+    void ShowProjectTree(const ProjectTree &tree);
+    ProjectTree CurrentProjectTree() const;
+    QTreeWidgetItem *AddTreeNode(QTreeWidgetItem *parent, const QString &text, TreeNodeData data);
+    void SetNodeData(QTreeWidgetItem *item, TreeNodeData data);
+    // Opens project n into the window (record, tree, employees); false when it does not load.
+    bool OpenProjectView(qint32 n);
+    // Empties the project panel and forgets the open project.
+    void CloseProjectView();
+    // Saves the open project; a failure warns and leaves the project marked modified.
+    bool SaveOpenProject();
+    void FillStandardList();
+    void FillPersonList();
+    // Puts an item into a list kept in Polish order; returns its place.
+    static int InsertSorted(QComboBox *box, const QString &text, const QVariant &data);
 
     MainUiInputs CurrentUiInputs() const;
     void UpdateMainUi();
@@ -144,6 +170,9 @@ public:
     // on every VelmorTimer tick) and the summary category's blinking (TableTimer).
     std::function<void()> layoutPass;
     std::function<void()> tableTick;
+    // Writes the open editor pages into TargetFolder (the autosave's second half); false when a
+    // page could not be written.
+    std::function<bool()> saveEditorPages;
 
 public slots:
     void FormShow();
@@ -189,4 +218,5 @@ private:
     bool firstShowDone = false;
     bool shownOnce = false;
     bool hideCaptured = false;
+    bool autoSaveFailing = false;
 };

@@ -372,9 +372,9 @@ MainUiInputs TVelmorMainForm::CurrentUiInputs() const
     const QTreeWidgetItem *node = SelectedNode();
     in.projectOpen = vc().ProjectOpenExists;
     in.projectModified = vc().ProjectModified;
-    in.sectionSelected = IsKind(node, KindSection);
-    in.positionSelected = IsKind(node, KindPosition);
-    in.estimateSelected = IsKind(node, KindEstimate);
+    in.sectionSelected = IsKind(node, nkSection);
+    in.positionSelected = IsKind(node, nkPosition);
+    in.estimateSelected = IsKind(node, nkEstimate);
     in.personsListed = PersonComboBox->count() > 0;
     in.standardSelected = StandardComboBox->currentIndex() != -1;
     in.standardsListed = StandardComboBox->count() > 0;
