@@ -136,7 +136,7 @@ bool loadStandards(const QString &programFolder, QVector<StandardItem> &items, b
         if (!cfgInfo.exists()) {
             if (!choices)
                 continue;
-            ok = SaveStandardName(folder, QString()) && ok;
+            ok = WriteWholeFile(cfg, QByteArray()) && ok; // an empty file: the empty name
         } else {
             ok = LoadStandardName(folder, item.name) && ok;
         }

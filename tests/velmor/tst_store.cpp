@@ -1,0 +1,723 @@
+#include "FolderFiles.h"
+#include "PolishCollation.h"
+#include "ProjectStore.h"
+#include "StoreIo.h"
+
+#include <QtTest>
+
+#include <functional>
+
+namespace
+{
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Every file below a folder with its bytes, to show that nothing on disk changed.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        files.insert(it.filePath(),
+                     it.fileInfo().isDir() ? QByteArray("<dir>") : readFile(it.filePath()));
+    }
+    return files;
+}
+
+QByteArray zeros(int n)
+{
+    return QByteArray(n, '\0');
+}
+
+// A record of `size` bytes: a length byte and the Windows-1250 text at each offset.
+QByteArray record(int size, const QVector<QPair<int, QByteArray>> &names)
+{
+    QByteArray r = zeros(size);
+    for (const auto &[offset, text] : names) {
+        r[offset] = char(text.size());
+        r.replace(offset + 1, text.size(), text);
+    }
+    return r;
+}
+
+QByteArray person(const QByteArray &first, const QByteArray &family, bool deleted = false)
+{
+    QByteArray r = record(72, {{0, first}, {33, family}});
+    if (deleted)
+        r.replace(68, 4, QByteArray(4, '\xFF'));
+    return r;
+}
+
+ProjectNode node(const QString &text, NodeKind kind, qint32 number,
+                 QVector<ProjectNode> children = {})
+{
+    return ProjectNode{text, TreeNodeData::make(kind, number), std::move(children)};
+}
+
+// The small project of these tests, as a value and as its hand-written files.
+ProjectTree sampleTree()
+{
+    ProjectTree tree;
+    tree.roots = {
+        node(QStringLiteral("Zakład Łódź"), nkSection, 0,
+             {node(QStringLiteral("Spawalnia"), nkPosition, 1,
+                   {node(QStringLiteral("Ocena ryzyka z dnia 05-03-2004"), nkEstimate, 2)}),
+              node(QStringLiteral("Biuro"), nkSection, 3)})};
+    return tree;
+}
+
+const QByteArray SampleTreeText("Zak\xB3"
+                                "ad \xA3\xF3"
+                                "d\x9F\r\n"
+                                "\tSpawalnia\r\n"
+                                "\t\tOcena ryzyka z dnia 05-03-2004\r\n"
+                                "\tBiuro\r\n");
+const QByteArray SampleNodeData("\x00\x00\x00\x10\x01\x00\x00\x20\x02\x00\x00\x40\x03\x00\x00\x10",
+                                16);
+const QByteArray SampleProjectName("Firma \xA3\xF3"
+                                   "d\x9F"); // "Firma Łódź"
+
+} // namespace
+
+class TestStore : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir temp;
+    QString program; // a fresh program folder per test, with '/'
+
+private slots:
+    void init()
+    {
+        static int serial = 0;
+        program = temp.path() + QStringLiteral("/program%1/").arg(++serial);
+        QVERIFY(QDir().mkpath(program));
+    }
+
+    void paddedNames()
+    {
+        QCOMPARE(PaddedNumber(3), QStringLiteral("000003"));
+        QCOMPARE(PaddedNumber(0), QStringLiteral("000000"));
+        QCOMPARE(PaddedNumber(123456), QStringLiteral("123456"));
+        QCOMPARE(PaddedNumber(1234567), QStringLiteral("1234567"));
+        QCOMPARE(ProjectFolderPath("/p/", 3), QStringLiteral("/p/Pr000003.prj/"));
+        QCOMPARE(PositionFile("/p/Pr000003.prj/", 12),
+                 QStringLiteral("/p/Pr000003.prj/Po000012.pos/Po000012.pos"));
+        QCOMPARE(EstimateFolder("/p/Pr000003.prj/", 7, 5),
+                 QStringLiteral("/p/Pr000003.prj/Po000007.pos/Es000005.est"));
+        QCOMPARE(StandardFolder("/p/", 100000), QStringLiteral("/p/St100000.std"));
+        qint32 number = -1;
+        QVERIFY(IsStandardFolderName("St000042.std", &number));
+        QCOMPARE(number, 42);
+        for (const char *bad : {"St00042.std", "St0000042.std", "st000042.std", "St000042.STD",
+                                "St00004x.std", "St00004٤.std", "St000042.stdx"})
+            QVERIFY2(!IsStandardFolderName(QString::fromUtf8(bad)), bad);
+    }
+
+    void recordFields()
+    {
+        ProjectRecord project;
+        QCOMPARE(project.bytes(), zeros(72));
+        project.setName(QStringLiteral("Firma Łódź"));
+        QCOMPARE(project.bytes(), record(72, {{0, SampleProjectName}}));
+        QCOMPARE(project.name(), QStringLiteral("Firma Łódź"));
+
+        PersonRecord p;
+        p.setFirstName(QStringLiteral("Żaneta"));
+        p.setFamilyName(QStringLiteral("Łukasiewicz"));
+        p.setStatus(PersonRecord::StatusDeleted);
+        QCOMPARE(p.bytes(), person("\xAF"
+                                   "aneta",
+                                   "\xA3ukasiewicz", true));
+        QCOMPARE(p.listText(), QStringLiteral("Łukasiewicz Żaneta"));
+
+        PositionRecord w;
+        w.setName(QStringLiteral("Ślusarz"));
+        w.setStandardNumber(100001);
+        w.setStandardLocked(1);
+        QByteArray expected = record(80, {{0, "\x8Clusarz"}});
+        expected.replace(68, 8, QByteArray("\xA1\x86\x01\x00\x01\x00\x00\x00", 8));
+        QCOMPARE(w.bytes(), expected);
+        QCOMPARE(w.standardNumber(), 100001);
+        QCOMPARE(w.reserved(), 0);
+    }
+
+    // A corrected name writes its length and characters only; what lay behind stays.
+    void correctedNameKeepsTheTail()
+    {
+        ProjectRecord project;
+        project.setName(QStringLiteral("Przedsiębiorstwo"));
+        project.setName(QStringLiteral("Abc"));
+        QByteArray expected = record(72, {{0, "Przedsi\xEA"
+                                              "biorstwo"}});
+        expected[0] = 3;
+        expected.replace(1, 3, "Abc");
+        QCOMPARE(project.bytes(), expected);
+        QCOMPARE(project.name(), QStringLiteral("Abc"));
+    }
+
+    void fixedStringLimits()
+    {
+        PersonRecord p;
+        p.setFirstName(QString(40, QLatin1Char('x')));
+        QCOMPARE(p.firstName(), QString(32, QLatin1Char('x')));
+        QCOMPARE(p.bytes().at(33), '\0'); // the family name's length byte is untouched
+
+        // A damaged length byte reads as the field size, never past the field.
+        QByteArray bytes = record(72, {{33, "Nowak"}});
+        bytes[0] = char(200);
+        QVERIFY(p.setBytes(bytes));
+        QCOMPARE(p.firstName().size(), 32);
+        QCOMPARE(p.familyName(), QStringLiteral("Nowak"));
+        QVERIFY(!p.setBytes(zeros(71)));
+    }
+
+    void newProjectWritesTheExpectedFiles()
+    {
+        ProjectRecord project;
+        project.setName(QStringLiteral("Firma Łódź"));
+        qint32 n = -1;
+        QVERIFY(SaveProject(program, n, project, sampleTree()));
+        QCOMPARE(n, 0);
+        QCOMPARE(readFile(program + "Velmor.prj"), record(72, {{0, SampleProjectName}}));
+        QCOMPARE(readFile(program + "Pr000000.prj/Project.tre"), SampleTreeText);
+        QCOMPARE(readFile(program + "Pr000000.prj/Project.lnk"), SampleNodeData);
+
+        ProjectRecord second;
+        second.setName(QStringLiteral("Drugi"));
+        n = -1;
+        QVERIFY(SaveProject(program, n, second, ProjectTree()));
+        QCOMPARE(n, 1);
+        QCOMPARE(readFile(program + "Velmor.prj").size(), 144);
+        QCOMPARE(readFile(program + "Pr000001.prj/Project.tre"), QByteArray());
+        QCOMPARE(readFile(program + "Pr000001.prj/Project.lnk"), QByteArray());
+
+        QVector<ProjectRecord> list;
+        QVERIFY(LoadProjectList(program, list));
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[0].name(), QStringLiteral("Firma Łódź"));
+        QCOMPARE(list[1].name(), QStringLiteral("Drugi"));
+
+        ProjectRecord loaded;
+        ProjectTree tree;
+        QVERIFY(LoadProject(program, 0, loaded, tree));
+        QCOMPARE(loaded, project);
+        QCOMPARE(tree, sampleTree());
+        QVERIFY(LoadProject(program, 1, loaded, tree));
+        QVERIFY(tree.isEmpty());
+    }
+
+    // A user's project, written by hand, loads and is saved back byte for byte.
+    void existingProjectRoundTrips()
+    {
+        QByteArray list = record(72, {{0, "Stara nazwa projektu"}}); // corrected later:
+        list[0] = 5;                                                 // "Stara" + old tail
+        list.replace(66, 6, "\x01\x02\x03\x04\x05\x06");
+        list += record(72, {{0, SampleProjectName}});
+        list += "\x07\x07\x07"; // a partial record at the end
+        writeFile(program + "Velmor.prj", list);
+        writeFile(program + "Pr000001.prj/Project.tre", SampleTreeText);
+        writeFile(program + "Pr000001.prj/Project.lnk", SampleNodeData);
+        const auto before = snapshot(program);
+
+        ProjectRecord project;
+        ProjectTree tree;
+        QVERIFY(LoadProject(program, 0, project, tree));
+        QCOMPARE(project.name(), QStringLiteral("Stara"));
+        QVERIFY(LoadProject(program, 1, project, tree));
+        QCOMPARE(project.name(), QStringLiteral("Firma Łódź"));
+        QCOMPARE(tree, sampleTree());
+        qint32 n = 1;
+        QVERIFY(SaveProject(program, n, project, tree));
+        QCOMPARE(snapshot(program), before);
+
+        QVERIFY(LoadProject(program, 0, project, tree));
+        n = 0;
+        QVERIFY(SaveProjectRecord(program, n, project));
+        QCOMPARE(snapshot(program), before);
+
+        // The partial record is no project; a new one is appended over it, in line.
+        QVector<ProjectRecord> records;
+        QVERIFY(LoadProjectList(program, records));
+        QCOMPARE(records.size(), 2);
+        QVERIFY(!LoadProject(program, 2, project, tree));
+        ProjectRecord third;
+        third.setName(QStringLiteral("Trzeci"));
+        n = -1;
+        QVERIFY(SaveProject(program, n, third, ProjectTree()));
+        QCOMPARE(n, 2);
+        QCOMPARE(readFile(program + "Velmor.prj"), list.left(144) + third.bytes());
+    }
+
+    void projectWithoutTreeFileIsEmpty()
+    {
+        writeFile(program + "Velmor.prj", record(72, {{0, "A"}}));
+        QVERIFY(QDir().mkpath(program + "Pr000000.prj"));
+        ProjectRecord project;
+        ProjectTree tree = sampleTree();
+        QVERIFY(LoadProject(program, 0, project, tree));
+        QVERIFY(tree.isEmpty());
+        QCOMPARE(project.name(), QStringLiteral("A"));
+    }
+
+    void newProjectNeverTakesAnExistingFolder()
+    {
+        writeFile(program + "Pr000000.prj/Project.tre", "Cudzy\r\n");
+        const auto before = snapshot(program);
+        qint32 n = -1;
+        QVERIFY(!SaveProject(program, n, ProjectRecord(), sampleTree()));
+        QCOMPARE(n, -1);
+        QCOMPARE(snapshot(program), before);
+        QVERIFY(!QFileInfo::exists(program + "Velmor.prj"));
+    }
+
+    void unsoundTreeIsNotSaved()
+    {
+        writeFile(program + "Velmor.prj", record(72, {{0, "A"}}));
+        writeFile(program + "Pr000000.prj/Project.tre", SampleTreeText);
+        writeFile(program + "Pr000000.prj/Project.lnk", SampleNodeData);
+        const auto before = snapshot(program);
+        ProjectTree tree;
+        tree.roots = {node("P", nkPosition, 0)};
+        qint32 n = 0;
+        QVERIFY(!SaveProject(program, n, ProjectRecord(), tree));
+        n = -1;
+        QVERIFY(!SaveProject(program, n, ProjectRecord(), tree));
+        n = 5; // no such project
+        QVERIFY(!SaveProject(program, n, ProjectRecord(), ProjectTree()));
+        QCOMPARE(snapshot(program), before);
+    }
+
+    // Damaged projects are not opened, and opening them changes nothing on disk.
+    void damagedProjects_data()
+    {
+        QTest::addColumn<qint32>("number");
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QByteArray>("tre");
+        QTest::addColumn<QByteArray>("lnk");
+        const QByteArray one = record(72, {{0, "A"}});
+        const QByteArray missing("<none>");
+        QTest::newRow("no such record") << 1 << one << SampleTreeText << SampleNodeData;
+        QTest::newRow("record cut short")
+            << 1 << one + zeros(40) << SampleTreeText << SampleNodeData;
+        QTest::newRow("no project list") << 0 << missing << SampleTreeText << SampleNodeData;
+        QTest::newRow("negative number") << -1 << one << SampleTreeText << SampleNodeData;
+        QTest::newRow("level jump") << 0 << one << QByteArray("A\r\n\t\t\tB\r\n") << zeros(8);
+        QTest::newRow("node data short") << 0 << one << SampleTreeText << SampleNodeData.left(12);
+        QTest::newRow("node data cut in a value")
+            << 0 << one << SampleTreeText << SampleNodeData.left(14);
+        QTest::newRow("node data too long")
+            << 0 << one << SampleTreeText << SampleNodeData + zeros(4);
+        QTest::newRow("node data missing") << 0 << one << SampleTreeText << missing;
+        QTest::newRow("two nodes with one number")
+            << 0 << one << SampleTreeText
+            << QByteArray("\x00\x00\x00\x10\x01\x00\x00\x20\x02\x00\x00\x40\x01\x00\x00\x10", 16);
+        QTest::newRow("assessment under a department")
+            << 0 << one << QByteArray("A\r\n\tE\r\n")
+            << QByteArray("\x00\x00\x00\x10\x01\x00\x00\x40", 8);
+        QTest::newRow("workstation at the top")
+            << 0 << one << QByteArray("P\r\n") << QByteArray("\x00\x00\x00\x20", 4);
+        QTest::newRow("node without kind") << 0 << one << QByteArray("A\r\n") << zeros(4);
+    }
+    void damagedProjects()
+    {
+        QFETCH(qint32, number);
+        QFETCH(QByteArray, list);
+        QFETCH(QByteArray, tre);
+        QFETCH(QByteArray, lnk);
+        const QByteArray missing("<none>");
+        if (list != missing)
+            writeFile(program + "Velmor.prj", list);
+        const QString folder = ProjectFolderPath(program, std::max(number, 0));
+        QVERIFY(QDir().mkpath(folder));
+        if (tre != missing)
+            writeFile(folder + "Project.tre", tre);
+        if (lnk != missing)
+            writeFile(folder + "Project.lnk", lnk);
+        const auto before = snapshot(program);
+
+        ProjectRecord project;
+        project.setName(QStringLiteral("before"));
+        ProjectTree tree;
+        QVERIFY(!LoadProject(program, number, project, tree));
+        QVERIFY(tree.isEmpty());
+        QCOMPARE(project.name(), QStringLiteral("before"));
+        QCOMPARE(snapshot(program), before);
+    }
+
+    void persons()
+    {
+        const QString folder = ProjectFolderPath(program, 0);
+        QVERIFY(QDir().mkpath(folder));
+        QVector<PersonItem> items;
+        QVERIFY(LoadPersons(folder, items));
+        QVERIFY(items.isEmpty());
+        QCOMPARE(readFile(folder + "Project.per"), QByteArray()); // created empty
+
+        QByteArray file = person("Jan", "Kowalski") +
+                          person("\xAF"
+                                 "aneta",
+                                 "\xA3ukasiewicz", true) + // deleted
+                          person("Anna", "Kowalska") +
+                          person("Piotr", "\xA3o\x9C") + person("Adam", "Lis") +
+                          person("Zofia", "Mazur") + person("Ola", "\xC6wik") +
+                          person("Ewa", "Sowa") + "\x01\x02";
+        writeFile(folder + "Project.per", file);
+        QVERIFY(LoadPersons(folder, items));
+        QStringList texts;
+        QVector<qint32> indexes;
+        for (const PersonItem &item : items) {
+            texts << item.record.listText();
+            indexes << item.index;
+        }
+        // Polish order, not code order: Ć after C, Ł after L; the deleted one is not listed.
+        QCOMPARE(texts, QStringList({"Ćwik Ola", "Kowalska Anna", "Kowalski Jan", "Lis Adam",
+                                     "Łoś Piotr", "Mazur Zofia", "Sowa Ewa"}));
+        QCOMPARE(indexes, QVector<qint32>({6, 2, 0, 4, 3, 5, 7}));
+        QCOMPARE(readFile(folder + "Project.per"), file);
+
+        // The employee commands: append (over the partial record), correct, delete.
+        PersonRecord added;
+        added.setFirstName(QStringLiteral("Łucja"));
+        added.setFamilyName(QStringLiteral("Nowak"));
+        qint32 index = -1;
+        QVERIFY(AppendPerson(folder, added, index));
+        QCOMPARE(index, 8);
+        file = file.left(8 * 72) + person("\xA3ucja", "Nowak");
+        QCOMPARE(readFile(folder + "Project.per"), file);
+
+        PersonRecord corrected;
+        corrected.setFirstName(QStringLiteral("Jan"));
+        corrected.setFamilyName(QStringLiteral("Kowal"));
+        QVERIFY(SavePerson(folder, 0, corrected));
+        file.replace(0, 72, person("Jan", "Kowal"));
+        QCOMPARE(readFile(folder + "Project.per"), file);
+        QVERIFY(!SavePerson(folder, 9, corrected)); // only existing records are rewritten
+
+        QVERIFY(MarkPersonDeleted(folder, 2));
+        file.replace(2 * 72, 72, person("Anna", "Kowalska", true));
+        QCOMPARE(readFile(folder + "Project.per"), file);
+        QVERIFY(!MarkPersonDeleted(folder, 9));
+        QVERIFY(!MarkPersonDeleted(folder, -1));
+
+        PersonRecord loaded;
+        QVERIFY(LoadPerson(folder, 8, loaded));
+        QCOMPARE(loaded, added);
+        QVERIFY(!LoadPerson(folder, 9, loaded));
+        QCOMPARE(loaded, added); // a failed read leaves the buffer as it was
+    }
+
+    void firstPersonInANewProject()
+    {
+        const QString folder = ProjectFolderPath(program, 0);
+        QVERIFY(QDir().mkpath(folder));
+        PersonRecord p;
+        p.setFirstName(QStringLiteral("Jan"));
+        p.setFamilyName(QStringLiteral("Nowak"));
+        qint32 index = -1;
+        QVERIFY(AppendPerson(folder, p, index));
+        QCOMPARE(index, 0);
+        QCOMPARE(readFile(folder + "Project.per"), person("Jan", "Nowak"));
+        QVERIFY(!AppendPerson(program + "Pr000009.prj/", p, index)); // no such folder
+        QCOMPARE(index, 0);
+    }
+
+    void standardCounter()
+    {
+        QString name;
+        QVERIFY(NextStandardFolderName(program, name));
+        QCOMPARE(name, QStringLiteral("St100000.std"));
+        QCOMPARE(readFile(program + "Velmor.std"), QByteArray("\xA1\x86\x01\x00", 4));
+        QVERIFY(NextStandardFolderName(program, name));
+        QCOMPARE(name, QStringLiteral("St100001.std"));
+
+        // A number whose folder exists already (or a link of that name) is passed over.
+        QVERIFY(QDir().mkpath(program + "St100002.std"));
+        QVERIFY(QFile::link(temp.path(), program + "St100003.std"));
+        QVERIFY(NextStandardFolderName(program, name));
+        QCOMPARE(name, QStringLiteral("St100004.std"));
+        QCOMPARE(readFile(program + "Velmor.std"), QByteArray("\xA5\x86\x01\x00", 4));
+        QVERIFY(CreateItemFolder(program + name));
+        QVERIFY(!CreateItemFolder(program + name));
+
+        // Bytes behind the counter stay; an empty file starts at 100000 again.
+        writeFile(program + "Velmor.std", QByteArray("\x05\x00\x00\x00tail", 8));
+        QVERIFY(NextStandardFolderName(program, name));
+        QCOMPARE(name, QStringLiteral("St000005.std"));
+        QCOMPARE(readFile(program + "Velmor.std"), QByteArray("\x06\x00\x00\x00tail", 8));
+        writeFile(program + "Velmor.std", QByteArray());
+        QVERIFY(NextStandardFolderName(program, name));
+        QCOMPARE(name, QStringLiteral("St100000.std"));
+    }
+
+    void damagedCounters_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("cut short") << QByteArray("\x01\x00", 2);
+        QTest::newRow("negative") << QByteArray("\xFF\xFF\xFF\xFF", 4);
+        QTest::newRow("beyond six digits") << QByteArray("\x40\x42\x0F\x00", 4); // 1000000
+    }
+    void damagedCounters()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString folder = ProjectFolderPath(program, 0);
+        writeFile(program + "Velmor.std", bytes);
+        writeFile(folder + "Project.pco", bytes);
+        const auto before = snapshot(program);
+        QString name = QStringLiteral("x");
+        QVERIFY(!NextStandardFolderName(program, name));
+        QVERIFY(name.isEmpty());
+        qint32 n = -7;
+        QVERIFY(!NextProjectItemNumber(folder, n));
+        QCOMPARE(n, -7);
+        QCOMPARE(snapshot(program), before);
+    }
+
+    void itemCounter()
+    {
+        const QString folder = ProjectFolderPath(program, 0);
+        QVERIFY(QDir().mkpath(folder));
+        qint32 n = -1;
+        QVERIFY(NextProjectItemNumber(folder, n));
+        QCOMPARE(n, 0);
+        QCOMPARE(readFile(folder + "Project.pco"), QByteArray("\x01\x00\x00\x00", 4));
+        QVERIFY(NextProjectItemNumber(folder, n));
+        QCOMPARE(n, 1);
+        QCOMPARE(readFile(folder + "Project.pco"), QByteArray("\x02\x00\x00\x00", 4));
+
+        // Numbers naming a workstation folder or an assessment folder are passed over.
+        QVERIFY(QDir().mkpath(folder + "Po000002.pos/Es000003.est"));
+        QVERIFY(QDir().mkpath(folder + "Po000001.pos/Es000004.est"));
+        QVERIFY(NextProjectItemNumber(folder, n));
+        QCOMPARE(n, 5);
+        QCOMPARE(readFile(folder + "Project.pco"), QByteArray("\x06\x00\x00\x00", 4));
+
+        QVERIFY(!NextProjectItemNumber(program + "Pr000009.prj/", n)); // no such project
+        QCOMPARE(n, 5);
+    }
+
+    void positionFile()
+    {
+        const QString folder = ProjectFolderPath(program, 0);
+        PositionRecord w;
+        w.setName(QStringLiteral("Tokarz"));
+        w.setStandardNumber(7);
+        QVERIFY(SavePosition(folder, 5, w));
+        QByteArray expected = record(80, {{0, "Tokarz"}});
+        expected[68] = 7;
+        QCOMPARE(readFile(folder + "Po000005.pos/Po000005.pos"), expected);
+
+        PositionRecord loaded;
+        QVERIFY(LoadPosition(folder, 5, loaded));
+        QCOMPARE(loaded, w);
+        PositionRecord previous = loaded;
+        QVERIFY(!LoadPosition(folder, 6, loaded)); // missing: the earlier record stays
+        QCOMPARE(loaded, previous);
+        writeFile(folder + "Po000006.pos/Po000006.pos", expected.left(79));
+        QVERIFY(!LoadPosition(folder, 6, loaded)); // short
+        QCOMPARE(loaded, previous);
+
+        // A corrected name leaves the tail of the old one; bytes after the record are kept.
+        writeFile(folder + "Po000005.pos/Po000005.pos", expected + "extra");
+        QVERIFY(LoadPosition(folder, 5, loaded));
+        loaded.setName(QStringLiteral("Tok"));
+        QVERIFY(SavePosition(folder, 5, loaded));
+        expected[0] = 3;
+        QCOMPARE(readFile(folder + "Po000005.pos/Po000005.pos"), expected + "extra");
+    }
+
+    void standardMarker()
+    {
+        QVERIFY(IsStandardUnused(program, 100000));
+        QVERIFY(!MarkStandardUsed(program, 100000)); // no such template folder
+        QVERIFY(QDir().mkpath(program + "St100000.std"));
+        QVERIFY(MarkStandardUsed(program, 100000));
+        QCOMPARE(readFile(program + "St100000.std/Standard.fla"), QByteArray());
+        QVERIFY(!IsStandardUnused(program, 100000));
+        QVERIFY(IsStandardUnused(program, 100001));
+    }
+
+    void standardLists()
+    {
+        auto make = [this](const QString &name, const QByteArray *cfg) {
+            QVERIFY(QDir().mkpath(program + name));
+            if (cfg)
+                writeFile(program + name + "/Standard.cfg", *cfg);
+        };
+        const QByteArray zrodlo = QByteArray("\x06\x00\x00\x00\x8F"
+                                             "r\xF3"
+                                             "d\xB3o",
+                                             10);
+        const QByteArray biuro = CountedString(QStringLiteral("Biuro"));
+        const QByteArray lakiernia = CountedString(QStringLiteral("Łakiernia"));
+        const QByteArray empty;
+        const QByteArray damaged("\x50\x00\x00\x00"
+                                 "Zz",
+                                 6);
+        make("St000001.std", &zrodlo);
+        make("St100000.std", &biuro);
+        make("St000007.std", &lakiernia);
+        make("St000002.std", &empty);
+        make("St000003.std", nullptr); // no Standard.cfg
+        make("St12345.std", &biuro);   // bad names: skipped, the listing goes on
+        make("st000004.std", &biuro);
+        make("St000005.STD", &biuro);
+        make("St00000x.std", &biuro);
+        make("Pr000000.prj", &biuro);
+        writeFile(program + "St000006.std", biuro); // a file, not a folder
+        QVERIFY(QFile::link(program + "St000001.std", program + "St000008.std"));
+
+        QVector<StandardItem> items;
+        QVERIFY(LoadStandardList(program, items));
+        auto listed = [&items] {
+            QStringList out;
+            for (const StandardItem &item : items)
+                out << QString::number(item.number) + QLatin1Char('=') + item.name;
+            return out;
+        };
+        QCOMPARE(listed(), QStringList({"2=", "100000=Biuro", "7=Łakiernia", "1=Źródło"}));
+
+        // The workstation dialogs also list a folder without Standard.cfg, and give it one.
+        QVERIFY(LoadStandardChoices(program, items));
+        QCOMPARE(listed(), QStringList({"2=", "3=", "100000=Biuro", "7=Łakiernia", "1=Źródło"}));
+        QCOMPARE(readFile(program + "St000003.std/Standard.cfg"), QByteArray());
+
+        // A damaged name is reported; its template is still listed, and so are the others.
+        make("St000009.std", &damaged);
+        QVERIFY(!LoadStandardList(program, items));
+        QCOMPARE(listed(),
+                 QStringList({"2=", "3=", "9=", "100000=Biuro", "7=Łakiernia", "1=Źródło"}));
+
+        QVERIFY(!LoadStandardList(program + "missing/", items));
+        QVERIFY(items.isEmpty());
+    }
+
+    void guardedRemoval_data()
+    {
+        QTest::addColumn<QString>("target"); // relative to the program folder; see below
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("template") << "St000001.std" << true;
+        QTest::newRow("template, trailing slash") << "St000001.std/" << true;
+        QTest::newRow("assessment") << "Pr000000.prj/Po000001.pos/Es000002.est" << true;
+        QTest::newRow("empty path") << "<empty>" << false;
+        QTest::newRow("program folder") << "" << false;
+        QTest::newRow("program folder by ..") << "St000001.std/.." << false;
+        QTest::newRow("relative path") << "<relative>" << false;
+        QTest::newRow("project folder") << "Pr000000.prj" << false;
+        QTest::newRow("workstation folder") << "Pr000000.prj/Po000001.pos" << false;
+        QTest::newRow("five digits") << "St00001.std" << false;
+        QTest::newRow("template not in the program folder") << "Pr000000.prj/St000001.std" << false;
+        QTest::newRow("assessment not in a workstation") << "Pr000000.prj/Es000002.est" << false;
+        QTest::newRow("template elsewhere") << "<outside>/St000001.std" << false;
+        QTest::newRow("template link") << "St000009.std" << false;
+        QTest::newRow("project link on the way")
+            << "Pr000009.prj/Po000001.pos/Es000002.est" << false;
+    }
+    void guardedRemoval()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, removed);
+        const QString outside = temp.path() + "/outside-" + program.section('/', -2, -2);
+        writeFile(program + "St000001.std/Standard.cfg", "x");
+        writeFile(program + "St00001.std/Standard.cfg", "x");
+        writeFile(program + "Pr000000.prj/Po000001.pos/Es000002.est/Standard.cfg", "x");
+        writeFile(program + "Pr000000.prj/Es000002.est/Standard.cfg", "x");
+        writeFile(program + "Pr000000.prj/St000001.std/Standard.cfg", "x");
+        writeFile(outside + "/St000001.std/Standard.cfg", "x");
+        writeFile(outside + "/keep/Standard.cfg", "x");
+        writeFile(outside + "/Pr/Po000001.pos/Es000002.est/Standard.cfg", "x");
+        QVERIFY(QFile::link(outside + "/keep", program + "St000009.std"));
+        QVERIFY(QFile::link(outside + "/Pr", program + "Pr000009.prj"));
+        // A link inside a removed folder is removed as a link; what it points at stays.
+        QVERIFY(QFile::link(outside + "/keep", program + "St000001.std/link"));
+
+        QString path;
+        if (target == "<empty>")
+            path = QString();
+        else if (target == "<relative>")
+            path = "St000001.std";
+        else if (target.startsWith("<outside>"))
+            path = outside + target.mid(9);
+        else
+            path = program + target;
+        const auto before = snapshot(program);
+        QCOMPARE(RemoveItemFolder(program, path), removed);
+        if (removed) {
+            QVERIFY(!QFileInfo::exists(path));
+            QVERIFY(QFileInfo::exists(program + "Pr000000.prj"));
+        } else {
+            QCOMPARE(snapshot(program), before);
+        }
+        QCOMPARE(readFile(outside + "/keep/Standard.cfg"), QByteArray("x"));
+        QCOMPARE(readFile(outside + "/St000001.std/Standard.cfg"), QByteArray("x"));
+        QCOMPARE(readFile(outside + "/Pr/Po000001.pos/Es000002.est/Standard.cfg"), QByteArray("x"));
+    }
+
+    void readOnlyFilesAreRemovedToo()
+    {
+        writeFile(program + "St000001.std/sub/Standard.req", "x");
+        QFile::setPermissions(program + "St000001.std/sub/Standard.req", QFileDevice::ReadOwner);
+        QVERIFY(RemoveItemFolder(program, program + "St000001.std"));
+        QVERIFY(!QFileInfo::exists(program + "St000001.std"));
+        QVERIFY(RemoveItemFolder(program, program + "St000001.std")); // already gone
+    }
+
+    void polishOrder_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("order");
+        QTest::newRow("a before ą") << "a"
+                                    << "ą" << -1;
+        QTest::newRow("ą before b") << "ąz"
+                                    << "ba" << -1;
+        QTest::newRow("l before ł") << "lz"
+                                    << "ła" << -1;
+        QTest::newRow("ł before m") << "łz"
+                                    << "ma" << -1;
+        QTest::newRow("z ź ż") << "źz"
+                               << "ża" << -1;
+        QTest::newRow("z before ź") << "zz"
+                                    << "źa" << -1;
+        QTest::newRow("c before ć") << "czajka"
+                                    << "ćwik" << -1;
+        QTest::newRow("o before ó") << "oz"
+                                    << "óa" << -1;
+        QTest::newRow("case ignored") << "Łoś"
+                                      << "łoś" << 0;
+        QTest::newRow("case ignored, order kept") << "ADAM"
+                                                  << "adama" << -1;
+        QTest::newRow("space before letters") << "Kowal Jan"
+                                              << "Kowalski Adam" << -1;
+    }
+    void polishOrder()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, order);
+        auto sign = [](int v) { return (v > 0) - (v < 0); };
+        QCOMPARE(sign(ComparePolish(a, b)), order);
+        QCOMPARE(sign(ComparePolish(b, a)), -order);
+        QCOMPARE(sign(ComparePolishAlphabet(a, b)), order);
+        QCOMPARE(sign(ComparePolishAlphabet(b, a)), -order);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestStore)
+#include "tst_store.moc"
