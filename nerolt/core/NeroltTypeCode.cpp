@@ -328,7 +328,10 @@ namespace
 
 QString configValue(const char *key)
 {
-    return GetTokenValue(nt().ConfigFileTokens, QString::fromLatin1(key));
+    QString tokens;
+    if (!ReadTokenFile(nt().ClientFolder + ConfigFileName, TokenFileKind::Scrambled, tokens))
+        return QString();
+    return GetTokenValue(tokens, QString::fromLatin1(key));
 }
 
 int configPort(const char *key)

@@ -14,7 +14,6 @@ struct NeroltState {
     QString ClientFolder;      // ends in '/'
     QString UserDataFolder;    // ends in '/'
     QString ConfigTokens;      // the configuration's tokens, then the downloaded ones
-    QString ConfigFileTokens;  // the configuration's tokens alone: the endpoints come from here
     bool JobFinished = false;
     bool UpdateFound = false;
     bool OffersFound = false;
@@ -118,7 +117,9 @@ void SetNeroltClock(NeroltClock clock);
 QDateTime NeroltNow();
 
 // ---- Endpoints ---------------------------------------------------------------------------
-// Read from the configuration file's own tokens at every call, never from downloaded ones.
+// Read from ClientFolder's "nerolt.ini" at every call: never from downloaded tokens, and
+// available to the self-update, which runs before the configuration is checked.
+// "$SERVER-UPDATE-HOST=", "-PORT=", "-USER=", "-PASSWORD=", and the same with "$SERVER-ORDER-".
 
 QString BuildUpdateHost();
 int BuildUpdatePort(); // 21 when not given
@@ -128,6 +129,9 @@ QString BuildOrderHost();
 int BuildOrderPort();
 QString BuildOrderUser();
 QString BuildOrderPassword();
+
+// The name of the configuration file in ClientFolder.
+inline const QString ConfigFileName = QStringLiteral("nerolt.ini");
 
 // ---- Flag files --------------------------------------------------------------------------
 // folder ends in '/'. Failures of the file system are reported through the result or ok.

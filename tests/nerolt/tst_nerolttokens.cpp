@@ -364,16 +364,20 @@ private slots:
 
     void endpointsComeFromTheConfiguration()
     {
+        QTemporaryDir dir;
         ResetClientState();
-        nt().ConfigFileTokens = TokenString({QStringLiteral("$SERVER-UPDATE-HOST=upd.example"),
-                                             QStringLiteral("$SERVER-UPDATE-USER=u"),
-                                             QStringLiteral("$SERVER-UPDATE-PASSWORD=p w"),
-                                             QStringLiteral("$SERVER-ORDER-HOST=ord.example"),
-                                             QStringLiteral("$SERVER-ORDER-PORT=2121")});
-        // A downloaded descriptor cannot name a server.
-        nt().ConfigTokens =
-            nt().ConfigFileTokens + TokenString({QStringLiteral("$SERVER-ORDER-USER=evil"),
-                                                 QStringLiteral("$SERVER-ORDER-PASSWORD=evil")});
+        nt().ClientFolder = dir.path() + QLatin1Char('/');
+        QCOMPARE(BuildUpdateHost(), QString()); // no configuration, no built-in server
+        QCOMPARE(BuildUpdatePort(), 21);
+        QVERIFY(WriteTokenFile(nt().ClientFolder + ConfigFileName, TokenFileKind::Scrambled,
+                               {QStringLiteral("$SERVER-UPDATE-HOST=upd.example"),
+                                QStringLiteral("$SERVER-UPDATE-USER=u"),
+                                QStringLiteral("$SERVER-UPDATE-PASSWORD=p w"),
+                                QStringLiteral("$SERVER-ORDER-HOST=ord.example"),
+                                QStringLiteral("$SERVER-ORDER-PORT=2121")}));
+        // Downloaded tokens cannot name a server.
+        nt().ConfigTokens = TokenString({QStringLiteral("$SERVER-ORDER-USER=evil"),
+                                         QStringLiteral("$SERVER-ORDER-PASSWORD=evil")});
         QCOMPARE(BuildUpdateHost(), QStringLiteral("upd.example"));
         QCOMPARE(BuildUpdatePort(), 21);
         QCOMPARE(BuildUpdateUser(), QStringLiteral("u"));
@@ -383,7 +387,6 @@ private slots:
         QCOMPARE(BuildOrderUser(), QString());
         QCOMPARE(BuildOrderPassword(), QString());
         ResetClientState();
-        QCOMPARE(BuildUpdateHost(), QString());
     }
 };
 

@@ -1,0 +1,6 @@
+#include "NeroltMainCode.h"
+
+int main(int argc, char *argv[])
+{
+    return RunUpdateClient(argc, argv);
+}
