@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// JPEG pictures decoded with libjpeg. A picture comes from outside (a sheet file, a picture the
+// user picks), so every failure is reported back: a bad picture is a failed picture, nothing more.
+namespace Jpeg
+{
+
+// Pictures larger than this are refused before any pixel is decoded.
+constexpr int MaxSide = 10000;
+constexpr qint64 MaxPixels = 100'000'000;
+
+// True when the bytes start with the JPEG start-of-image marker.
+bool looksLikeJpeg(const QByteArray &data);
+
+// The picture's size as its header states it; false (with a reason) for a damaged header.
+bool readSize(const QByteArray &data, QSize *size, QString *error = nullptr);
+
+// The decoded picture, or a null image (with a reason) when the data cannot be decoded or the
+// picture is larger than MaxSide x MaxSide or MaxPixels. Data that ends early gives the part
+// that could be decoded.
+QImage decode(const QByteArray &data, QString *error = nullptr);
+
+} // namespace Jpeg

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QTextDocument>
+
+// A text document that never fetches a resource: pictures live in the document itself, and a
+// name taken from a pasted web page or a file must not make it read a file or the network.
+class RtfTextDocument : public QTextDocument
+{
+    Q_OBJECT
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override;
+};
+
+// Larger rich-text files are refused.
+constexpr qint64 MaxRichTextFileSize = 256LL * 1024 * 1024;
+
+// Loads a rich-text file into the document; a file that is not rich text is read as plain
+// Windows-1250 text (UTF-8 when it starts with a byte-order mark). False, with a reason, when the
+// file cannot be read or is damaged; a damaged file leaves in the document what could be read.
+bool loadRichTextFile(const QString &path, QTextDocument *document, QString *error = nullptr);
+
+// Writes the document as rich text, whole or not at all.
+bool saveRichTextFile(const QString &path, const QTextDocument *document, QString *error = nullptr);

@@ -1,0 +1,302 @@
+#include "RtfPicture.h"
+
+#include "JpegDecoder.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPixmap>
+#include <QTextCursor>
+#include <QTextImageFormat>
+#include <QUrl>
+#include <QVariant>
+
+#include <atomic>
+
+namespace
+{
+
+quint16 le16(const QByteArray &d, qsizetype at)
+{
+    return quint16(uchar(d[at]) | uchar(d[at + 1]) << 8);
+}
+
+quint32 le32(const QByteArray &d, qsizetype at)
+{
+    return quint32(uchar(d[at])) | quint32(uchar(d[at + 1])) << 8 |
+           quint32(uchar(d[at + 2])) << 16 | quint32(uchar(d[at + 3])) << 24;
+}
+
+void appendLe32(QByteArray &d, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        d.append(char((v >> (8 * i)) & 0xFF));
+}
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+bool sizeAllowed(qint64 width, qint64 height, QString *error)
+{
+    if (width <= 0 || height <= 0 || width > RtfPicture::MaxSide || height > RtfPicture::MaxSide ||
+        width * height > RtfPicture::MaxPixels)
+        return fail(error,
+                    QStringLiteral("picture too large or empty: %1 x %2").arg(width).arg(height));
+    return true;
+}
+
+// Reads with one of Qt's own image readers, the size checked from the header first.
+QImage readWithQt(const QByteArray &data, const char *format, QString *error)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    if (!size.isValid()) {
+        fail(error, reader.errorString());
+        return QImage();
+    }
+    if (!sizeAllowed(size.width(), size.height(), error))
+        return QImage();
+    QImage image;
+    if (!reader.read(&image)) {
+        fail(error, reader.errorString());
+        return QImage();
+    }
+    return image;
+}
+
+// The device-independent bitmap at the given place inside a metafile record; null when none.
+QImage dibInRecord(const QByteArray &file, qsizetype offset, qsizetype end)
+{
+    if (offset < 0 || offset >= end || end > file.size())
+        return QImage();
+    return RtfPicture::decodeDib(file.mid(offset, end - offset));
+}
+
+QUrl jpegUrl(const QString &name)
+{
+    return QUrl(name + QStringLiteral("/jpeg"));
+}
+
+} // namespace
+
+namespace RtfPicture
+{
+
+QImage decode(Format format, const QByteArray &data, QString *error)
+{
+    switch (format) {
+    case Format::Jpeg:
+        return Jpeg::decode(data, error);
+    case Format::Png:
+        return readWithQt(data, "PNG", error);
+    case Format::Dib:
+        return decodeDib(data, error);
+    case Format::WindowsMetafile:
+        return decodeWindowsMetafile(data, error);
+    case Format::EnhancedMetafile:
+        return decodeEnhancedMetafile(data, error);
+    case Format::Unknown:
+        break;
+    }
+    fail(error, QStringLiteral("unsupported picture format"));
+    return QImage();
+}
+
+QImage decodeDib(const QByteArray &dib, QString *error)
+{
+    if (dib.size() < 12) {
+        fail(error, QStringLiteral("bitmap header truncated"));
+        return QImage();
+    }
+    const quint32 headerSize = le32(dib, 0);
+    qint64 width = 0;
+    qint64 height = 0;
+    int bitCount = 0;
+    quint32 compression = 0;
+    quint32 colorsUsed = 0;
+    int entrySize = 4;
+    if (headerSize == 12) {
+        width = le16(dib, 4);
+        height = le16(dib, 6);
+        bitCount = le16(dib, 10);
+        entrySize = 3;
+    } else if (headerSize >= 40 && headerSize <= 1024 && qsizetype(headerSize) <= dib.size()) {
+        width = qint32(le32(dib, 4));
+        height = qint32(le32(dib, 8));
+        bitCount = le16(dib, 14);
+        compression = le32(dib, 16);
+        colorsUsed = le32(dib, 32);
+    } else {
+        fail(error, QStringLiteral("unknown bitmap header"));
+        return QImage();
+    }
+    if (!sizeAllowed(width, height < 0 ? -height : height, error))
+        return QImage();
+    qint64 paletteEntries = 0;
+    if (bitCount <= 8)
+        paletteEntries = colorsUsed ? qMin<qint64>(colorsUsed, 256) : (qint64(1) << bitCount);
+    else
+        paletteEntries = qMin<qint64>(colorsUsed, 256);
+    qint64 offset = 14 + qint64(headerSize) + paletteEntries * entrySize;
+    if (headerSize == 40 && (compression == 3 || compression == 6)) // colour masks follow
+        offset += compression == 3 ? 12 : 16;
+
+    // Qt reads bitmap files, so the bitmap gets the file header it lacks.
+    QByteArray file("BM");
+    appendLe32(file, quint32(14 + dib.size()));
+    appendLe32(file, 0);
+    appendLe32(file, quint32(offset));
+    file.append(dib);
+    return readWithQt(file, "BMP", error);
+}
+
+QImage decodeWindowsMetafile(const QByteArray &wmf, QString *error)
+{
+    qsizetype pos = 0;
+    if (wmf.size() >= 22 && le32(wmf, 0) == 0x9AC6CDD7u) // placeable header
+        pos = 22;
+    if (wmf.size() < pos + 18 || le16(wmf, pos + 2) < 9) {
+        fail(error, QStringLiteral("metafile header damaged"));
+        return QImage();
+    }
+    pos += qsizetype(le16(wmf, pos + 2)) * 2;
+    while (pos + 6 <= wmf.size()) {
+        const qint64 words = le32(wmf, pos);
+        const quint16 function = le16(wmf, pos + 4);
+        if (words < 3 || function == 0) // a broken record, or the end record
+            break;
+        const qsizetype end = qsizetype(qMin<qint64>(pos + words * 2, wmf.size()));
+        const bool withBitmap = words != (function >> 8) + 3;
+        qsizetype dibAt = -1;
+        switch (function) {
+        case 0x0F43: // META_STRETCHDIB
+            dibAt = pos + 28;
+            break;
+        case 0x0B41: // META_DIBSTRETCHBLT
+            dibAt = withBitmap ? pos + 26 : -1;
+            break;
+        case 0x0940: // META_DIBBITBLT
+            dibAt = withBitmap ? pos + 22 : -1;
+            break;
+        case 0x0D33: // META_SETDIBTODEV
+            dibAt = pos + 24;
+            break;
+        default:
+            break;
+        }
+        if (dibAt >= 0) {
+            const QImage image = dibInRecord(wmf, dibAt, end);
+            if (!image.isNull())
+                return image;
+        }
+        pos = end;
+    }
+    fail(error, QStringLiteral("the metafile holds no bitmap"));
+    return QImage();
+}
+
+QImage decodeEnhancedMetafile(const QByteArray &emf, QString *error)
+{
+    qsizetype pos = 0;
+    while (pos + 8 <= emf.size()) {
+        const quint32 type = le32(emf, pos);
+        const quint32 size = le32(emf, pos + 4);
+        if (size < 8 || type == 14) // a broken record, or EMR_EOF
+            break;
+        const qsizetype end = qsizetype(qMin<qint64>(pos + qint64(size), emf.size()));
+        qsizetype fields = -1;
+        if (type == 80 || type == 81) // EMR_SETDIBITSTODEVICE, EMR_STRETCHDIBITS
+            fields = pos + 48;
+        else if (type == 76 || type == 77) // EMR_BITBLT, EMR_STRETCHBLT
+            fields = pos + 84;
+        if (fields >= 0 && fields + 16 <= end) {
+            const qint64 bmiAt = pos + qint64(le32(emf, fields));
+            const qint64 bmiSize = le32(emf, fields + 4);
+            const qint64 bitsAt = pos + qint64(le32(emf, fields + 8));
+            const qint64 bitsSize = le32(emf, fields + 12);
+            if (bmiSize > 0 && bitsSize > 0 && bmiAt + bmiSize <= end && bitsAt + bitsSize <= end) {
+                const QImage image = decodeDib(emf.mid(bmiAt, bmiSize) + emf.mid(bitsAt, bitsSize));
+                if (!image.isNull())
+                    return image;
+            }
+        }
+        pos = end;
+    }
+    fail(error, QStringLiteral("the metafile holds no bitmap"));
+    return QImage();
+}
+
+QImage decodeFile(const QByteArray &data, QByteArray *jpegBytes, QString *error)
+{
+    if (jpegBytes)
+        jpegBytes->clear();
+    if (Jpeg::looksLikeJpeg(data)) {
+        QImage image = Jpeg::decode(data, error);
+        if (!image.isNull() && jpegBytes)
+            *jpegBytes = data;
+        return image;
+    }
+    return readWithQt(data, nullptr, error);
+}
+
+QString newResourceName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("rtfpict:%1").arg(++counter);
+}
+
+QSizeF boundedDisplaySize(QSizeF size)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        return QSizeF(1, 1);
+    if (size.width() > MaxDisplaySide || size.height() > MaxDisplaySide)
+        size = size.scaled(MaxDisplaySide, MaxDisplaySide, Qt::KeepAspectRatio);
+    return QSizeF(qMax<qreal>(size.width(), 1), qMax<qreal>(size.height(), 1));
+}
+
+void addResource(QTextDocument *document, const QString &name, const QImage &image,
+                 const QByteArray &jpegBytes)
+{
+    document->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    if (!jpegBytes.isEmpty())
+        document->addResource(JpegBytesResource, jpegUrl(name), jpegBytes);
+}
+
+void insert(QTextCursor &cursor, const QImage &image, const QByteArray &jpegBytes,
+            QSizeF displaySize)
+{
+    const QString name = newResourceName();
+    addResource(cursor.document(), name, image, jpegBytes);
+    const QSizeF size =
+        boundedDisplaySize(displaySize.isEmpty() ? QSizeF(image.size()) : displaySize);
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(size.width());
+    format.setHeight(size.height());
+    cursor.insertImage(format);
+}
+
+QByteArray jpegBytes(const QTextDocument *document, const QString &name)
+{
+    if (name.isEmpty())
+        return QByteArray();
+    return document->resource(JpegBytesResource, jpegUrl(name)).toByteArray();
+}
+
+QImage image(const QTextDocument *document, const QString &name)
+{
+    const QVariant value = document->resource(QTextDocument::ImageResource, QUrl(name));
+    if (value.userType() == QMetaType::QImage)
+        return value.value<QImage>();
+    if (value.userType() == QMetaType::QPixmap)
+        return value.value<QPixmap>().toImage();
+    return QImage();
+}
+
+} // namespace RtfPicture

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <QTextDocument>
+
+class QTextCursor;
+
+// Pictures of a rich-text sheet: decoding the formats a sheet may carry, and keeping them in a
+// QTextDocument as image resources. A JPEG keeps its original bytes beside the decoded image so
+// that writing the sheet again does not recompress it.
+namespace RtfPicture
+{
+
+// The resource type under which a picture's original JPEG bytes are kept. A document keeps one
+// resource per name whatever its type, so the bytes go under the picture's name + "/jpeg".
+constexpr int JpegBytesResource = QTextDocument::UserResource + 1;
+
+// Largest decoded picture we accept (the same limits as the JPEG decoder) and largest shown size.
+constexpr int MaxSide = 10000;
+constexpr qint64 MaxPixels = 100'000'000;
+constexpr qreal MaxDisplaySide = 10000;
+
+enum class Format {
+    Unknown,
+    Jpeg,
+    Png,
+    Dib,              // a device-independent bitmap: header, colour table, pixels
+    WindowsMetafile,  // shown when it carries a device-independent bitmap
+    EnhancedMetafile, // shown when it carries a device-independent bitmap
+};
+
+QImage decode(Format format, const QByteArray &data, QString *error = nullptr);
+QImage decodeDib(const QByteArray &dib, QString *error = nullptr);
+QImage decodeWindowsMetafile(const QByteArray &wmf, QString *error = nullptr);
+QImage decodeEnhancedMetafile(const QByteArray &emf, QString *error = nullptr);
+
+// A picture file's content in any format we read (JPEG, PNG, BMP and what Qt reads besides).
+// For a JPEG, *jpegBytes receives the data itself.
+QImage decodeFile(const QByteArray &data, QByteArray *jpegBytes, QString *error = nullptr);
+
+// A resource name that no other picture of this process uses. Its scheme is one of our own,
+// so that a document never mistakes it for a file to be loaded.
+QString newResourceName();
+
+// Adds the picture to the document's resources and inserts it at the cursor. displaySize empty:
+// the picture's own size. The size is kept within MaxDisplaySide.
+void insert(QTextCursor &cursor, const QImage &image, const QByteArray &jpegBytes = QByteArray(),
+            QSizeF displaySize = QSizeF());
+
+// Adds the picture to the document's resources under the given name.
+void addResource(QTextDocument *document, const QString &name, const QImage &image,
+                 const QByteArray &jpegBytes);
+
+// The picture's original JPEG bytes, empty when it was not a JPEG.
+QByteArray jpegBytes(const QTextDocument *document, const QString &name);
+QImage image(const QTextDocument *document, const QString &name);
+
+// Keeps the size within MaxDisplaySide in both directions, keeping the proportions.
+QSizeF boundedDisplaySize(QSizeF size);
+
+} // namespace RtfPicture

@@ -1,0 +1,983 @@
+#include "RtfReader.h"
+
+#include "RtfCodePages.h"
+#include "RtfPicture.h"
+
+#include <QColor>
+#include <QHash>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QTextList>
+#include <QTextListFormat>
+
+#include <cstring>
+#include <vector>
+
+using RtfCodePages::CodePage;
+
+namespace
+{
+
+constexpr qreal TwipsPerPixel = 15.0; // 1440 twips an inch, 96 pixels an inch
+// Sane limits for a preparation sheet; a file beyond them is shown as far as they reach.
+constexpr std::size_t MaxParagraphs = 500'000;
+constexpr qsizetype MaxCharacters = 20'000'000;
+constexpr qint64 MaxPicturePixels = 150'000'000; // all pictures of one document together
+constexpr int MaxWordLength = 32;
+
+enum class Dest { Text, Skip, FontTable, ColorTable, Picture, Pn };
+
+struct CharState {
+    int font = -1; // -1: the document's default font
+    int halfPoints = 24;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    bool hidden = false;
+    int foreground = 0;
+    int background = 0;
+    bool operator==(const CharState &o) const
+    {
+        return font == o.font && halfPoints == o.halfPoints && bold == o.bold &&
+               italic == o.italic && underline == o.underline && strike == o.strike &&
+               hidden == o.hidden && foreground == o.foreground && background == o.background;
+    }
+};
+
+enum class Align { Left, Center, Right, Justify };
+
+struct ParaState {
+    Align align = Align::Left;
+    int left = 0; // twips
+    int right = 0;
+    int first = 0;
+    int before = 0;
+    int after = 0;
+    int listStyle = 0; // a QTextListFormat::Style, 0 when the paragraph is no list item
+    int listLevel = 1;
+};
+
+struct GroupState {
+    Dest dest = Dest::Text;
+    // An object or an alternative-text group skips its content except the part named by
+    // \result or \ud, which continues in resumeDest.
+    bool hasResume = false;
+    Dest resumeDest = Dest::Text;
+    CharState chr;
+    ParaState para;
+    int uc = 1;
+};
+
+struct Run {
+    QString text;
+    CharState chr;
+    int picture = -1;
+};
+
+struct Paragraph {
+    ParaState para;
+    CharState mark;
+    std::vector<Run> runs;
+};
+
+struct Picture {
+    QImage image;
+    QByteArray jpeg;
+    QSizeF size;
+};
+
+struct Font {
+    QString name;
+    CodePage page = CodePage::Windows1252;
+};
+
+struct PictureState {
+    RtfPicture::Format format = RtfPicture::Format::Unknown;
+    int width = 0; // \picw, \pich: pixels for bitmaps, hundredths of a millimetre for metafiles
+    int height = 0;
+    int goalWidth = 0; // twips
+    int goalHeight = 0;
+    int scaleX = 100;
+    int scaleY = 100;
+    QByteArray data;
+    int pendingNibble = -1;
+};
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Destinations whose content is never shown.
+bool isSkippedDestination(const char *w)
+{
+    static const char *const names[] = {
+        "stylesheet",
+        "info",
+        "header",
+        "headerl",
+        "headerr",
+        "headerf",
+        "footer",
+        "footerl",
+        "footerr",
+        "footerf",
+        "footnote",
+        "annotation",
+        "pntext",
+        "listtext",
+        "fldinst",
+        "nonshppict",
+        "objdata",
+        "objclass",
+        "objname",
+        "template",
+        "filetbl",
+        "revtbl",
+        "listtable",
+        "listoverridetable",
+        "rsidtbl",
+        "generator",
+        "xmlnstbl",
+        "author",
+        "operator",
+        "title",
+        "subject",
+        "comment",
+        "keywords",
+        "doccomm",
+        "pgdsctbl",
+        "private",
+        "themedata",
+        "datastore",
+        "txe",
+        "tc",
+        "xe",
+        "bkmkstart",
+        "bkmkend",
+        "atnid",
+        "atnauthor",
+        "latentstyles",
+        "colorschememapping",
+        "picprop",
+        "blipuid",
+        "fldtype",
+        "sp",
+        "shpinst",
+        "do",
+    };
+    for (const char *n : names)
+        if (std::strcmp(w, n) == 0)
+            return true;
+    return false;
+}
+
+class Parser
+{
+public:
+    explicit Parser(const QByteArray &data) : d(data) { paras.emplace_back(); }
+
+    void parse();
+    void build(QTextDocument *document);
+    QString error;
+
+private:
+    void note(const QString &text)
+    {
+        if (error.isEmpty())
+            error = text;
+    }
+    GroupState &cur() { return stack.back(); }
+
+    void openGroup();
+    void closeGroup();
+    void controlSequence();
+    void handleWord(const char *w, bool hasParam, int param);
+    void handleTextWord(const char *w, bool hasParam, int param);
+    void handleSymbol(char c);
+    void textByte(uchar b);
+    void textChar(QChar c);
+    void binary(int count);
+    void hexByte(uchar b);
+
+    CodePage pageOf(int font) const;
+    void commitFont();
+    void finishPicture();
+    void endParagraph();
+    void appendText(const QString &text);
+
+    QTextCharFormat charFormat(const CharState &c) const;
+
+    const QByteArray &d;
+    qsizetype pos = 0;
+    std::vector<GroupState> stack;
+    int overflow = 0;           // groups opened beyond MaxDepth, left out
+    bool ignorableNext = false; // after \*
+    int skipChars = 0;          // fallback characters still to skip after \u
+    bool finished = false;
+    bool full = false; // a limit was reached; the rest is left out
+    qsizetype characters = 0;
+    qint64 picturePixels = 0;
+
+    CodePage docPage = CodePage::Windows1252;
+    int defaultFont = 0;
+    QHash<int, Font> fonts;
+    bool entryOpen = false;
+    int entryFont = -1;
+    int entryCharset = 1;
+    int entryCodePage = 0;
+    QString entryName;
+    std::vector<QColor> colors;
+    int red = -1, green = -1, blue = -1;
+
+    PictureState pict;
+    std::vector<Paragraph> paras;
+    std::vector<Picture> pictures;
+};
+
+void Parser::parse()
+{
+    while (pos < d.size() && !finished) {
+        const char c = d[pos++];
+        switch (c) {
+        case '{':
+            openGroup();
+            break;
+        case '}':
+            closeGroup();
+            break;
+        case '\\':
+            controlSequence();
+            break;
+        case '\r':
+        case '\n':
+            break;
+        default:
+            if (!stack.empty())
+                textByte(uchar(c));
+            break;
+        }
+    }
+    if (!finished)
+        note(QStringLiteral("the document ends early"));
+    // Whatever was open when the data ended still counts.
+    if (entryOpen)
+        commitFont();
+    if (!stack.empty() && stack.back().dest == Dest::Picture) {
+        while (!stack.empty() && stack.back().dest == Dest::Picture)
+            stack.pop_back();
+        finishPicture();
+    }
+}
+
+void Parser::openGroup()
+{
+    if (overflow > 0 || stack.size() >= std::size_t(RtfReader::MaxDepth)) {
+        if (overflow == 0)
+            note(QStringLiteral("groups nested too deeply"));
+        ++overflow;
+        return;
+    }
+    if (stack.empty())
+        stack.emplace_back();
+    else
+        stack.push_back(stack.back());
+    skipChars = 0;
+    ignorableNext = false;
+}
+
+void Parser::closeGroup()
+{
+    if (overflow > 0) {
+        --overflow;
+        return;
+    }
+    skipChars = 0;
+    ignorableNext = false;
+    if (stack.empty())
+        return;
+    const GroupState closed = stack.back();
+    stack.pop_back();
+    const Dest outer = stack.empty() ? Dest::Skip : stack.back().dest;
+    if (closed.dest == Dest::FontTable && entryOpen)
+        commitFont();
+    if (closed.dest == Dest::Picture && outer != Dest::Picture)
+        finishPicture();
+    if (closed.dest == Dest::Pn && outer != Dest::Pn && !stack.empty()) {
+        stack.back().para.listStyle = closed.para.listStyle;
+        stack.back().para.listLevel = closed.para.listLevel;
+    }
+    if (stack.empty())
+        finished = true;
+}
+
+void Parser::controlSequence()
+{
+    if (pos >= d.size())
+        return;
+    if (!isLetter(d[pos])) {
+        handleSymbol(d[pos++]);
+        return;
+    }
+    char word[MaxWordLength + 1];
+    int length = 0;
+    while (pos < d.size() && isLetter(d[pos])) {
+        if (length < MaxWordLength)
+            word[length++] = d[pos];
+        ++pos;
+    }
+    word[length] = '\0';
+    bool hasParam = false;
+    bool negative = false;
+    qint64 value = 0;
+    if (pos + 1 < d.size() && d[pos] == '-' && isDigit(d[pos + 1])) {
+        negative = true;
+        ++pos;
+    }
+    while (pos < d.size() && isDigit(d[pos])) {
+        hasParam = true;
+        if (value < 100'000'000'000LL)
+            value = value * 10 + (d[pos] - '0');
+        ++pos;
+    }
+    if (pos < d.size() && d[pos] == ' ')
+        ++pos;
+    value = qBound<qint64>(-2147483647LL, negative ? -value : value, 2147483647LL);
+    handleWord(word, hasParam, int(value));
+}
+
+void Parser::binary(int count)
+{
+    qsizetype n = qMax(count, 0);
+    if (n > d.size() - pos) {
+        note(QStringLiteral("binary data runs past the end"));
+        n = d.size() - pos;
+    }
+    if (overflow == 0 && skipChars == 0 && !stack.empty() && cur().dest == Dest::Picture)
+        pict.data.append(d.constData() + pos, n);
+    else if (skipChars > 0)
+        --skipChars;
+    pos += n;
+}
+
+void Parser::handleWord(const char *w, bool hasParam, int param)
+{
+    // Binary data is stepped over wherever it stands, or its bytes would be read as RTF.
+    if (std::strcmp(w, "bin") == 0) {
+        binary(hasParam ? param : 0);
+        return;
+    }
+    if (overflow > 0 || stack.empty())
+        return;
+    if (skipChars > 0) {
+        --skipChars;
+        return;
+    }
+    GroupState &g = cur();
+    if (ignorableNext) {
+        ignorableNext = false;
+        const bool known = std::strcmp(w, "pn") == 0 || std::strcmp(w, "shppict") == 0 ||
+                           std::strcmp(w, "ud") == 0;
+        if (!known) {
+            g.dest = Dest::Skip;
+            g.hasResume = false;
+            return;
+        }
+    }
+    switch (g.dest) {
+    case Dest::Skip:
+        if (g.hasResume && (std::strcmp(w, "result") == 0 || std::strcmp(w, "ud") == 0)) {
+            g.dest = g.resumeDest;
+            g.hasResume = false;
+        }
+        return;
+    case Dest::FontTable:
+        if (std::strcmp(w, "f") == 0) {
+            if (entryOpen)
+                commitFont();
+            entryOpen = true;
+            entryFont = param;
+            entryCharset = 1;
+            entryCodePage = 0;
+            entryName.clear();
+        } else if (std::strcmp(w, "fcharset") == 0) {
+            entryCharset = param;
+        } else if (std::strcmp(w, "cpg") == 0) {
+            entryCodePage = param;
+        } else if (isSkippedDestination(w) || std::strcmp(w, "panose") == 0 ||
+                   std::strcmp(w, "falt") == 0) {
+            g.dest = Dest::Skip;
+        }
+        return;
+    case Dest::ColorTable:
+        if (std::strcmp(w, "red") == 0)
+            red = qBound(0, param, 255);
+        else if (std::strcmp(w, "green") == 0)
+            green = qBound(0, param, 255);
+        else if (std::strcmp(w, "blue") == 0)
+            blue = qBound(0, param, 255);
+        return;
+    case Dest::Picture:
+        if (std::strcmp(w, "picw") == 0)
+            pict.width = param;
+        else if (std::strcmp(w, "pich") == 0)
+            pict.height = param;
+        else if (std::strcmp(w, "picwgoal") == 0)
+            pict.goalWidth = param;
+        else if (std::strcmp(w, "pichgoal") == 0)
+            pict.goalHeight = param;
+        else if (std::strcmp(w, "picscalex") == 0)
+            pict.scaleX = param;
+        else if (std::strcmp(w, "picscaley") == 0)
+            pict.scaleY = param;
+        else if (std::strcmp(w, "jpegblip") == 0)
+            pict.format = RtfPicture::Format::Jpeg;
+        else if (std::strcmp(w, "pngblip") == 0)
+            pict.format = RtfPicture::Format::Png;
+        else if (std::strcmp(w, "dibitmap") == 0)
+            pict.format = RtfPicture::Format::Dib;
+        else if (std::strcmp(w, "wmetafile") == 0)
+            pict.format = RtfPicture::Format::WindowsMetafile;
+        else if (std::strcmp(w, "emfblip") == 0)
+            pict.format = RtfPicture::Format::EnhancedMetafile;
+        else if (isSkippedDestination(w))
+            g.dest = Dest::Skip;
+        return;
+    case Dest::Pn:
+        if (std::strcmp(w, "pnlvlblt") == 0) {
+            g.para.listStyle = QTextListFormat::ListDisc;
+        } else if (std::strcmp(w, "pnlvlcont") == 0) {
+            g.para.listStyle = 0;
+        } else if (std::strcmp(w, "pnlvlbody") == 0 || std::strcmp(w, "pndec") == 0) {
+            g.para.listStyle = QTextListFormat::ListDecimal;
+        } else if (std::strcmp(w, "pnlvl") == 0) {
+            g.para.listLevel = qBound(1, param, 9);
+            if (g.para.listStyle == 0)
+                g.para.listStyle = QTextListFormat::ListDecimal;
+        } else if (std::strcmp(w, "pnucltr") == 0) {
+            g.para.listStyle = QTextListFormat::ListUpperAlpha;
+        } else if (std::strcmp(w, "pnlcltr") == 0) {
+            g.para.listStyle = QTextListFormat::ListLowerAlpha;
+        } else if (std::strcmp(w, "pnucrm") == 0) {
+            g.para.listStyle = QTextListFormat::ListUpperRoman;
+        } else if (std::strcmp(w, "pnlcrm") == 0) {
+            g.para.listStyle = QTextListFormat::ListLowerRoman;
+        } else if (std::strcmp(w, "pntxtb") == 0 || std::strcmp(w, "pntxta") == 0 ||
+                   isSkippedDestination(w)) {
+            g.dest = Dest::Skip;
+        }
+        return;
+    case Dest::Text:
+        handleTextWord(w, hasParam, param);
+        return;
+    }
+}
+
+void Parser::handleTextWord(const char *w, bool hasParam, int param)
+{
+    GroupState &g = cur();
+    const auto is = [w](const char *name) { return std::strcmp(w, name) == 0; };
+    const bool on = !hasParam || param != 0;
+
+    // Destinations.
+    if (is("fonttbl")) {
+        g.dest = Dest::FontTable;
+    } else if (is("colortbl")) {
+        g.dest = Dest::ColorTable;
+        colors.clear();
+        red = green = blue = -1;
+    } else if (is("pict")) {
+        g.dest = Dest::Picture;
+        pict = PictureState();
+    } else if (is("pn")) {
+        g.dest = Dest::Pn;
+        g.para.listStyle = 0;
+        g.para.listLevel = 1;
+    } else if (is("object") || is("upr")) {
+        g.hasResume = true;
+        g.resumeDest = g.dest;
+        g.dest = Dest::Skip;
+    } else if (isSkippedDestination(w)) {
+        g.dest = Dest::Skip;
+        g.hasResume = false;
+    }
+    // Document.
+    else if (is("ansi")) {
+        docPage = CodePage::Windows1252;
+    } else if (is("ansicpg")) {
+        docPage = RtfCodePages::fromCodePageNumber(param, docPage);
+    } else if (is("deff")) {
+        defaultFont = param;
+    } else if (is("uc")) {
+        g.uc = qBound(0, param, 10);
+    } else if (is("u")) {
+        if (param >= -32768 && param <= 65535)
+            textChar(QChar(char16_t(param < 0 ? param + 65536 : param)));
+        skipChars = g.uc;
+    }
+    // Characters.
+    else if (is("plain")) {
+        g.chr = CharState();
+    } else if (is("f")) {
+        g.chr.font = param;
+    } else if (is("fs")) {
+        if (param > 0)
+            g.chr.halfPoints = qBound(2, param, 3276);
+    } else if (is("b")) {
+        g.chr.bold = on;
+    } else if (is("i")) {
+        g.chr.italic = on;
+    } else if (is("strike") || is("striked")) {
+        g.chr.strike = on;
+    } else if (is("v")) {
+        g.chr.hidden = on;
+    } else if (is("ulnone")) {
+        g.chr.underline = false;
+    } else if (w[0] == 'u' && w[1] == 'l' && !is("ulc")) {
+        g.chr.underline = on;
+    } else if (is("cf")) {
+        g.chr.foreground = param;
+    } else if (is("cb") || is("highlight") || is("chcbpat")) {
+        g.chr.background = param;
+    }
+    // Paragraphs.
+    else if (is("pard")) {
+        g.para = ParaState();
+    } else if (is("ql")) {
+        g.para.align = Align::Left;
+    } else if (is("qc")) {
+        g.para.align = Align::Center;
+    } else if (is("qr")) {
+        g.para.align = Align::Right;
+    } else if (is("qj") || is("qd")) {
+        g.para.align = Align::Justify;
+    } else if (is("li") || is("lin")) {
+        g.para.left = param;
+    } else if (is("ri") || is("rin")) {
+        g.para.right = param;
+    } else if (is("fi")) {
+        g.para.first = param;
+    } else if (is("sb")) {
+        g.para.before = param;
+    } else if (is("sa")) {
+        g.para.after = param;
+    } else if (is("ls")) {
+        if (param > 0 && g.para.listStyle == 0)
+            g.para.listStyle = QTextListFormat::ListDisc;
+    } else if (is("ilvl")) {
+        g.para.listLevel = qBound(1, param + 1, 9);
+    }
+    // Special characters.
+    else if (is("par") || is("sect") || is("page") || is("row")) {
+        endParagraph();
+    } else if (is("line")) {
+        textChar(QChar::LineSeparator);
+    } else if (is("tab") || is("cell") || is("nestcell")) {
+        textChar(QLatin1Char('\t'));
+    } else if (is("emdash")) {
+        textChar(QChar(0x2014));
+    } else if (is("endash")) {
+        textChar(QChar(0x2013));
+    } else if (is("emspace")) {
+        textChar(QChar(0x2003));
+    } else if (is("enspace")) {
+        textChar(QChar(0x2002));
+    } else if (is("qmspace")) {
+        textChar(QChar(0x2005));
+    } else if (is("bullet")) {
+        textChar(QChar(0x2022));
+    } else if (is("lquote")) {
+        textChar(QChar(0x2018));
+    } else if (is("rquote")) {
+        textChar(QChar(0x2019));
+    } else if (is("ldblquote")) {
+        textChar(QChar(0x201C));
+    } else if (is("rdblquote")) {
+        textChar(QChar(0x201D));
+    }
+}
+
+void Parser::handleSymbol(char c)
+{
+    if (c == '\'') {
+        int value = -1;
+        if (pos < d.size() && hexValue(d[pos]) >= 0) {
+            value = hexValue(d[pos++]);
+            if (pos < d.size() && hexValue(d[pos]) >= 0)
+                value = value * 16 + hexValue(d[pos++]);
+        }
+        if (overflow > 0 || stack.empty())
+            return;
+        if (skipChars > 0) {
+            --skipChars;
+            return;
+        }
+        if (value < 0)
+            return;
+        if (cur().dest == Dest::Text)
+            textChar(RtfCodePages::toUnicode(pageOf(cur().chr.font), uchar(value)));
+        else if (cur().dest == Dest::FontTable && entryOpen)
+            entryName += RtfCodePages::toUnicode(
+                RtfCodePages::fromCharset(entryCharset,
+                                          RtfCodePages::fromCodePageNumber(entryCodePage, docPage)),
+                uchar(value));
+        return;
+    }
+    if (overflow > 0 || stack.empty())
+        return;
+    if (c == '*') {
+        ignorableNext = true;
+        return;
+    }
+    if (skipChars > 0) {
+        --skipChars;
+        return;
+    }
+    switch (c) {
+    case '\\':
+    case '{':
+    case '}':
+        textByte(uchar(c));
+        break;
+    case '~':
+        textChar(QChar(0x00A0));
+        break;
+    case '-':
+        textChar(QChar(0x00AD));
+        break;
+    case '_':
+        textChar(QChar(0x2011));
+        break;
+    case '\r':
+    case '\n':
+        if (cur().dest == Dest::Text)
+            endParagraph();
+        break;
+    default:
+        break;
+    }
+}
+
+void Parser::textByte(uchar b)
+{
+    if (overflow > 0 || stack.empty())
+        return;
+    if (skipChars > 0) {
+        --skipChars;
+        return;
+    }
+    GroupState &g = cur();
+    switch (g.dest) {
+    case Dest::Text:
+        if (b == '\t')
+            textChar(QLatin1Char('\t'));
+        else if (b >= 0x20)
+            textChar(RtfCodePages::toUnicode(pageOf(g.chr.font), b));
+        break;
+    case Dest::FontTable:
+        if (!entryOpen)
+            break;
+        if (b == ';')
+            commitFont();
+        else if (b >= 0x20)
+            entryName += RtfCodePages::toUnicode(
+                RtfCodePages::fromCharset(entryCharset,
+                                          RtfCodePages::fromCodePageNumber(entryCodePage, docPage)),
+                b);
+        break;
+    case Dest::ColorTable:
+        if (b == ';') {
+            colors.push_back(red < 0 && green < 0 && blue < 0
+                                 ? QColor()
+                                 : QColor(qMax(red, 0), qMax(green, 0), qMax(blue, 0)));
+            red = green = blue = -1;
+        }
+        break;
+    case Dest::Picture:
+        hexByte(b);
+        break;
+    case Dest::Skip:
+    case Dest::Pn:
+        break;
+    }
+}
+
+void Parser::hexByte(uchar b)
+{
+    const int v = hexValue(char(b));
+    if (v < 0)
+        return;
+    if (pict.pendingNibble < 0) {
+        pict.pendingNibble = v;
+    } else {
+        pict.data.append(char(pict.pendingNibble * 16 + v));
+        pict.pendingNibble = -1;
+    }
+}
+
+void Parser::textChar(QChar c)
+{
+    if (stack.empty() || cur().dest != Dest::Text || cur().chr.hidden)
+        return;
+    appendText(QString(c));
+}
+
+CodePage Parser::pageOf(int font) const
+{
+    const auto it = fonts.constFind(font >= 0 ? font : defaultFont);
+    return it == fonts.constEnd() ? docPage : it->page;
+}
+
+void Parser::commitFont()
+{
+    entryOpen = false;
+    if (entryFont < 0)
+        return;
+    Font font;
+    font.name = entryName.trimmed();
+    font.page = RtfCodePages::fromCharset(entryCharset,
+                                          RtfCodePages::fromCodePageNumber(entryCodePage, docPage));
+    fonts.insert(entryFont, font);
+    entryName.clear();
+}
+
+void Parser::finishPicture()
+{
+    PictureState p = std::move(pict);
+    pict = PictureState();
+    if (p.data.isEmpty() || full || stack.empty() || cur().dest != Dest::Text || cur().chr.hidden)
+        return;
+    QString why;
+    QImage image = RtfPicture::decode(p.format, p.data, &why);
+    if (image.isNull())
+        return; // a picture we cannot show (a drawing, a damaged picture) is left out
+    const qint64 pixels = qint64(image.width()) * image.height();
+    if (picturePixels + pixels > MaxPicturePixels) {
+        note(QStringLiteral("too many picture pixels"));
+        return;
+    }
+    picturePixels += pixels;
+
+    const bool bitmap = p.format != RtfPicture::Format::WindowsMetafile &&
+                        p.format != RtfPicture::Format::EnhancedMetafile;
+    const auto side = [bitmap](int goal, int natural, int decoded) -> qreal {
+        if (goal > 0)
+            return goal / TwipsPerPixel;
+        if (natural > 0)
+            return bitmap ? natural : natural * 96.0 / 2540.0;
+        return decoded;
+    };
+    QSizeF size(side(p.goalWidth, p.width, image.width()),
+                side(p.goalHeight, p.height, image.height()));
+    size.rwidth() *= qBound(1, p.scaleX, 1000) / 100.0;
+    size.rheight() *= qBound(1, p.scaleY, 1000) / 100.0;
+
+    Picture picture;
+    picture.image = std::move(image);
+    if (p.format == RtfPicture::Format::Jpeg)
+        picture.jpeg = std::move(p.data);
+    picture.size = RtfPicture::boundedDisplaySize(size);
+    pictures.push_back(std::move(picture));
+
+    Paragraph &para = paras.back();
+    para.para = cur().para;
+    Run run;
+    run.chr = cur().chr;
+    run.picture = int(pictures.size()) - 1;
+    para.runs.push_back(std::move(run));
+}
+
+void Parser::endParagraph()
+{
+    if (full)
+        return;
+    if (paras.size() >= MaxParagraphs) {
+        note(QStringLiteral("too many paragraphs"));
+        full = true;
+        return;
+    }
+    paras.back().para = cur().para;
+    paras.back().mark = cur().chr;
+    paras.emplace_back();
+    paras.back().para = cur().para;
+    paras.back().mark = cur().chr;
+}
+
+void Parser::appendText(const QString &text)
+{
+    if (full)
+        return;
+    if (characters + text.size() > MaxCharacters) {
+        note(QStringLiteral("too much text"));
+        full = true;
+        return;
+    }
+    characters += text.size();
+    Paragraph &p = paras.back();
+    p.para = cur().para;
+    p.mark = cur().chr;
+    if (!p.runs.empty() && p.runs.back().picture < 0 && p.runs.back().chr == cur().chr) {
+        p.runs.back().text += text;
+        return;
+    }
+    Run run;
+    run.text = text;
+    run.chr = cur().chr;
+    p.runs.push_back(std::move(run));
+}
+
+QTextCharFormat Parser::charFormat(const CharState &c) const
+{
+    QTextCharFormat f;
+    const auto font = fonts.constFind(c.font >= 0 ? c.font : defaultFont);
+    if (font != fonts.constEnd() && !font->name.isEmpty())
+        f.setFontFamilies(QStringList{font->name});
+    f.setFontPointSize(c.halfPoints / 2.0);
+    f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(c.italic);
+    f.setFontUnderline(c.underline);
+    f.setFontStrikeOut(c.strike);
+    if (c.foreground > 0 && std::size_t(c.foreground) < colors.size() &&
+        colors[c.foreground].isValid())
+        f.setForeground(colors[c.foreground]);
+    if (c.background > 0 && std::size_t(c.background) < colors.size() &&
+        colors[c.background].isValid())
+        f.setBackground(colors[c.background]);
+    return f;
+}
+
+QTextBlockFormat blockFormat(const ParaState &p)
+{
+    QTextBlockFormat f;
+    switch (p.align) {
+    case Align::Left:
+        f.setAlignment(Qt::AlignLeft);
+        break;
+    case Align::Center:
+        f.setAlignment(Qt::AlignHCenter);
+        break;
+    case Align::Right:
+        f.setAlignment(Qt::AlignRight);
+        break;
+    case Align::Justify:
+        f.setAlignment(Qt::AlignJustify);
+        break;
+    }
+    // A list item's indentation is the list's own.
+    if (p.listStyle == 0) {
+        f.setLeftMargin(qBound(0, p.left, 31680) / TwipsPerPixel);
+        f.setTextIndent(qBound(-31680, p.first, 31680) / TwipsPerPixel);
+    }
+    f.setRightMargin(qBound(0, p.right, 31680) / TwipsPerPixel);
+    f.setTopMargin(qBound(0, p.before, 31680) / TwipsPerPixel);
+    f.setBottomMargin(qBound(0, p.after, 31680) / TwipsPerPixel);
+    return f;
+}
+
+void Parser::build(QTextDocument *document)
+{
+    // The mark after the last paragraph opens an empty one that is no part of the text.
+    if (paras.size() > 1 && paras.back().runs.empty())
+        paras.pop_back();
+
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    document->clear();
+
+    std::vector<QString> names;
+    names.reserve(pictures.size());
+    for (const Picture &picture : pictures) {
+        names.push_back(RtfPicture::newResourceName());
+        RtfPicture::addResource(document, names.back(), picture.image, picture.jpeg);
+    }
+
+    QTextCursor cursor(document);
+    QTextList *list = nullptr;
+    for (std::size_t i = 0; i < paras.size(); ++i) {
+        const Paragraph &p = paras[i];
+        const QTextBlockFormat bf = blockFormat(p.para);
+        const QTextCharFormat mark = charFormat(p.mark);
+        if (i == 0) {
+            cursor.setBlockFormat(bf);
+            cursor.setBlockCharFormat(mark);
+        } else {
+            cursor.insertBlock(bf, mark);
+        }
+        if (p.para.listStyle != 0) {
+            if (list && list->format().style() == p.para.listStyle &&
+                list->format().indent() == p.para.listLevel) {
+                list->add(cursor.block());
+            } else {
+                QTextListFormat lf;
+                lf.setStyle(QTextListFormat::Style(p.para.listStyle));
+                lf.setIndent(p.para.listLevel);
+                list = cursor.createList(lf);
+            }
+        } else {
+            list = nullptr;
+        }
+        for (const Run &run : p.runs) {
+            if (run.picture >= 0) {
+                const Picture &picture = pictures[std::size_t(run.picture)];
+                QTextImageFormat image;
+                image.setName(names[std::size_t(run.picture)]);
+                image.setWidth(picture.size.width());
+                image.setHeight(picture.size.height());
+                cursor.insertImage(image);
+            } else {
+                cursor.insertText(run.text, charFormat(run.chr));
+            }
+        }
+    }
+    document->setUndoRedoEnabled(undo);
+    document->setModified(false);
+}
+
+} // namespace
+
+bool RtfReader::isRtf(const QByteArray &data)
+{
+    qsizetype i = 0;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        i = 3;
+    while (i < data.size() &&
+           (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
+        ++i;
+    return data.mid(i, 5) == "{\\rtf";
+}
+
+bool RtfReader::read(const QByteArray &data, QTextDocument *document, QString *error)
+{
+    if (!isRtf(data)) {
+        document->clear();
+        if (error)
+            *error = QStringLiteral("not a rich-text document");
+        return false;
+    }
+    Parser parser(data);
+    parser.parse();
+    parser.build(document);
+    if (error)
+        *error = parser.error;
+    return parser.error.isEmpty();
+}

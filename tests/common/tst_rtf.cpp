@@ -1,0 +1,415 @@
+#include "JpegDecoder.h"
+#include "RtfDocument.h"
+#include "RtfPicture.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QTextList>
+#include <QtTest>
+
+namespace
+{
+
+QString family(const QTextCharFormat &f)
+{
+    return f.fontFamilies().toStringList().value(0);
+}
+
+QList<QTextBlock> blocks(const QTextDocument &doc)
+{
+    QList<QTextBlock> list;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        list.append(b);
+    return list;
+}
+
+QList<QTextFragment> fragments(const QTextBlock &block)
+{
+    QList<QTextFragment> list;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        list.append(it.fragment());
+    return list;
+}
+
+// The first picture of the document, with its resource name.
+QTextImageFormat firstImage(const QTextDocument &doc)
+{
+    for (const QTextBlock &b : blocks(doc))
+        for (const QTextFragment &f : fragments(b))
+            if (f.charFormat().isImageFormat())
+                return f.charFormat().toImageFormat();
+    return QTextImageFormat();
+}
+
+QImage testPicture()
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.fillRect(0, 0, 20, 15, Qt::red);
+    p.fillRect(20, 15, 20, 15, Qt::blue);
+    return image;
+}
+
+QByteArray jpegOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 90);
+    return bytes;
+}
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(TEST_FIXTURES_DIR "/rtf/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+} // namespace
+
+class TestRtf : public QObject
+{
+    Q_OBJECT
+private slots:
+    void roundTripKeepsTextFormattingAndPicture()
+    {
+        QTextDocument doc;
+        QTextCursor c(&doc);
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        c.setBlockFormat(centred);
+        QTextCharFormat plain;
+        plain.setFontFamilies(QStringList{QStringLiteral("Times New Roman")});
+        plain.setFontPointSize(10);
+        QTextCharFormat strong;
+        strong.setFontFamilies(QStringList{QStringLiteral("Arial")});
+        strong.setFontPointSize(14);
+        strong.setFontWeight(QFont::Bold);
+        strong.setForeground(QColor(255, 0, 0));
+        c.insertText(QStringLiteral("Zażółć "), plain);
+        c.insertText(QStringLiteral("gęślą jaźń"), strong);
+
+        QTextBlockFormat justified;
+        justified.setAlignment(Qt::AlignJustify);
+        QTextCharFormat styled = plain;
+        styled.setFontItalic(true);
+        styled.setFontUnderline(true);
+        styled.setFontStrikeOut(true);
+        styled.setBackground(QColor(255, 255, 0));
+        c.insertBlock(justified);
+        c.insertText(QStringLiteral("ŹRÓDŁO {zagrożeń}\\ i €\tkoniec"), styled);
+
+        c.insertBlock(QTextBlockFormat());
+        QTextListFormat bullets;
+        bullets.setStyle(QTextListFormat::ListDisc);
+        bullets.setIndent(1);
+        c.createList(bullets);
+        c.insertText(QStringLiteral("pierwszy"), plain);
+        c.insertBlock();
+        c.insertText(QStringLiteral("drugi – ĄĘ"), plain);
+
+        c.insertBlock(QTextBlockFormat());
+        QVERIFY(!c.currentList());
+        const QImage picture = testPicture();
+        const QByteArray jpeg = jpegOf(picture);
+        QVERIFY(!jpeg.isEmpty());
+        RtfPicture::insert(c, Jpeg::decode(jpeg), jpeg, QSizeF(80, 60));
+
+        const QByteArray rtf = RtfWriter::write(&doc);
+        QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1250"));
+        QVERIFY(rtf.contains("\\fcharset238 Arial;"));
+        QVERIFY(rtf.contains("\\jpegblip"));
+        QVERIFY2(rtf.contains(jpeg.toHex().left(128)), "the JPEG is written with its own bytes");
+        QVERIFY(rtf.contains("\\'bf\\'f3\\'b3\\'e6")); // "żółć" in Windows-1250
+
+        QTextDocument back;
+        QString error;
+        QVERIFY2(RtfReader::read(rtf, &back, &error), qPrintable(error));
+        const QList<QTextBlock> b = blocks(back);
+        QCOMPARE(b.size(), 5);
+        QCOMPARE(b[0].text(), QStringLiteral("Zażółć gęślą jaźń"));
+        QCOMPARE(b[0].blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        const QList<QTextFragment> f0 = fragments(b[0]);
+        QCOMPARE(f0.size(), 2);
+        QCOMPARE(family(f0[0].charFormat()), QStringLiteral("Times New Roman"));
+        QCOMPARE(f0[0].charFormat().fontWeight(), int(QFont::Normal));
+        const QTextCharFormat s = f0[1].charFormat();
+        QCOMPARE(family(s), QStringLiteral("Arial"));
+        QCOMPARE(s.fontPointSize(), 14.0);
+        QCOMPARE(s.fontWeight(), int(QFont::Bold));
+        QCOMPARE(s.foreground().color(), QColor(255, 0, 0));
+        QVERIFY(!s.fontItalic());
+
+        QCOMPARE(b[1].text(), QStringLiteral("ŹRÓDŁO {zagrożeń}\\ i €\tkoniec"));
+        QCOMPARE(b[1].blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+        const QTextCharFormat t = fragments(b[1]).value(0).charFormat();
+        QVERIFY(t.fontItalic() && t.fontUnderline() && t.fontStrikeOut());
+        QCOMPARE(t.background().color(), QColor(255, 255, 0));
+
+        QCOMPARE(b[2].text(), QStringLiteral("pierwszy"));
+        QCOMPARE(b[3].text(), QStringLiteral("drugi – ĄĘ"));
+        QVERIFY(b[2].textList() && b[2].textList() == b[3].textList());
+        QCOMPARE(b[2].textList()->format().style(), QTextListFormat::ListDisc);
+        QVERIFY(!b[4].textList());
+
+        const QTextImageFormat image = firstImage(back);
+        QVERIFY(image.isValid());
+        QCOMPARE(qRound(image.width()), 80);
+        QCOMPARE(qRound(image.height()), 60);
+        QCOMPARE(RtfPicture::jpegBytes(&back, image.name()), jpeg);
+        const QImage pixels = RtfPicture::image(&back, image.name());
+        QCOMPARE(pixels.convertToFormat(QImage::Format_RGB32),
+                 Jpeg::decode(jpeg).convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(QColor(pixels.pixel(5, 5)).red() > 200 && QColor(pixels.pixel(5, 5)).blue() < 60,
+                 true);
+
+        // A second round gives the same file: nothing drifts.
+        QCOMPARE(RtfWriter::write(&back), rtf);
+    }
+
+    void readsWhatTheWindowsControlWrites()
+    {
+        const QByteArray rtf = fixture(QStringLiteral("richedit.rtf"));
+        QVERIFY(!rtf.isEmpty());
+        QTextDocument doc;
+        QString error;
+        QVERIFY2(RtfReader::read(rtf, &doc, &error), qPrintable(error));
+        const QList<QTextBlock> b = blocks(doc);
+        QCOMPARE(b.size(), 8);
+
+        QCOMPARE(b[0].text(), QStringLiteral("Przygotowanie do oceny stanowiska"));
+        QCOMPARE(b[0].blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        const QTextCharFormat title = fragments(b[0]).value(0).charFormat();
+        QCOMPARE(family(title), QStringLiteral("Arial CE"));
+        QCOMPARE(title.fontPointSize(), 14.0);
+        QCOMPARE(title.fontWeight(), int(QFont::Bold));
+
+        QCOMPARE(b[1].text(),
+                 QStringLiteral("Pracownik powinien zapoznać się z instrukcją stanowiskową."));
+        QCOMPARE(b[1].blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+        bool red = false;
+        for (const QTextFragment &f : fragments(b[1]))
+            if (f.text() == QStringLiteral("stanowiskową"))
+                red = f.charFormat().foreground().color() == QColor(255, 0, 0);
+        QVERIFY(red);
+
+        QCOMPARE(b[2].text(), QStringLiteral("pierwszy punkt"));
+        QCOMPARE(b[3].text(), QStringLiteral("drugi punkt"));
+        QVERIFY(b[2].textList());
+        QCOMPARE(b[2].textList(), b[3].textList());
+        QCOMPARE(b[2].textList()->format().style(), QTextListFormat::ListDisc);
+
+        QCOMPARE(b[4].text(), QStringLiteral("Привет café Łódź ") + QChar(0xF0E0));
+        QVERIFY(!b[4].textList());
+
+        QCOMPARE(b[5].text(), QString(QChar::ObjectReplacementCharacter));
+        const QTextImageFormat image = firstImage(doc);
+        QCOMPARE(qRound(image.width()), 40); // 600 twips
+        const QImage pixels = RtfPicture::image(&doc, image.name());
+        QCOMPARE(pixels.size(), QSize(2, 2));
+        QCOMPARE(QColor(pixels.pixel(0, 0)), QColor(Qt::red));
+        QCOMPARE(QColor(pixels.pixel(1, 0)), QColor(Qt::green));
+        QCOMPARE(QColor(pixels.pixel(0, 1)), QColor(Qt::blue));
+        QCOMPARE(QColor(pixels.pixel(1, 1)), QColor(Qt::white));
+        QVERIFY(RtfPicture::jpegBytes(&doc, image.name()).isEmpty());
+
+        QCOMPARE(b[6].text(), QStringLiteral("odnośnik"));
+        const QTextCharFormat link = fragments(b[6]).value(0).charFormat();
+        QVERIFY(link.fontUnderline());
+        QCOMPARE(link.foreground().color(), QColor(0, 0, 255));
+        QVERIFY(!link.isAnchor());
+
+        QCOMPARE(b[7].text(), QStringLiteral("widoczny"));
+    }
+
+    void readsUnicodeAndSkipsItsFallback()
+    {
+        QTextDocument doc;
+        QVERIFY(RtfReader::read("{\\rtf1\\ansi\\uc2 a\\u8364\\'80\\'80b{\\uc0 c\\u-3913 d}"
+                                "\\u322?e\\'b9}",
+                                &doc));
+        // \uc2 skips two fallback bytes, \uc0 none, and the group's end restores \uc2; no
+        // \ansicpg means Windows-1252, where 0xB9 is the superscript one.
+        QCOMPARE(doc.toPlainText(), QStringLiteral("a€bc") + QChar(0xF0B7) + QStringLiteral("dł¹"));
+    }
+
+    void hostileInputEndsCleanly_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("expected"); // the text that must have been read
+
+        const QByteArray head = "{\\rtf1\\ansi\\ansicpg1250 przed\\par ";
+        QTest::newRow("deep nesting")
+            << head + QByteArray(100000, '{') + "x" + QByteArray(100000, '}') + "po}"
+            << QStringLiteral("przed\npo");
+        QTest::newRow("huge bin") << head + "{\\pict\\pngblip\\bin2000000000 abc}}"
+                                  << QStringLiteral("przed");
+        QTest::newRow("negative bin")
+            << head + "{\\pict\\bin-5 }po}" << QStringLiteral("przed\npo");
+        QTest::newRow("bin outside a picture")
+            << head + "\\bin4 }}}}po}" << QStringLiteral("przed\npo");
+        QTest::newRow("truncated hex")
+            << head + "{\\pict\\jpegblip ffd8ffe0001" << QStringLiteral("przed");
+        QTest::newRow("truncated escape") << head + "po\\'" << QStringLiteral("przed\npo");
+        QTest::newRow("truncated word") << head + "po\\pa" << QStringLiteral("przed\npo");
+        QTest::newRow("unbalanced close") << head + "po}}}}}" << QStringLiteral("przed\npo");
+        QTest::newRow("huge parameters")
+            << head + "{\\fs99999999999999999999\\uc999999999\\u99999999999 a}\\li-999999999999 po}"
+            << QStringLiteral("przed\npo");
+        QTest::newRow("huge picture size")
+            << head +
+                   "{\\pict\\pngblip\\picw2000000000\\pich2000000000\\picwgoal2000000000"
+                   "\\pichgoal2000000000\\picscalex100000 " +
+                   pngHeader(100000, 100000).toHex() + "}po}"
+            << QStringLiteral("przed\npo");
+        QTest::newRow("jpeg claiming a huge size")
+            << head + "{\\pict\\jpegblip " + jpegWithSize(60000, 60000).toHex() + "}po}"
+            << QStringLiteral("przed\npo");
+        QByteArray corrupt = jpegOf(testPicture());
+        for (qsizetype i = 200; i < corrupt.size(); i += 7)
+            corrupt[i] = char(corrupt[i] ^ 0x5A);
+        QTest::newRow("corrupt jpeg") << head + "{\\pict\\jpegblip " + corrupt.toHex() + "}po}"
+                                      << QStringLiteral("przed\npo");
+        QTest::newRow("jpeg of noise")
+            << head + "{\\pict\\jpegblip ffd8ff" + QByteArray(3000, 'a') + "}po}"
+            << QStringLiteral("przed\npo");
+        QTest::newRow("bitmap claiming a huge size")
+            << head + "{\\pict\\dibitmap0 " + dibHeader(50000, -50000).toHex() + "}po}"
+            << QStringLiteral("przed\npo");
+        QTest::newRow("metafile of broken records")
+            << head + "{\\pict\\wmetafile8 0100090000030000000000000000ffffffff430f" +
+                   QByteArray(64, '0') + "}po}"
+            << QStringLiteral("przed\npo");
+        QTest::newRow("object without a result")
+            << head + "{\\object{\\*\\objdata 00112233}}po}" << QStringLiteral("przed\npo");
+        QTest::newRow("font table without end")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset238 Arial") << QString();
+        QTest::newRow("nul bytes and control bytes")
+            << head + QByteArray("p\0o\x01\x02}", 6) << QStringLiteral("przed\npo");
+    }
+
+    void hostileInputEndsCleanly()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, expected);
+        QTextDocument doc;
+        QString error;
+        RtfReader::read(data, &doc, &error);
+        QCOMPARE(doc.toPlainText().remove(QChar::ObjectReplacementCharacter), expected);
+        // Whatever was read can be written again.
+        QTextDocument again;
+        RtfReader::read(RtfWriter::write(&doc), &again);
+        QCOMPARE(again.toPlainText(), doc.toPlainText());
+    }
+
+    void damageIsReported()
+    {
+        QTextDocument doc;
+        QString error;
+        QVERIFY(!RtfReader::read("{\\rtf1 abc", &doc, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(doc.toPlainText(), QStringLiteral("abc"));
+        QVERIFY(!RtfReader::read("plain text", &doc, &error));
+        QVERIFY(doc.isEmpty());
+    }
+
+    void plainTextFileIsAccepted()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Standard.cha"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Linia pierwsza \xB9\xE6\r\ndruga");
+        file.close();
+        QTextDocument doc;
+        QVERIFY(loadRichTextFile(path, &doc));
+        QCOMPARE(doc.toPlainText(), QStringLiteral("Linia pierwsza ąć\ndruga"));
+        QCOMPARE(doc.blockCount(), 2);
+
+        QVERIFY(!loadRichTextFile(dir.filePath(QStringLiteral("missing.cha")), &doc));
+    }
+
+    void saveIsWholeOrNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Standard.cha"));
+        QTextDocument doc;
+        doc.setPlainText(QStringLiteral("Łąka"));
+        QVERIFY(saveRichTextFile(path, &doc));
+        QTextDocument back;
+        QVERIFY(loadRichTextFile(path, &back));
+        QCOMPARE(back.toPlainText(), QStringLiteral("Łąka"));
+
+        QString error;
+        QVERIFY(!saveRichTextFile(dir.filePath(QStringLiteral("gone/Standard.cha")), &doc, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void documentLoadsNoOutsideResource()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("outside.png"));
+        QVERIFY(testPicture().save(path, "PNG"));
+        RtfTextDocument safe;
+        safe.setHtml(QStringLiteral("<p>a<img src=\"%1\"><img src=\"outside.png\"></p>")
+                         .arg(QUrl::fromLocalFile(path).toString()));
+        QVERIFY(!safe.resource(QTextDocument::ImageResource, QUrl::fromLocalFile(path)).isValid());
+        QVERIFY(!safe.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("outside.png")))
+                     .isValid());
+        // Our own picture names never point outside, even in a plain QTextDocument.
+        QTextDocument plain;
+        QVERIFY(!RtfPicture::jpegBytes(&plain, RtfPicture::newResourceName()).size());
+    }
+
+private:
+    static QByteArray pngHeader(quint32 width, quint32 height)
+    {
+        QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (quint32 v : {width, height})
+            for (int shift = 24; shift >= 0; shift -= 8)
+                png.append(char((v >> shift) & 0xFF));
+        png.append("\x08\x02\x00\x00\x00", 5);
+        png.append("\0\0\0\0", 4); // checksum, wrong on purpose
+        return png;
+    }
+
+    static QByteArray jpegWithSize(int width, int height)
+    {
+        QByteArray jpeg = jpegOf(testPicture());
+        const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+        jpeg[sof + 5] = char(height >> 8);
+        jpeg[sof + 6] = char(height & 0xFF);
+        jpeg[sof + 7] = char(width >> 8);
+        jpeg[sof + 8] = char(width & 0xFF);
+        return jpeg;
+    }
+
+    static QByteArray dibHeader(qint32 width, qint32 height)
+    {
+        QByteArray dib(40, '\0');
+        auto put = [&dib](int at, quint32 v, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                dib[at + i] = char((v >> (8 * i)) & 0xFF);
+        };
+        put(0, 40, 4);
+        put(4, quint32(width), 4);
+        put(8, quint32(height), 4);
+        put(12, 1, 2);
+        put(14, 24, 2);
+        return dib + QByteArray(64, '\x7f');
+    }
+};
+
+QTEST_MAIN(TestRtf)
+#include "tst_rtf.moc"
