@@ -189,8 +189,9 @@ bool FtpSession::perform(const QByteArray &url, Transfer &transfer)
     CURL *curl = handle(m_curl);
     // Reset keeps the open connection, so every step after login reuses it.
     curl_easy_reset(curl);
-    char errorText[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    static_assert(CURL_ERROR_SIZE <= sizeof(m_errorText), "libcurl's error buffer size");
+    m_errorText.fill(0);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_errorText.data());
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     const QByteArray user = m_user.toUtf8();
     const QByteArray password = m_password.toUtf8();
@@ -227,7 +228,7 @@ bool FtpSession::perform(const QByteArray &url, Transfer &transfer)
     const CURLcode result = curl_easy_perform(curl);
     if (result == CURLE_OK)
         return true;
-    QString message = QString::fromUtf8(errorText).trimmed();
+    QString message = QString::fromUtf8(m_errorText.data()).trimmed();
     if (message.isEmpty())
         message = QString::fromUtf8(curl_easy_strerror(result));
     if (transfer.writeFailed && transfer.download)

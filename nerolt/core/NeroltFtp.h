@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 
 // One FTP session on libcurl: passive mode, IPv4, no proxy, login as a step of its own.
@@ -65,6 +66,7 @@ private:
     bool fail(const QString &message);
 
     void *m_curl = nullptr;
+    std::array<char, 256> m_errorText{}; // libcurl keeps a pointer to it
     QString m_host;
     int m_port = 21;
     QString m_user;
