@@ -39,7 +39,8 @@ TVelmorAboutForm::TVelmorAboutForm(QWidget *parent)
 
     left->addWidget(
         makeText(QStringLiteral("Opracowano na podstawie: \"Ocena ryzyka zawodowego - poradnik dla "
-                                "pracodawców\"\nZespół autorów")));
+                                "pracodawców\"\nZespół autorów"),
+                 true));
     left->addStretch();
     columns->addLayout(left, 1);
 

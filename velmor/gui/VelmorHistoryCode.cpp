@@ -59,7 +59,7 @@ TVelmorHistoryForm::TVelmorHistoryForm(QWidget *parent)
     left->addWidget(HalvekLogo);
     TembrikLogo = makeLinkPicture(
         VelmorIcons::Logo(QStringLiteral("Tembrik"), QColor(130, 70, 160), QSize(64, 28)));
-    left->addWidget(makeText(QStringLiteral("Autor: Zespół programistów Tembrik")));
+    left->addWidget(makeText(QStringLiteral("Autor: Zespół\nprogramistów Tembrik")));
     left->addWidget(TembrikLogo);
     left->addStretch();
     columns->addLayout(left, 1);

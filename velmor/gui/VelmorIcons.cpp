@@ -93,7 +93,7 @@ QPixmap Logo(const QString &caption, const QColor &colour, const QSize &size)
     p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 5, 5);
     QFont font(QStringLiteral("Liberation Sans"));
     font.setBold(true);
-    font.setPixelSize(qMax(8, size.height() / 3));
+    font.setPixelSize(qMax(8, qMin(size.height() / 3, size.width() / 5)));
     p.setFont(font);
     p.setPen(Qt::white);
     p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextWordWrap, caption);

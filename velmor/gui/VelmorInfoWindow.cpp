@@ -73,15 +73,15 @@ QLabel *VelmorInfoWindow::makeTitle(const QString &text)
     auto *label = new QLabel(text, this);
     QFont f = label->font();
     f.setBold(true);
-    f.setPixelSize(21);
+    f.setPixelSize(16); // a title line 21 pixels high
     label->setFont(f);
     return label;
 }
 
-QLabel *VelmorInfoWindow::makeText(const QString &text)
+QLabel *VelmorInfoWindow::makeText(const QString &text, bool wrap)
 {
     auto *label = new QLabel(text, this);
-    label->setWordWrap(true);
+    label->setWordWrap(wrap);
     return label;
 }
 

@@ -26,7 +26,7 @@ public slots:
 
 protected:
     QLabel *makeTitle(const QString &text);
-    QLabel *makeText(const QString &text);
+    QLabel *makeText(const QString &text, bool wrap = false);
     // A picture with a hand cursor that opens the maker's web page.
     QLabel *makeLinkPicture(const QPixmap &pixmap);
     QVBoxLayout *content;
