@@ -1,0 +1,39 @@
+#include "VelmorCorectPersonCode.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+TVelmorCorectPersonForm::TVelmorCorectPersonForm(QWidget *parent)
+    : VelmorNameDialog(parent, QStringLiteral("Korekta pracownika"), 8230, 392, 123)
+{
+    placeLabel(QStringLiteral("Imię"), 8, 20);
+    NameEdit = placeEdit(64, 16, 315, 32);
+    placeLabel(QStringLiteral("Nazwisko"), 8, 52);
+    FamilyEdit = placeEdit(64, 48, 315, 32);
+    placeButtons(88, QStringLiteral("Zatwierdza korektę pracownika"),
+                 QStringLiteral("Rezygnuje z korekty pracownika"));
+    setTabOrder(NameEdit, FamilyEdit);
+    setTabOrder(FamilyEdit, OkButton);
+    setTabOrder(OkButton, CancelButton);
+    setTabOrder(CancelButton, HelpButton);
+    spreadHelpContext();
+    connect(NameEdit, &QLineEdit::textChanged, this, &TVelmorCorectPersonForm::NameEditChange);
+    connect(FamilyEdit, &QLineEdit::textChanged, this, &TVelmorCorectPersonForm::NameEditChange);
+}
+
+void TVelmorCorectPersonForm::NameEditChange()
+{
+    OkButton->setEnabled(HasNameText(NameEdit->text()) && HasNameText(FamilyEdit->text()));
+}
+
+void TVelmorCorectPersonForm::showEvent(QShowEvent *event)
+{
+    FormShow();
+    VelmorNameDialog::showEvent(event);
+}
+
+void TVelmorCorectPersonForm::FormShow()
+{
+    NameEditChange();
+    NameEdit->setFocus();
+}

@@ -1,0 +1,40 @@
+#include "VelmorCorectSectionCode.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+TVelmorCorectSectionForm::TVelmorCorectSectionForm(QWidget *parent)
+    : VelmorNameDialog(parent, QStringLiteral("Korekta działu"), 8170, 392, 93)
+{
+    placeLabel(QStringLiteral("Nazwa"), 8, 19);
+    CorectEdit = placeEdit(48, 16, 331, 64);
+    placeButtons(56, QStringLiteral("Zatwierdza korektę działu"),
+                 QStringLiteral("Rezygnuje z korekty działu"));
+    setTabOrder(CorectEdit, OkButton);
+    setTabOrder(OkButton, CancelButton);
+    setTabOrder(CancelButton, HelpButton);
+    spreadHelpContext();
+    connect(CorectEdit, &QLineEdit::textChanged, this, &TVelmorCorectSectionForm::CorectEditChange);
+}
+
+QString TVelmorCorectSectionForm::name() const
+{
+    return TreeNameOf(CorectEdit->text());
+}
+
+void TVelmorCorectSectionForm::FormShow()
+{
+    CorectEditChange();
+    CorectEdit->setFocus();
+}
+
+void TVelmorCorectSectionForm::CorectEditChange()
+{
+    OkButton->setEnabled(IsTreeNameText(CorectEdit->text()));
+}
+
+void TVelmorCorectSectionForm::showEvent(QShowEvent *event)
+{
+    FormShow();
+    VelmorNameDialog::showEvent(event);
+}

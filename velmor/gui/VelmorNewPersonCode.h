@@ -1,0 +1,23 @@
+#pragma once
+
+#include "VelmorNameDialog.h"
+
+class QLineEdit;
+
+// "Nowy pracownik": the first and family name of a new employee.
+class TVelmorNewPersonForm : public VelmorNameDialog
+{
+    Q_OBJECT
+public:
+    explicit TVelmorNewPersonForm(QWidget *parent = nullptr);
+
+    QLineEdit *NameEdit;
+    QLineEdit *FamilyEdit;
+
+public slots:
+    void FormShow();
+    void NameEditChange();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};

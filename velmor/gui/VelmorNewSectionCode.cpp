@@ -1,0 +1,41 @@
+#include "VelmorNewSectionCode.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+TVelmorNewSectionForm::TVelmorNewSectionForm(QWidget *parent)
+    : VelmorNameDialog(parent, QStringLiteral("Nowy dział"), 8160, 392, 93)
+{
+    placeLabel(QStringLiteral("Nazwa"), 8, 19);
+    NewEdit = placeEdit(48, 16, 331, 64);
+    placeButtons(56, QStringLiteral("Zatwierdza utworzenie nowego działu"),
+                 QStringLiteral("Rezygnuje z utworzenia nowego działu"));
+    setTabOrder(NewEdit, OkButton);
+    setTabOrder(OkButton, CancelButton);
+    setTabOrder(CancelButton, HelpButton);
+    spreadHelpContext();
+    connect(NewEdit, &QLineEdit::textChanged, this, &TVelmorNewSectionForm::NewEditChange);
+}
+
+QString TVelmorNewSectionForm::name() const
+{
+    return TreeNameOf(NewEdit->text());
+}
+
+void TVelmorNewSectionForm::FormShow()
+{
+    OkButton->setEnabled(false);
+    NewEdit->clear();
+    NewEdit->setFocus();
+}
+
+void TVelmorNewSectionForm::NewEditChange()
+{
+    OkButton->setEnabled(IsTreeNameText(NewEdit->text()));
+}
+
+void TVelmorNewSectionForm::showEvent(QShowEvent *event)
+{
+    FormShow();
+    VelmorNameDialog::showEvent(event);
+}
