@@ -1,5 +1,572 @@
 #include "VelmorEditorCode.h"
 
+#include "FolderFiles.h"
+#include "RiskRules.h"
+#include "StoreNames.h"
+#include "VelmorControlCode.h"
+#include "VelmorEditorDates.h"
+#include "VelmorEditorFrame.h"
+#include "VelmorEditorHolders.h"
+#include "VelmorEstimateCommands.h"
+#include "VelmorHelp.h"
 #include "VelmorMainCode.h"
+#include "VelmorMessageBox.h"
+#include "VelmorPageAcquaintance.h"
+#include "VelmorPageDescription.h"
+#include "VelmorPagePlanHolder.h"
+#include "VelmorStandardCommands.h"
+#include "VelmorText.h"
 
-VelmorEditor::VelmorEditor(TVelmorMainForm *mainForm) : QObject(mainForm), form(mainForm) {}
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+namespace
+{
+
+constexpr int PageHelpBase = 8300;
+constexpr int StartPageHelp = 2000;
+constexpr int MinimumEditorWidth = 600;
+
+const QString CardPartOneTitle =
+    QStringLiteral("Karta pomiaru ryzyka zawodowego. Część I - wymagania ogólne.");
+
+QString modeTitle(qint32 mode)
+{
+    switch (mode) {
+    case emNewStandard:
+    case emNewFromStandard:
+        return QStringLiteral("Nowy szablon oceny ryzyka zawodowego na stanowisku.");
+    case emViewStandard:
+        return QStringLiteral("Podgląd szablonu oceny ryzyka zawodowego na stanowisku.");
+    case emCorectStandard:
+        return QStringLiteral("Korekta szablonu oceny ryzyka zawodowego na stanowisku.");
+    case emNewEstimate:
+        return QStringLiteral("Nowa ocena ryzyka zawodowego na stanowisku.");
+    case emViewEstimate:
+        return QStringLiteral("Podgląd oceny ryzyka zawodowego na stanowisku.");
+    case emCorectEstimate:
+        return QStringLiteral("Korekta oceny ryzyka zawodowego na stanowisku.");
+    default:
+        return QString();
+    }
+}
+
+QString pageTitle(int page)
+{
+    switch (page) {
+    case VelmorEditor::PageEditor:
+        return QStringLiteral("Przygotowanie do oceny stanowiska.");
+    case VelmorEditor::PageDescription:
+    case VelmorEditor::PageRequirement:
+        return CardPartOneTitle;
+    case VelmorEditor::PageMenace:
+        return QStringLiteral("Karta pomiaru ryzyka zawodowego. Część II - zagrożenia.");
+    case VelmorEditor::PageTable:
+        return QStringLiteral("Sumaryczna kategoria ryzyka zawodowego.");
+    case VelmorEditor::PagePlan:
+        return QStringLiteral("Plan działań korygujących i/lub zapobiegwaczych.");
+    case VelmorEditor::PageRisk:
+        return QStringLiteral("Zapoznanie pracowników z oceną ryzyka.");
+    default:
+        return QString();
+    }
+}
+
+bool isAssessmentMode(qint32 mode)
+{
+    return mode == emNewEstimate || mode == emViewEstimate || mode == emCorectEstimate;
+}
+
+} // namespace
+
+VelmorEditor::VelmorEditor(TVelmorMainForm *mainForm) : QObject(mainForm), form(mainForm)
+{
+    buildPages();
+    StandardCommands = new VelmorStandardCommands(form, this);
+    EstimateCommands = new VelmorEstimateCommands(form, this);
+    connectCommands();
+    form->EstimatePanel->setMinimumWidth(MinimumEditorWidth);
+    form->saveEditorPages = [this] { return SaveEditorPages(); };
+    form->layoutPass = [this] { LayoutPass(); };
+    form->tableTick = [this] { TableTick(); };
+}
+
+void VelmorEditor::buildPages()
+{
+    struct PageInfo {
+        const char *prefix;
+        bool previous;
+        bool next;
+        bool tableCaptions;
+    };
+    const PageInfo infos[8] = {
+        {},
+        {"Editor", false, true, false},
+        {"Description", true, true, false},
+        {"Requirement", true, true, false},
+        {"Menace", true, true, false},
+        {"Table", true, true, true},
+        {"Plan", true, true, false},
+        {"Risk", true, false, false},
+    };
+    QStackedWidget *stack = form->VelmorPageControl;
+    for (int i = PageEditor; i <= PageRisk; ++i) {
+        const PageInfo &info = infos[i];
+        auto *frame = new EditorPageFrame(QString::fromLatin1(info.prefix), info.previous,
+                                          info.next, info.tableCaptions, stack);
+        frame->BodyLabel->setText(pageTitle(i));
+        VelmorHelp::SetContext(frame, PageHelpBase + 10 * i);
+        pages[size_t(i)] = frame;
+        stack->insertWidget(i, frame);
+
+        QLineEdit *edit = frame->StandardEdit;
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, edit] { EditorStandardEditChange(edit); });
+        connect(frame->HelpButton, &QPushButton::clicked, this,
+                &VelmorEditor::EditorHelpButtonClick);
+        connect(frame->OkButton, &QPushButton::clicked, this, &VelmorEditor::EditorOkButtonClick);
+        connect(frame->CancelButton, &QPushButton::clicked, this,
+                &VelmorEditor::EditorCancelButtonClick);
+        if (frame->PreviousButton)
+            connect(frame->PreviousButton, &QPushButton::clicked, this,
+                    &VelmorEditor::EditorPreviousButtonClick);
+        if (frame->NextButton)
+            connect(frame->NextButton, &QPushButton::clicked, this,
+                    &VelmorEditor::EditorNextButtonClick);
+    }
+
+    // Page 1: the two dates of an assessment above the preparation sheet.
+    EditorPageFrame *first = pages[PageEditor];
+    auto *dates = new QGridLayout;
+    dates->setContentsMargins(0, 0, 0, 0);
+    EditorDateLabel1 = new QLabel(QStringLiteral("Data oceny"), first);
+    EditorDateLabel2 = new QLabel(QStringLiteral("Data następnej oceny"), first);
+    EditorDateEdit1 = new QLineEdit(first);
+    EditorDateEdit2 = new QLineEdit(first);
+    EditorDateEdit1->setObjectName(QStringLiteral("EditorDateEdit1"));
+    EditorDateEdit2->setObjectName(QStringLiteral("EditorDateEdit2"));
+    for (QLineEdit *edit : {EditorDateEdit1, EditorDateEdit2}) {
+        edit->setMaxLength(10);
+        edit->setFixedSize(80, 21);
+        edit->setPlaceholderText(QStringLiteral("dd-mm-rrrr"));
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, edit] { EditorStandardEditChange(edit); });
+    }
+    dates->addWidget(EditorDateLabel1, 0, 0);
+    dates->addWidget(EditorDateEdit1, 1, 0);
+    dates->addWidget(EditorDateLabel2, 0, 1);
+    dates->addWidget(EditorDateEdit2, 1, 1);
+    dates->setColumnStretch(2, 1);
+    first->topExtra()->addLayout(dates);
+
+    EditorRichEdit = new EditorSheetPage;
+    first->setBody(EditorRichEdit);
+    connect(EditorRichEdit, &EditorSheetPage::Changed, this,
+            &VelmorEditor::UpdateEditorToolButtons);
+
+    Description = new VelmorPageDescription;
+    pages[PageDescription]->setBody(Description);
+
+    Requirements = new EditorRequirementPage;
+    pages[PageRequirement]->setBody(Requirements);
+    connect(Requirements, &EditorRequirementPage::ButtonsUpdated, this,
+            &VelmorEditor::UpdateOkButtons);
+
+    Menaces = new EditorMenacePage;
+    pages[PageMenace]->setBody(Menaces);
+    connect(Menaces, &EditorMenacePage::ButtonsUpdated, this, &VelmorEditor::UpdateOkButtons);
+
+    Table = new EditorTablePage;
+    pages[PageTable]->setBody(Table);
+
+    Plan = new EditorPlanPage;
+    pages[PagePlan]->setBody(Plan);
+
+    Acquaintance = new VelmorPageAcquaintance(form->PersonComboBox);
+    pages[PageRisk]->setBody(Acquaintance);
+    connect(Acquaintance, &VelmorPageAcquaintance::ButtonsUpdated, this,
+            &VelmorEditor::UpdateOkButtons);
+}
+
+void VelmorEditor::connectCommands()
+{
+    auto bind = [this](MainCommand command, auto *target, auto handler) {
+        connect(form->action(command), &QAction::triggered, target, handler);
+    };
+    bind(MainCommand::NewStandard, StandardCommands,
+         &VelmorStandardCommands::NewStandardSubMenuClick);
+    bind(MainCommand::NewFromStandard, StandardCommands,
+         &VelmorStandardCommands::NewFromStandardSubMenuClick);
+    bind(MainCommand::ViewStandard, StandardCommands,
+         &VelmorStandardCommands::ViewStandardSubMenuClick);
+    bind(MainCommand::CorectStandard, StandardCommands,
+         &VelmorStandardCommands::CorectStandardSubMenuClick);
+    bind(MainCommand::DeleteStandard, StandardCommands,
+         &VelmorStandardCommands::DeleteStandardSubMenuClick);
+    bind(MainCommand::NewEstimate, EstimateCommands,
+         &VelmorEstimateCommands::NewEstimateSubMenuClick);
+    bind(MainCommand::ViewEstimate, EstimateCommands,
+         &VelmorEstimateCommands::ViewEstimateSubMenuClick);
+    bind(MainCommand::CorectEstimate, EstimateCommands,
+         &VelmorEstimateCommands::CorectEstimateSubMenuClick);
+    bind(MainCommand::DeleteEstimate, EstimateCommands,
+         &VelmorEstimateCommands::DeleteEstimateSubMenuClick);
+}
+
+QLineEdit *VelmorEditor::EditorStandardEdit() const
+{
+    return pages[PageEditor]->StandardEdit;
+}
+
+int VelmorEditor::CurrentPage() const
+{
+    return form->VelmorPageControl->currentIndex();
+}
+
+void VelmorEditor::showPage(int index)
+{
+    form->VelmorPageControl->setCurrentIndex(index);
+}
+
+void VelmorEditor::SetCreatedItem(const QString &folder, QTreeWidgetItem *node)
+{
+    createdFolder = folder;
+    createdNode = node;
+}
+
+void VelmorEditor::PrepareEditor(qint32 mode)
+{
+    VelmorControl &s = vc();
+    s.EditorMode = mode;
+    // Only the new-item modes own a folder (and a node) that Cancel may take away again.
+    if (mode != emNewStandard && mode != emNewFromStandard && mode != emNewEstimate)
+        SetCreatedItem(QString());
+    const bool readOnly = IsViewMode(mode);
+    const bool loads = mode != emNewStandard;
+    const bool assessment = isAssessmentMode(mode);
+    const QString source = s.SourceFolder;
+    const QString title = modeTitle(mode);
+
+    for (int i = PageEditor; i <= PageRisk; ++i) {
+        pages[size_t(i)]->NameLabel->setText(title);
+        EditorLook::SetEditReadOnly(pages[size_t(i)]->StandardEdit, readOnly);
+    }
+
+    // Page 1: the sheet, the name and the dates.
+    EditorDateEdit1->clear();
+    EditorDateEdit2->clear();
+    EditorRichEdit->ClearSheet();
+    if (loads) {
+        s.EditorLoading = true;
+        QByteArray rtf;
+        // A sheet that cannot be read opens as an empty sheet, like a missing one.
+        if (LoadPreparationSheet(source, rtf))
+            EditorRichEdit->SetSheet(rtf);
+        s.EditorLoading = false;
+    }
+    EditorRichEdit->SetModified(false);
+    EditorRichEdit->SetReadOnly(readOnly);
+    EditorStandardEdit()->clear();
+    if (loads) {
+        QString name;
+        LoadStandardName(source, name);
+        EditorStandardEdit()->setText(name);
+    }
+    QTreeWidgetItem *node = form->SelectedNode();
+    // A new assessment bears the workstation's name, not the template's.
+    if (mode == emNewEstimate && node && node->parent())
+        EditorStandardEdit()->setText(node->parent()->text(0));
+
+    const bool datesEditable = IsAnsweringMode(mode);
+    for (QLineEdit *edit : {EditorDateEdit1, EditorDateEdit2}) {
+        edit->setEnabled(datesEditable);
+        EditorLook::SetFieldColour(edit, !datesEditable);
+        edit->setVisible(assessment);
+    }
+    EditorDateLabel1->setVisible(assessment);
+    EditorDateLabel2->setVisible(assessment);
+    if (assessment && node) {
+        const EstimateDates dates = DatesFromNodeText(node->text(0));
+        EditorDateEdit1->setText(dates.Date);
+        EditorDateEdit2->setText(dates.Next);
+    }
+
+    // Page 2: description.
+    Description->ClearPage();
+    Description->SetReadOnly(readOnly);
+    if (loads) {
+        DescriptionData description;
+        LoadDescription(source, description);
+        Description->SetData(description);
+    }
+    UpdateEditorToolButtons();
+
+    // Page 3: card part I.
+    Requirements->SetMode(mode);
+    Requirements->ClearPage();
+    if (loads) {
+        RequirementRows rows{RequirementRow()};
+        LoadRequirements(source, rows);
+        Requirements->SetRows(rows);
+    }
+    Requirements->UpdateRequirementButtons();
+
+    // Page 4: card part II; the last page of a template.
+    pages[PageMenace]->NextButton->setEnabled(!IsTemplateMode(mode));
+    Menaces->SetMode(mode);
+    Menaces->ClearPage();
+    if (loads) {
+        MenaceRows rows{MenaceRow()};
+        LoadMenaces(source, rows);
+        Menaces->SetRows(rows);
+    }
+    Menaces->UpdateMenaceButtons();
+
+    // Page 5: summary category.
+    Table->SetMode(mode);
+    Table->ResetCategoryTable();
+
+    // Page 6: action plan.
+    Plan->SetMode(mode);
+    Plan->ClearPage();
+    if (loads) {
+        PlanRows rows{PlanRow()};
+        LoadPlan(source, rows);
+        Plan->SetRows(rows);
+    }
+
+    // Page 7: acquaintance.
+    Acquaintance->ClearPage();
+    Acquaintance->SetReadOnly(readOnly);
+    if (loads) {
+        RiskData risk;
+        LoadRisk(source, risk);
+        Acquaintance->SetData(risk);
+    }
+    Acquaintance->UpdateRiskButtons();
+
+    s.EditorTextLength = loads ? EditorRichEdit->TextLength() : 0;
+    s.EditorLoading = false;
+
+    form->LockMainUi();
+    UpdateOkButtons();
+    showPage(PageEditor);
+    EditorStandardEdit()->setFocus();
+}
+
+void VelmorEditor::UpdateEditorToolButtons()
+{
+    if (vc().EditorLoading)
+        return;
+    vc().EditorTextLength = EditorRichEdit->TextLength();
+    UpdateOkButtons();
+}
+
+void VelmorEditor::UpdateOkButtons()
+{
+    const VelmorControl &s = vc();
+    if (s.EditorLoading)
+        return;
+    const qint32 mode = s.EditorMode;
+    bool ok = s.EditorTextLength > 0 && !Menaces->Rows().value(0).Source.isEmpty() &&
+              !Requirements->Rows().value(0).Text.isEmpty();
+    if (!IsTemplateMode(mode)) {
+        ok = ok && Acquaintance->RiskListBox->count() > 0;
+        if (IsAnsweringMode(mode))
+            ok = ok && IsValidDateText(EditorDateEdit1->text()) &&
+                 IsValidDateText(EditorDateEdit2->text());
+    }
+    for (int i = PageEditor; i <= PageRisk; ++i)
+        pages[size_t(i)]->OkButton->setEnabled(ok);
+}
+
+void VelmorEditor::EditorStandardEditChange(QObject *sender)
+{
+    VelmorControl &s = vc();
+    if (s.StandardNameMirroring)
+        return;
+    s.StandardNameMirroring = true;
+    QString name = EditorStandardEdit()->text();
+    for (int i = PageEditor; i <= PageRisk; ++i)
+        if (sender == pages[size_t(i)]->StandardEdit)
+            name = pages[size_t(i)]->StandardEdit->text();
+    for (int i = PageEditor; i <= PageRisk; ++i)
+        pages[size_t(i)]->StandardEdit->setText(name);
+    Acquaintance->RiskInfoLabel->setText(name);
+    s.StandardNameMirroring = false;
+    UpdateEditorToolButtons();
+}
+
+void VelmorEditor::EditorHelpButtonClick()
+{
+    const int page = CurrentPage();
+    VelmorHelp::ShowContext(page <= PageStart ? StartPageHelp : PageHelpBase + 10 * page);
+}
+
+void VelmorEditor::computeSummary(bool announce)
+{
+    Table->ComputeSummaryCategory(Menaces->HighestEmployerCategory(),
+                                  Requirements->CountUnmetRequirements(), announce);
+}
+
+void VelmorEditor::EditorNextButtonClick()
+{
+    const qint32 mode = vc().EditorMode;
+    int page = CurrentPage();
+    if (page == PageRequirement && IsAnsweringMode(mode) &&
+        !Requirements->AllRequirementsAnswered()) {
+        ShowWarning(QStringLiteral("Uwaga. Jedno z wymagań pozostało bez odpowiedzi."), 0);
+    } else if (page == PageMenace && IsAnsweringMode(mode) && !Menaces->AllMenacesAssessed()) {
+        ShowWarning(QStringLiteral("Uwaga. Jedno z zagrożeń pozostało niezdefiniowane."), 0);
+    } else if (IsTemplateMode(mode)) {
+        // Templates walk 1, 3, 4.
+        if (page == PageEditor)
+            page = PageRequirement;
+        else if (page == PageRequirement)
+            page = PageMenace;
+        showPage(page);
+    } else if (page >= PageEditor && page < PageRisk) {
+        showPage(++page);
+        if (page == PageTable)
+            computeSummary(true);
+    }
+    UpdateOkButtons();
+}
+
+void VelmorEditor::EditorPreviousButtonClick()
+{
+    const qint32 mode = vc().EditorMode;
+    int page = CurrentPage();
+    // The warnings only remind: the move back still happens.
+    if (page == PageRequirement && IsAnsweringMode(mode) &&
+        !Requirements->AllRequirementsAnswered())
+        ShowWarning(QStringLiteral("Uwaga. Jedno z wymagań pozostało bez odpowiedzi."), 0);
+    else if (page == PageMenace && IsAnsweringMode(mode) && !Menaces->AllMenacesAssessed())
+        ShowWarning(QStringLiteral("Uwaga. Jedno z zagrożeń pozostało niezdefiniowane."), 0);
+    if (IsTemplateMode(mode) && page == PageRequirement)
+        page = PageEditor;
+    else if (page > PageEditor)
+        --page;
+    showPage(page);
+    if (page == PageTable)
+        computeSummary(false);
+    UpdateOkButtons();
+}
+
+bool VelmorEditor::SaveEditorPages()
+{
+    const qint32 mode = vc().EditorMode;
+    const QString target = vc().TargetFolder;
+    if (!IsEditableMode(mode))
+        return true;
+    if (target.isEmpty())
+        return false;
+    const bool assessment = IsAnsweringMode(mode);
+    bool ok = SaveStandardName(target, EditorStandardEdit()->text());
+    if (SavePreparationSheet(target, EditorRichEdit->Sheet()))
+        EditorRichEdit->SetModified(false);
+    else
+        ok = false;
+    if (assessment)
+        ok = SaveDescription(target, Description->Data()) && ok;
+    ok = SaveRequirements(target, Requirements->Rows()) && ok;
+    ok = SaveMenaces(target, Menaces->Rows()) && ok;
+    if (assessment) {
+        ok = SavePlan(target, Plan->Rows()) && ok;
+        ok = SaveRisk(target, Acquaintance->Data()) && ok;
+    }
+    return ok;
+}
+
+void VelmorEditor::EditorOkButtonClick()
+{
+    const qint32 mode = vc().EditorMode;
+    if (mode == emIdle || mode == emDeleteStandard)
+        return;
+    if (IsEditableMode(mode)) {
+        // A file that could not be written keeps the editor open: nothing is claimed as stored.
+        if (!SaveEditorPages()) {
+            ShowWarning(DiskErrorText, 0);
+            return;
+        }
+        if (IsTemplateMode(mode)) {
+            qint32 number = -1;
+            if (IsStandardFolderName(QFileInfo(vc().TargetFolder).fileName(), &number)) {
+                QComboBox *list = form->StandardComboBox;
+                if (mode == emCorectStandard) {
+                    const int old = list->findData(number);
+                    if (old >= 0)
+                        list->removeItem(old);
+                }
+                const int at =
+                    TVelmorMainForm::InsertSorted(list, EditorStandardEdit()->text(), number);
+                list->setCurrentIndex(at);
+            }
+        } else if (QTreeWidgetItem *node = form->SelectedNode()) {
+            node->setText(0, EstimateNodeText(EditorDateEdit1->text(), EditorDateEdit2->text()));
+            vc().ProjectModified = true;
+        }
+    }
+    closeEditor(mode);
+}
+
+void VelmorEditor::EditorCancelButtonClick()
+{
+    const qint32 mode = vc().EditorMode;
+    if (mode == emIdle || mode == emDeleteStandard)
+        return;
+    EditorRichEdit->ClearSheet();
+    Requirements->ClearPage();
+    Menaces->ClearPage();
+    Plan->ClearPage();
+    showPage(PageStart);
+    if (mode == emNewEstimate && createdNode && createdNode == form->SelectedNode()) {
+        delete createdNode;
+        createdNode = nullptr;
+        vc().ProjectModified = true;
+    }
+    if ((mode == emNewStandard || mode == emNewFromStandard || mode == emNewEstimate) &&
+        !createdFolder.isEmpty() && !RemoveItemFolder(vc().ProgramFolder, createdFolder))
+        ShowWarning(DiskErrorText, 0);
+    closeEditor(mode);
+}
+
+void VelmorEditor::closeEditor(qint32 mode)
+{
+    showPage(PageStart);
+    form->UpdateMainUi();
+    if (isAssessmentMode(mode)) {
+        if (form->ProjectTreeView->isEnabled())
+            form->ProjectTreeView->setFocus();
+    } else if (form->StandardComboBox->isEnabled()) {
+        form->StandardComboBox->setFocus();
+    }
+    vc().EditorMode = emIdle;
+    SetCreatedItem(QString());
+}
+
+void VelmorEditor::LayoutPass()
+{
+    Requirements->LayoutPage();
+    Menaces->LayoutPage();
+    Table->LayoutPage();
+    VelmorControl &s = vc();
+    if (s.GridRefreshPending) {
+        Requirements->ResetRequirementRowHeights();
+        Menaces->RenumberMenaceGroups();
+        s.GridRefreshPending = false;
+    }
+}
+
+void VelmorEditor::TableTick()
+{
+    Table->TableTimerTimer(&form->TableTimer);
+}

@@ -1,0 +1,155 @@
+#include "VelmorEditorFrame.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr int NameLength = 128;
+
+QPushButton *makeButton(const QString &caption, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setFixedSize(75, 25);
+    return button;
+}
+
+QFrame *makeBevel(QWidget *parent)
+{
+    auto *bevel = new QFrame(parent);
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    return bevel;
+}
+
+} // namespace
+
+EditorPageFrame::EditorPageFrame(const QString &prefix, bool hasPrevious, bool hasNext,
+                                 bool tableCaptions, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("VelmorPage") + prefix);
+    pageLayout = new QVBoxLayout(this);
+    pageLayout->setContentsMargins(4, 4, 4, 4);
+    pageLayout->setSpacing(4);
+
+    auto *top = new QWidget(this);
+    auto *topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->setSpacing(3);
+    auto *nameRow = new QHBoxLayout;
+    NameLabel = new QLabel(top);
+    NameLabel->setObjectName(prefix + QStringLiteral("NameLabel"));
+    QFont bold = NameLabel->font();
+    bold.setBold(true);
+    NameLabel->setFont(bold);
+    StandardLabel = new QLabel(QStringLiteral("Nazwa stanowiska"), top);
+    StandardLabel->setObjectName(prefix + QStringLiteral("StandardLabel"));
+    StandardEdit = new QLineEdit(top);
+    StandardEdit->setObjectName(prefix + QStringLiteral("StandardEdit"));
+    StandardEdit->setMaxLength(NameLength);
+    StandardEdit->setFixedWidth(156);
+    nameRow->addWidget(NameLabel, 1);
+    nameRow->addWidget(StandardLabel);
+    nameRow->addWidget(StandardEdit);
+    topLayout->addLayout(nameRow);
+    topLayout->addWidget(makeBevel(top));
+    BodyLabel = new QLabel(top);
+    BodyLabel->setObjectName(prefix + QStringLiteral("BodyLabel"));
+    BodyLabel->setFont(bold);
+    topLayout->addWidget(BodyLabel);
+    extraLayout = new QVBoxLayout;
+    extraLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->addLayout(extraLayout);
+    topLayout->addWidget(makeBevel(top));
+    pageLayout->addWidget(top);
+
+    bodyWidget = new QWidget(this);
+    pageLayout->addWidget(bodyWidget, 1);
+
+    auto *bottom = new QWidget(this);
+    auto *bottomLayout = new QHBoxLayout(bottom);
+    bottomLayout->setContentsMargins(0, 3, 0, 0);
+    bottomLayout->setSpacing(5);
+    HelpButton = makeButton(QStringLiteral("Pomoc"), prefix + QStringLiteral("HelpButton"), bottom);
+    bottomLayout->addWidget(HelpButton);
+    bottomLayout->addStretch(1);
+    if (hasPrevious) {
+        PreviousButton =
+            makeButton(tableCaptions ? QStringLiteral("Poprzedni") : QStringLiteral("Wstecz"),
+                       prefix + QStringLiteral("PreviousButton"), bottom);
+        bottomLayout->addWidget(PreviousButton);
+    }
+    if (hasNext) {
+        NextButton =
+            makeButton(tableCaptions ? QStringLiteral("Następny") : QStringLiteral("Dalej"),
+                       prefix + QStringLiteral("NextButton"), bottom);
+        bottomLayout->addWidget(NextButton);
+    }
+    OkButton = makeButton(QStringLiteral("Ok"), prefix + QStringLiteral("OkButton"), bottom);
+    OkButton->setDefault(true);
+    OkButton->setEnabled(false);
+    bottomLayout->addWidget(OkButton);
+    CancelButton =
+        makeButton(QStringLiteral("Anuluj"), prefix + QStringLiteral("CancelButton"), bottom);
+    bottomLayout->addWidget(CancelButton);
+    pageLayout->addWidget(bottom);
+}
+
+void EditorPageFrame::setBody(QWidget *body)
+{
+    pageLayout->replaceWidget(bodyWidget, body);
+    delete bodyWidget;
+    body->setParent(this);
+    bodyWidget = body;
+    pageLayout->setStretchFactor(body, 1);
+}
+
+namespace EditorLook
+{
+
+void SetFieldColour(QWidget *widget, bool buttonFace)
+{
+    QPalette pal = widget->palette();
+    const QColor colour = QPalette().color(buttonFace ? QPalette::Button : QPalette::Base);
+    if (pal.color(QPalette::Base) == colour)
+        return;
+    pal.setColor(QPalette::Base, colour);
+    widget->setPalette(pal);
+}
+
+void SetEditReadOnly(QLineEdit *edit, bool readOnly)
+{
+    edit->setReadOnly(readOnly);
+    SetFieldColour(edit, readOnly);
+}
+
+void SetMemoReadOnly(QPlainTextEdit *memo, bool readOnly)
+{
+    memo->setReadOnly(readOnly);
+    SetFieldColour(memo, readOnly);
+}
+
+QString MemoText(const QPlainTextEdit *memo)
+{
+    QString text = memo->toPlainText();
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+void SetMemoText(QPlainTextEdit *memo, const QString &text)
+{
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    memo->setPlainText(plain);
+}
+
+} // namespace EditorLook
