@@ -22,7 +22,8 @@ bool IsTemplateMode(qint32 mode);
 // ---- Loading a grid ----
 
 // Fills a grid as the folder-file readers do: each record goes into row 0 while row 0 is blank,
-// otherwise it is appended. The result always has at least one row.
+// otherwise it is appended. The result always has at least one row. (The readers of
+// FolderFiles.h apply the same rule; this is for rows that come from elsewhere.)
 RequirementRows GridFromRecords(const RequirementRows &records);
 MenaceRows GridFromRecords(const MenaceRows &records);
 

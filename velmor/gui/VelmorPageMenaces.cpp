@@ -1,0 +1,334 @@
+#include "VelmorPageMenaces.h"
+
+#include "PageLook.h"
+#include "RiskRules.h"
+#include "WrappedGrid.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace PageLook;
+
+namespace
+{
+
+constexpr int HeaderHeight = 18;
+constexpr int BottomHeight = 156;
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 25;
+
+QVector<WrappedColumn> menaceColumns()
+{
+    using C = WrappedColumn;
+    return {
+        {C::GroupJoin, true, true, true, C::BlockGrowth, true},  // source
+        {C::GroupJoin, false, true, true, C::BlockGrowth, true}, // hazard
+        {C::NoJoin, false, false, false, C::CellGrowth, false},  // protection means
+        {C::NoJoin, true, true, true, C::CellGrowth, false},     // experts' category
+        {C::GroupJoin, true, true, true, C::NoGrowth, true},     // employer's assessment
+    };
+}
+
+} // namespace
+
+VelmorPageMenaces::VelmorPageMenaces(QWidget *parent) : QWidget(parent)
+{
+    const char *titles[5] = {"Źródło zagrożenia", "Zagrożenie", "Środki ochrony", "Kategoria", ""};
+    for (int i = 0; i < 5; ++i) {
+        m_labels[i] = new QLabel(QString::fromUtf8(titles[i]), this);
+        m_labels[i]->adjustSize();
+    }
+    m_grid = new WrappedGrid(menaceColumns(), this);
+    m_bottom = new QWidget(this);
+    for (QPlainTextEdit *&memo : m_memos) {
+        memo = new QPlainTextEdit(m_bottom);
+        memo->setTabChangesFocus(true);
+        connect(memo, &QPlainTextEdit::textChanged, this, &VelmorPageMenaces::MenaceMemo1Change);
+    }
+    for (QComboBox *&box : m_boxes) {
+        box = new QComboBox(m_bottom);
+        box->addItems({CategoryNone, "1", "2", "3", "4", "5"});
+        box->setCurrentIndex(-1);
+        // Only the user's choice counts as a change; the program's own settings do not.
+        connect(box, &QComboBox::activated, this, &VelmorPageMenaces::MenaceMemo1Change);
+    }
+    auto button = [this](const char *text, void (VelmorPageMenaces::*handler)()) {
+        auto *b = new QPushButton(QString::fromUtf8(text), m_bottom);
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    m_clear = button("Wyczyść", &VelmorPageMenaces::MenaceClearButtonClick);
+    m_new = button("Nowe", &VelmorPageMenaces::MenaceNewButtonClick);
+    m_insert = button("Wstaw", &VelmorPageMenaces::MenaceInsertButtonClick);
+    m_correct = button("Korekta", &VelmorPageMenaces::MenaceCorectButtonClick);
+    m_delete = button("Usuń", &VelmorPageMenaces::MenaceDeleteButtonClick);
+
+    connect(m_grid, &WrappedGrid::RowChosen, this, &VelmorPageMenaces::MenaceStringGridClick);
+    connect(m_grid, &WrappedGrid::RowDoubleClicked, this,
+            &VelmorPageMenaces::MenaceStringGridDblClick);
+    resize(592, 380);
+    SetMode(0);
+}
+
+void VelmorPageMenaces::SetMode(qint32 mode)
+{
+    m_mode = mode;
+    const bool viewOnly = IsViewMode(mode);
+    m_grid->SetViewOnly(viewOnly);
+    for (int i = 0; i < 4; ++i)
+        SetMemoReadOnly(m_memos[i], viewOnly);
+    for (QComboBox *box : m_boxes) {
+        box->setEnabled(!viewOnly);
+        SetFieldColour(box, viewOnly);
+    }
+    LayoutPage();
+    UpdateMenaceButtons();
+}
+
+void VelmorPageMenaces::ClearPage()
+{
+    m_grid->SetContent({}, {});
+    m_grid->SetCurrentRow(0);
+    for (QPlainTextEdit *memo : m_memos) {
+        const QSignalBlocker block(memo);
+        memo->clear();
+    }
+}
+
+void VelmorPageMenaces::SetRows(const MenaceRows &rows)
+{
+    showRows(rows.isEmpty() ? MenaceRows(1) : rows, 0);
+}
+
+MenaceRows VelmorPageMenaces::Rows() const
+{
+    MenaceRows rows;
+    rows.reserve(m_grid->RowCount());
+    for (int r = 0; r < m_grid->RowCount(); ++r) {
+        MenaceRow row;
+        row.Source = m_grid->Cell(0, r);
+        row.Group = m_grid->RowTag(r);
+        row.Menace = m_grid->Cell(1, r);
+        row.Protection = m_grid->Cell(2, r);
+        row.ExpertCategory = m_grid->Cell(3, r);
+        row.EmployerCategory = m_grid->Cell(4, r);
+        rows.append(row);
+    }
+    return rows;
+}
+
+void VelmorPageMenaces::showRows(const MenaceRows &rows, int current)
+{
+    QVector<QStringList> cells;
+    QVector<qint32> groups;
+    cells.reserve(rows.size());
+    groups.reserve(rows.size());
+    for (const MenaceRow &row : rows) {
+        cells.append(
+            {row.Source, row.Menace, row.Protection, row.ExpertCategory, row.EmployerCategory});
+        groups.append(row.Group);
+    }
+    m_grid->SetContent(cells, groups);
+    m_grid->SetCurrentRow(current);
+}
+
+bool VelmorPageMenaces::AllMenacesAssessed() const
+{
+    return ::AllMenacesAssessed(Rows());
+}
+
+qint32 VelmorPageMenaces::HighestEmployerCategory() const
+{
+    return ::HighestEmployerCategory(Rows());
+}
+
+void VelmorPageMenaces::UpdateMenaceButtons()
+{
+    bool anyInput = false;
+    for (const QPlainTextEdit *memo : m_memos)
+        anyInput = anyInput || !memo->document()->isEmpty();
+    for (const QComboBox *box : m_boxes)
+        anyInput = anyInput || box->currentIndex() > 0;
+    bool complete = m_boxes[0]->currentIndex() > 0 && m_boxes[1]->currentIndex() > 0;
+    for (int i = 0; i < 4; ++i)
+        complete = complete && !m_memos[i]->document()->isEmpty();
+    bool firstRow = true;
+    for (int c = 0; c < 4; ++c)
+        firstRow = firstRow && !m_grid->Cell(c, 0).isEmpty();
+    const MenaceButtonStates s =
+        MenaceButtons(m_mode, anyInput, complete, firstRow, m_boxes[1]->currentIndex() > 0);
+    m_clear->setEnabled(s.Clear);
+    m_new->setEnabled(s.New);
+    m_insert->setEnabled(s.Insert);
+    m_correct->setEnabled(s.Correct);
+    m_delete->setEnabled(s.Delete);
+    SetMemoReadOnly(m_memos[4], !s.ThirdVariant);
+    m_boxes[2]->setEnabled(s.ThirdVariant);
+    SetFieldColour(m_boxes[2], !s.ThirdVariant);
+    emit ButtonsUpdated();
+}
+
+void VelmorPageMenaces::RenumberMenaceGroups()
+{
+    MenaceRows rows = Rows();
+    if (MenaceListEmpty(rows))
+        return;
+    RenumberGroups(rows);
+    showRows(rows, m_grid->CurrentRow());
+    m_grid->SetAllRowHeights(WrappedGrid::DefaultRowHeight);
+}
+
+MenaceInput VelmorPageMenaces::memoInput() const
+{
+    MenaceInput in;
+    in.Source = MemoText(m_memos[0]);
+    in.Menace = MemoText(m_memos[1]);
+    for (int i = 0; i < 3; ++i) {
+        in.Protection[i] = MemoText(m_memos[2 + i]);
+        in.Category[i] = m_boxes[i]->currentText();
+    }
+    in.ThirdWanted = !m_memos[4]->document()->isEmpty() && m_boxes[2]->currentIndex() > 0;
+    return in;
+}
+
+void VelmorPageMenaces::setBox(int i, int index)
+{
+    if (m_boxes[i]->currentIndex() != index)
+        m_boxes[i]->setCurrentIndex(index);
+}
+
+void VelmorPageMenaces::MenaceStringGridClick()
+{
+    if (m_grid->RowCount() == 1)
+        return;
+    const MenaceRows rows = Rows();
+    const int first = FirstRowOfGroup(rows, m_grid->CurrentRow());
+    const int size = GroupSize(rows, first);
+    for (int i = 0; i < 5; ++i) {
+        const QSignalBlocker block(m_memos[i]);
+        QString text;
+        if (i == 0)
+            text = rows.at(first).Source;
+        else if (i == 1)
+            text = rows.at(first).Menace;
+        else if (i - 2 < size)
+            text = rows.at(first + i - 2).Protection;
+        SetMemoText(m_memos[i], text);
+    }
+    // Each box shows what its variant holds: a category, "Brak", or no item at all.
+    for (int i = 0; i < 3; ++i)
+        setBox(i, i < size ? CategoryBoxIndex(rows.at(first + i).ExpertCategory) : -1);
+    UpdateMenaceButtons();
+}
+
+void VelmorPageMenaces::MenaceStringGridDblClick()
+{
+    if (!IsAnsweringMode(m_mode))
+        return;
+    MenaceRows rows = Rows();
+    const int current = m_grid->CurrentRow();
+    if (ToggleEmployerAssessment(rows, current))
+        showRows(rows, current);
+}
+
+void VelmorPageMenaces::MenaceMemo1Change()
+{
+    UpdateMenaceButtons();
+}
+
+void VelmorPageMenaces::MenaceClearButtonClick()
+{
+    for (QPlainTextEdit *memo : m_memos) {
+        const QSignalBlocker block(memo);
+        memo->clear();
+    }
+    for (int i = 0; i < 3; ++i)
+        setBox(i, 0);
+    UpdateMenaceButtons();
+}
+
+void VelmorPageMenaces::MenaceNewButtonClick()
+{
+    MenaceRows rows = Rows();
+    const int current = MenaceNew(rows, memoInput());
+    showRows(rows, current);
+    RenumberMenaceGroups();
+    UpdateMenaceButtons();
+}
+
+void VelmorPageMenaces::MenaceInsertButtonClick()
+{
+    MenaceRows rows = Rows();
+    if (rows.size() <= 1)
+        return;
+    const int current = MenaceInsert(rows, m_grid->CurrentRow(), memoInput());
+    showRows(rows, current);
+    RenumberMenaceGroups();
+    UpdateMenaceButtons();
+}
+
+void VelmorPageMenaces::MenaceCorectButtonClick()
+{
+    MenaceRows rows = Rows();
+    if (rows.size() <= 1)
+        return;
+    const int current = MenaceCorrect(rows, m_grid->CurrentRow(), memoInput());
+    showRows(rows, current);
+    UpdateMenaceButtons();
+}
+
+void VelmorPageMenaces::MenaceDeleteButtonClick()
+{
+    MenaceRows rows = Rows();
+    if (rows.size() <= 1)
+        return;
+    const int current = MenaceDelete(rows, m_grid->CurrentRow());
+    showRows(rows, current);
+    RenumberMenaceGroups();
+    UpdateMenaceButtons();
+}
+
+void VelmorPageMenaces::LayoutPage()
+{
+    const int w = width();
+    const int h = height();
+    const int c = w * 180 / 1000;
+    const bool assessment = !IsTemplateMode(m_mode);
+    const int e = assessment ? 62 : 0;
+    const int protection = w - (2 * c + 34 + e) - 30;
+
+    m_grid->SetColumnWidthOf(0, c);
+    m_grid->SetColumnWidthOf(1, c + 4);
+    m_grid->SetColumnWidthOf(2, protection);
+    m_grid->SetColumnWidthOf(3, 34);
+    m_grid->SetColumnWidthOf(4, e);
+    SetLabelText(m_labels[4], assessment ? QStringLiteral("Ocena") : QString());
+    MoveWidget(m_labels[0], (c - m_labels[0]->width()) / 2, 2);
+    MoveWidget(m_labels[1], c + (c - m_labels[1]->width()) / 2, 2);
+    MoveWidget(m_labels[2], 2 * c + (protection - m_labels[2]->width()) / 2, 2);
+    MoveWidget(m_labels[3], assessment ? w - 124 : w - 64, 2);
+    MoveWidget(m_labels[4], assessment ? w - 68 : 0, 2);
+    PlaceWidget(m_grid, 0, HeaderHeight, w, h - HeaderHeight - BottomHeight);
+
+    PlaceWidget(m_bottom, 0, h - BottomHeight, w, BottomHeight);
+    const int memoHeight = BottomHeight - 8;
+    PlaceWidget(m_memos[0], 0, 4, c, memoHeight);
+    PlaceWidget(m_memos[1], c + 4, 4, c + 1, memoHeight);
+    const int variantHeight = (memoHeight - 8) / 3;
+    for (int i = 0; i < 3; ++i) {
+        const int top = 4 + i * (variantHeight + 4);
+        PlaceWidget(m_memos[2 + i], 2 * c + 9, top, (w - c) - (c + 1) - 128, variantHeight);
+        PlaceWidget(m_boxes[i], w - 116, top, 38, 22);
+    }
+    QPushButton *buttons[5] = {m_clear, m_new, m_insert, m_correct, m_delete};
+    for (int i = 0; i < 5; ++i)
+        PlaceWidget(buttons[i], w - 76, 4 + i * 30, ButtonWidth, ButtonHeight);
+}
+
+void VelmorPageMenaces::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayoutPage();
+}

@@ -1,0 +1,272 @@
+#include "VelmorPageRequirements.h"
+
+#include "PageLook.h"
+#include "RiskRules.h"
+#include "WrappedGrid.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace PageLook;
+
+namespace
+{
+
+constexpr int HeaderHeight = 18;
+constexpr int BottomHeight = 140;
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 25;
+
+QVector<WrappedColumn> requirementColumns()
+{
+    using C = WrappedColumn;
+    return {
+        {C::TextJoin, true, true, true, C::BlockGrowth, true},   // requirement
+        {C::TextJoin, false, false, true, C::BlockGrowth, true}, // applies to
+        {C::NoJoin, false, false, false, C::CellGrowth, false},  // description
+        {C::NoJoin, true, true, true, C::CellGrowth, true},      // answer
+    };
+}
+
+QStringList cellsOf(const RequirementRow &row)
+{
+    return {row.Text, row.AppliesTo, row.Description, row.Answer};
+}
+
+} // namespace
+
+VelmorPageRequirements::VelmorPageRequirements(QWidget *parent) : QWidget(parent)
+{
+    const char *titles[4] = {"Wymaganie", "Dotyczy", "Opis", ""};
+    for (int i = 0; i < 4; ++i) {
+        m_labels[i] = new QLabel(QString::fromUtf8(titles[i]), this);
+        m_labels[i]->adjustSize();
+    }
+    m_grid = new WrappedGrid(requirementColumns(), this);
+    m_bottom = new QWidget(this);
+    for (QPlainTextEdit *&memo : m_memos) {
+        memo = new QPlainTextEdit(m_bottom);
+        memo->setTabChangesFocus(true);
+        connect(memo, &QPlainTextEdit::textChanged, this,
+                &VelmorPageRequirements::RequirementMemo1Change);
+    }
+    auto button = [this](const char *text, void (VelmorPageRequirements::*handler)()) {
+        auto *b = new QPushButton(QString::fromUtf8(text), m_bottom);
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    m_clear = button("Wyczyść", &VelmorPageRequirements::RequirementClearButtonClick);
+    m_new = button("Nowe", &VelmorPageRequirements::RequirementNewButtonClick);
+    m_insert = button("Wstaw", &VelmorPageRequirements::RequirementInsertButtonClick);
+    m_correct = button("Korekta", &VelmorPageRequirements::RequirementCorectButtonClick);
+    m_delete = button("Usuń", &VelmorPageRequirements::RequirementDeleteButtonClick);
+
+    connect(m_grid, &WrappedGrid::RowChosen, this,
+            &VelmorPageRequirements::RequirementStringGridClick);
+    connect(m_grid, &WrappedGrid::RowDoubleClicked, this,
+            &VelmorPageRequirements::RequirementStringGridDblClick);
+    resize(592, 360);
+    SetMode(0);
+}
+
+void VelmorPageRequirements::SetMode(qint32 mode)
+{
+    m_mode = mode;
+    const bool viewOnly = IsViewMode(mode);
+    m_grid->SetViewOnly(viewOnly);
+    for (QPlainTextEdit *memo : m_memos)
+        SetMemoReadOnly(memo, viewOnly);
+    // The answer column is titled only where requirements are answered.
+    const bool assessment = mode >= 11 && mode <= 13;
+    SetLabelText(m_labels[3], assessment ? QStringLiteral("Spełnione") : QString());
+    LayoutPage();
+    UpdateRequirementButtons();
+}
+
+void VelmorPageRequirements::ClearPage()
+{
+    m_grid->SetContent({}, {});
+    m_grid->SetCurrentRow(0);
+    for (QPlainTextEdit *memo : m_memos) {
+        const QSignalBlocker block(memo);
+        memo->clear();
+    }
+}
+
+void VelmorPageRequirements::SetRows(const RequirementRows &rows)
+{
+    showRows(rows.isEmpty() ? RequirementRows(1) : rows, 0);
+}
+
+RequirementRows VelmorPageRequirements::Rows() const
+{
+    RequirementRows rows;
+    rows.reserve(m_grid->RowCount());
+    for (int r = 0; r < m_grid->RowCount(); ++r) {
+        RequirementRow row;
+        row.Text = m_grid->Cell(0, r);
+        row.AppliesTo = m_grid->Cell(1, r);
+        row.Description = m_grid->Cell(2, r);
+        row.Answer = m_grid->Cell(3, r);
+        rows.append(row);
+    }
+    return rows;
+}
+
+void VelmorPageRequirements::showRows(const RequirementRows &rows, int current)
+{
+    QVector<QStringList> cells;
+    cells.reserve(rows.size());
+    for (const RequirementRow &row : rows)
+        cells.append(cellsOf(row));
+    m_grid->SetContent(cells, QVector<qint32>(rows.size(), 0));
+    m_grid->SetCurrentRow(current);
+}
+
+bool VelmorPageRequirements::AllRequirementsAnswered() const
+{
+    return ::AllRequirementsAnswered(Rows());
+}
+
+qint32 VelmorPageRequirements::CountUnmetRequirements() const
+{
+    return ::CountUnmetRequirements(Rows());
+}
+
+void VelmorPageRequirements::UpdateRequirementButtons()
+{
+    bool memos = false;
+    for (const QPlainTextEdit *memo : m_memos)
+        memos = memos || !memo->document()->isEmpty();
+    bool firstRow = false;
+    for (int c = 0; c < 4; ++c)
+        firstRow = firstRow || !m_grid->Cell(c, 0).isEmpty();
+    const RequirementButtonStates s = RequirementButtons(m_mode, memos, firstRow);
+    m_clear->setEnabled(s.Clear);
+    m_new->setEnabled(s.New);
+    m_insert->setEnabled(s.Insert);
+    m_correct->setEnabled(s.Correct);
+    m_delete->setEnabled(s.Delete);
+    emit ButtonsUpdated();
+}
+
+void VelmorPageRequirements::ResetRequirementRowHeights()
+{
+    if (RequirementListEmpty(Rows()))
+        return;
+    m_grid->SetAllRowHeights(8);
+}
+
+RequirementRow VelmorPageRequirements::memoRow() const
+{
+    RequirementRow row;
+    row.Text = MemoText(m_memos[0]);
+    row.AppliesTo = MemoText(m_memos[1]);
+    row.Description = MemoText(m_memos[2]);
+    return row;
+}
+
+void VelmorPageRequirements::RequirementStringGridClick()
+{
+    const int r = m_grid->CurrentRow();
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker block(m_memos[i]);
+        SetMemoText(m_memos[i], m_grid->Cell(i, r));
+    }
+    UpdateRequirementButtons();
+}
+
+void VelmorPageRequirements::RequirementStringGridDblClick()
+{
+    if (!IsAnsweringMode(m_mode))
+        return;
+    RequirementRows rows = Rows();
+    const int r = m_grid->CurrentRow();
+    rows[r].Answer = NextAnswer(rows.at(r).Answer);
+    showRows(rows, r);
+}
+
+void VelmorPageRequirements::RequirementMemo1Change()
+{
+    UpdateRequirementButtons();
+}
+
+void VelmorPageRequirements::RequirementClearButtonClick()
+{
+    for (QPlainTextEdit *memo : m_memos) {
+        const QSignalBlocker block(memo);
+        memo->clear();
+    }
+    UpdateRequirementButtons();
+}
+
+void VelmorPageRequirements::RequirementNewButtonClick()
+{
+    RequirementRows rows = Rows();
+    const int current = RequirementNew(rows, memoRow());
+    showRows(rows, current);
+    UpdateRequirementButtons();
+}
+
+void VelmorPageRequirements::RequirementInsertButtonClick()
+{
+    RequirementRows rows = Rows();
+    const int current = RequirementInsert(rows, m_grid->CurrentRow(), memoRow());
+    showRows(rows, current);
+    ResetRequirementRowHeights();
+    UpdateRequirementButtons();
+}
+
+void VelmorPageRequirements::RequirementCorectButtonClick()
+{
+    RequirementRows rows = Rows();
+    const int current = RequirementCorrect(rows, m_grid->CurrentRow(), memoRow());
+    showRows(rows, current);
+    ResetRequirementRowHeights();
+    UpdateRequirementButtons();
+}
+
+void VelmorPageRequirements::RequirementDeleteButtonClick()
+{
+    RequirementRows rows = Rows();
+    const int current = RequirementDelete(rows, m_grid->CurrentRow());
+    showRows(rows, current);
+    ResetRequirementRowHeights();
+    UpdateRequirementButtons();
+}
+
+void VelmorPageRequirements::LayoutPage()
+{
+    const int w = width();
+    const int h = height();
+    const int c = w * 250 / 1000;
+    const int a = IsTemplateMode(m_mode) ? 0 : 62;
+    const int description = w - (2 * c + a) - 24;
+
+    m_grid->SetColumnWidthOf(0, c);
+    m_grid->SetColumnWidthOf(1, c);
+    m_grid->SetColumnWidthOf(2, description);
+    m_grid->SetColumnWidthOf(3, a);
+    MoveWidget(m_labels[0], (c - m_labels[0]->width()) / 2, 2);
+    MoveWidget(m_labels[1], c + (c - m_labels[1]->width()) / 2, 2);
+    MoveWidget(m_labels[2], 2 * c + (description - m_labels[2]->width()) / 2, 2);
+    if (a == 62)
+        MoveWidget(m_labels[3], w - 78, 2);
+    PlaceWidget(m_grid, 0, HeaderHeight, w, h - HeaderHeight - BottomHeight);
+
+    PlaceWidget(m_bottom, 0, h - BottomHeight, w, BottomHeight);
+    const int memoHeight = BottomHeight - 8;
+    PlaceWidget(m_memos[0], 0, 4, c, memoHeight);
+    PlaceWidget(m_memos[1], c + 4, 4, c - 3, memoHeight);
+    PlaceWidget(m_memos[2], 2 * c + 5, 4, w - 2 * c - 87, memoHeight);
+    QPushButton *buttons[5] = {m_clear, m_new, m_insert, m_correct, m_delete};
+    for (int i = 0; i < 5; ++i)
+        PlaceWidget(buttons[i], w - 76, 4 + i * 27, ButtonWidth, ButtonHeight);
+}
+
+void VelmorPageRequirements::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayoutPage();
+}

@@ -1,0 +1,437 @@
+#include "WrappedGrid.h"
+
+#include "RiskRules.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <memory>
+
+namespace
+{
+
+// Text widths from the font's per-character advances, each measured once. Shaping a whole
+// string for every measurement the line breaking makes is about fifteen times slower, and
+// the cells are plain text where the sum of the advances is the drawn width up to kerning.
+class AdvanceTable
+{
+public:
+    explicit AdvanceTable(const QFont &font) : m_metrics(font)
+    {
+        for (int c = 0; c < LatinSize; ++c)
+            m_latin[c] = m_metrics.horizontalAdvance(QChar(c));
+    }
+
+    int width(const QString &text, int length)
+    {
+        qreal sum = 0;
+        const QChar *chars = text.constData();
+        for (int i = 0; i < length; ++i)
+            sum += advance(chars[i]);
+        return qRound(sum);
+    }
+
+private:
+    static constexpr int LatinSize = 0x180; // Latin-1 and Latin Extended-A: Polish included
+
+    qreal advance(QChar c)
+    {
+        if (c.unicode() < LatinSize)
+            return m_latin[c.unicode()];
+        auto it = m_other.constFind(c.unicode());
+        if (it != m_other.constEnd())
+            return *it;
+        return *m_other.insert(c.unicode(), m_metrics.horizontalAdvance(c));
+    }
+
+    QFontMetricsF m_metrics;
+    qreal m_latin[LatinSize];
+    QHash<char16_t, qreal> m_other;
+};
+
+TextWidthFunction widthFunction(const QFont &font)
+{
+    auto table = std::make_shared<AdvanceTable>(font);
+    return [table](const QString &text, int length) { return table->width(text, length); };
+}
+
+} // namespace
+
+WrappedGridModel::WrappedGridModel(int columns, QObject *parent)
+    : QAbstractTableModel(parent), m_columns(columns)
+{
+    QStringList blank;
+    for (int c = 0; c < columns; ++c)
+        blank << QString();
+    m_cells.append(blank);
+    m_tags.append(0);
+}
+
+int WrappedGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_cells.size());
+}
+
+int WrappedGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant WrappedGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return QVariant();
+    return Cell(index.column(), index.row());
+}
+
+bool WrappedGridModel::SetContent(const QVector<QStringList> &cells, const QVector<qint32> &tags)
+{
+    QVector<QStringList> rows = cells;
+    if (rows.isEmpty())
+        rows.append(QStringList());
+    for (QStringList &row : rows) {
+        while (row.size() < m_columns)
+            row.append(QString());
+        while (row.size() > m_columns)
+            row.removeLast();
+    }
+    const int oldCount = int(m_cells.size());
+    const int newCount = int(rows.size());
+    bool changed = false;
+    if (newCount > oldCount) {
+        beginInsertRows(QModelIndex(), oldCount, newCount - 1);
+        m_cells += rows.mid(oldCount);
+        for (int r = oldCount; r < newCount; ++r)
+            m_tags.append(tags.value(r));
+        endInsertRows();
+        changed = true;
+    } else if (newCount < oldCount) {
+        beginRemoveRows(QModelIndex(), newCount, oldCount - 1);
+        m_cells.resize(newCount);
+        m_tags.resize(newCount);
+        endRemoveRows();
+        changed = true;
+    }
+    int first = -1;
+    int last = -1;
+    for (int r = 0; r < qMin(oldCount, newCount); ++r) {
+        const qint32 tag = tags.value(r);
+        if (m_cells.at(r) != rows.at(r) || m_tags.at(r) != tag) {
+            m_cells[r] = rows.at(r);
+            m_tags[r] = tag;
+            if (first < 0)
+                first = r;
+            last = r;
+        }
+    }
+    if (first >= 0) {
+        emit dataChanged(index(first, 0), index(last, m_columns - 1));
+        changed = true;
+    }
+    return changed;
+}
+
+WrappedGrid::WrappedGrid(const QVector<WrappedColumn> &columns, QWidget *parent)
+    : QTableView(parent), m_columns(columns),
+      m_model(new WrappedGridModel(int(columns.size()), this)),
+      m_widths(int(columns.size()), DefaultRowHeight)
+{
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(sectionOf(DefaultRowHeight));
+    for (int c = 0; c < columns.size(); ++c)
+        horizontalHeader()->resizeSection(c, sectionOf(m_widths.at(c)));
+    SetTextMetrics(nullptr, nullptr, 0);
+    SetCurrentRow(0);
+
+    connect(this, &QAbstractItemView::clicked, this, &WrappedGrid::RowChosen);
+    connect(this, &QAbstractItemView::doubleClicked, this, &WrappedGrid::RowDoubleClicked);
+}
+
+void WrappedGrid::SetContent(const QVector<QStringList> &cells, const QVector<qint32> &tags)
+{
+    const int current = CurrentRow();
+    if (m_model->SetContent(cells, tags))
+        scheduleGrowth();
+    if (!currentIndex().isValid() || current >= RowCount())
+        SetCurrentRow(qMin(current, RowCount() - 1));
+}
+
+int WrappedGrid::CurrentRow() const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? index.row() : 0;
+}
+
+void WrappedGrid::SetCurrentRow(int row)
+{
+    row = qBound(0, row, RowCount() - 1);
+    const QModelIndex index = m_model->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+void WrappedGrid::SetColumnWidthOf(int column, int width)
+{
+    width = qMax(0, width);
+    if (m_widths.at(column) == width)
+        return;
+    m_widths[column] = width;
+    // A column of width 0 is not drawn at all, so it never makes a row grow.
+    setColumnHidden(column, width == 0);
+    if (width > 0)
+        horizontalHeader()->resizeSection(column, sectionOf(width));
+    scheduleGrowth();
+}
+
+int WrappedGrid::RowHeightOf(int row) const
+{
+    return verticalHeader()->sectionSize(row) - GridLineWidth;
+}
+
+void WrappedGrid::SetAllRowHeights(int height)
+{
+    const int section = sectionOf(height);
+    QHeaderView *header = verticalHeader();
+    for (int r = 0; r < RowCount(); ++r) {
+        if (header->sectionSize(r) != section)
+            header->resizeSection(r, section);
+    }
+    scheduleGrowth();
+}
+
+void WrappedGrid::SetViewOnly(bool viewOnly)
+{
+    if (m_viewOnly == viewOnly)
+        return;
+    m_viewOnly = viewOnly;
+    viewport()->update();
+}
+
+void WrappedGrid::SetTextMetrics(TextWidthFunction plain, TextWidthFunction bold, int lineHeight)
+{
+    m_customMetrics = plain && bold;
+    if (m_customMetrics) {
+        m_plainWidth = std::move(plain);
+        m_boldWidth = std::move(bold);
+        m_lineHeight = lineHeight;
+    } else {
+        QFont boldFont = font();
+        boldFont.setBold(true);
+        m_plainWidth = widthFunction(font());
+        m_boldWidth = widthFunction(boldFont);
+        m_lineHeight = QFontMetrics(font()).height();
+    }
+    m_plainCache.Clear();
+    m_boldCache.Clear();
+    scheduleGrowth();
+}
+
+int WrappedGrid::LineHeight() const
+{
+    return m_lineHeight;
+}
+
+const WrappedText &WrappedGrid::wrapped(int column, const QString &text)
+{
+    const int width = m_widths.at(column);
+    if (m_columns.at(column).Bold)
+        return m_boldCache.Get(text, width, m_boldWidth);
+    return m_plainCache.Get(text, width, m_plainWidth);
+}
+
+const WrappedText &WrappedGrid::WrappedCell(int column, int row)
+{
+    return wrapped(column, Cell(column, row));
+}
+
+QPair<int, int> WrappedGrid::JoinedRows(int column, int row) const
+{
+    const WrappedColumn &spec = m_columns.at(column);
+    int first = row;
+    int last = row;
+    if (spec.JoinRule == WrappedColumn::GroupJoin) {
+        const qint32 tag = RowTag(row);
+        while (first > 0 && row - first < 2 && RowTag(first - 1) == tag)
+            --first;
+        while (last < RowCount() - 1 && last - row < 2 && RowTag(last + 1) == tag)
+            ++last;
+    } else if (spec.JoinRule == WrappedColumn::TextJoin) {
+        const QString &text = Cell(column, row);
+        while (first > 0 && row - first < 9 && SameJoinText(Cell(column, first - 1), text))
+            --first;
+        while (last < RowCount() - 1 && last - row < 9 &&
+               SameJoinText(Cell(column, last + 1), text))
+            ++last;
+    }
+    return {first, last};
+}
+
+QRect WrappedGrid::CellBlock(int column, int row) const
+{
+    const QPair<int, int> rows = JoinedRows(column, row);
+    const int top = rowViewportPosition(rows.first);
+    const int bottom = rowViewportPosition(rows.second) + RowHeightOf(rows.second);
+    return QRect(columnViewportPosition(column), top, m_widths.at(column), bottom - top);
+}
+
+bool WrappedGrid::GrowRows()
+{
+    m_growPending = false;
+    const int rows = RowCount();
+    QVector<int> heights(rows);
+    for (int r = 0; r < rows; ++r)
+        heights[r] = RowHeightOf(r);
+    const int lineHeight = LineHeight();
+    // Rows are visited top down as a paint would visit them; a grown row only enlarges the
+    // blocks that contain it, so one pass leaves every cell fitting.
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < m_columns.size(); ++c) {
+            const WrappedColumn &spec = m_columns.at(c);
+            if (spec.RowGrowth == WrappedColumn::NoGrowth || m_widths.at(c) == 0)
+                continue;
+            const QString &text = Cell(c, r);
+            if (text.isEmpty())
+                continue;
+            const int needed = wrapped(c, text).LineCount() * lineHeight;
+            if (spec.RowGrowth == WrappedColumn::BlockGrowth) {
+                const QPair<int, int> joined = JoinedRows(c, r);
+                int block = GridLineWidth * (joined.second - joined.first);
+                for (int j = joined.first; j <= joined.second; ++j)
+                    block += heights.at(j);
+                if (needed > block)
+                    heights[r] += needed - block;
+            } else if (heights.at(r) < needed) {
+                heights[r] = needed;
+            }
+        }
+    }
+    bool grew = false;
+    for (int r = 0; r < rows; ++r) {
+        if (heights.at(r) != RowHeightOf(r)) {
+            verticalHeader()->resizeSection(r, sectionOf(heights.at(r)));
+            grew = true;
+        }
+    }
+    return grew;
+}
+
+void WrappedGrid::scheduleGrowth()
+{
+    m_growPending = true;
+    viewport()->update();
+    if (m_growQueued)
+        return;
+    m_growQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_growQueued = false;
+            if (m_growPending)
+                GrowRows();
+        },
+        Qt::QueuedConnection);
+}
+
+void WrappedGrid::paintEvent(QPaintEvent *event)
+{
+    if (m_growPending)
+        GrowRows();
+    QPainter painter(viewport());
+    const QPalette &pal = palette();
+    painter.fillRect(event->rect(), pal.color(m_viewOnly ? QPalette::Button : QPalette::Base));
+    const int rows = RowCount();
+    int first = rowAt(event->rect().top());
+    int last = rowAt(event->rect().bottom());
+    if (first < 0)
+        first = 0;
+    if (last < 0)
+        last = rows - 1;
+    const QItemSelectionModel *selection = selectionModel();
+    for (int r = first; r <= last && r < rows; ++r) {
+        const bool selected = selection->isRowSelected(r, QModelIndex());
+        for (int c = 0; c < m_columns.size(); ++c) {
+            if (m_widths.at(c) > 0)
+                paintCell(painter, c, r, selected);
+        }
+    }
+}
+
+void WrappedGrid::paintCell(QPainter &painter, int column, int row, bool selected)
+{
+    const QPalette &pal = palette();
+    const QColor gridColour = pal.color(m_viewOnly ? QPalette::Button : QPalette::Base);
+    const QColor lineColour(192, 192, 192);
+    const int x = columnViewportPosition(column);
+    const int y = rowViewportPosition(row);
+    const int width = m_widths.at(column);
+    const int height = RowHeightOf(row);
+    painter.fillRect(QRect(x + width, y, GridLineWidth, height + GridLineWidth), lineColour);
+    painter.fillRect(QRect(x, y + height, width, GridLineWidth), lineColour);
+    // What the grid paints by itself: the selection colour in the selected row.
+    const QColor highlight = pal.color(QPalette::Active, QPalette::Highlight);
+    painter.fillRect(QRect(x, y, width, height), selected ? highlight : gridColour);
+
+    const QString &text = Cell(column, row);
+    if (text.isEmpty())
+        return;
+    const WrappedColumn &spec = m_columns.at(column);
+    QColor brush = gridColour;
+    QColor pen = pal.color(QPalette::Text);
+    if (spec.Owned) {
+        pen = pal.color(QPalette::WindowText);
+    } else if (selected) {
+        brush = highlight;
+        pen = pal.color(QPalette::Active, QPalette::HighlightedText);
+    }
+    const QRect block = CellBlock(column, row);
+    painter.fillRect(block, brush);
+
+    const WrappedText &lines = wrapped(column, text);
+    const int lineHeight = LineHeight();
+    int top = block.top();
+    if (spec.CentredV)
+        top += (block.height() - lines.LineCount() * lineHeight) / 2;
+    QFont font = this->font();
+    font.setBold(spec.Bold);
+    painter.setFont(font);
+    painter.setPen(pen);
+    const int ascent = QFontMetrics(font).ascent();
+    for (int i = 0; i < lines.Lines.size(); ++i) {
+        int left = block.left();
+        if (spec.CentredH)
+            left += (block.width() - lines.Widths.at(i)) / 2;
+        painter.drawText(left, top + ascent, lines.Lines.at(i));
+        top += lineHeight;
+    }
+}
+
+void WrappedGrid::keyReleaseEvent(QKeyEvent *event)
+{
+    QTableView::keyReleaseEvent(event);
+    emit RowChosen();
+}
+
+void WrappedGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !m_customMetrics)
+        SetTextMetrics(nullptr, nullptr, 0);
+}
