@@ -169,8 +169,8 @@ void VelmorEditor::buildPages()
 
     EditorRichEdit = new EditorSheetPage;
     first->setBody(EditorRichEdit);
-    connect(EditorRichEdit, &EditorSheetPage::Changed, this,
-            &VelmorEditor::UpdateEditorToolButtons);
+    connect(EditorRichEdit, &EditorSheetPage::UpdateOkButtons, this,
+            &VelmorEditor::UpdateOkButtons);
 
     Description = new VelmorPageDescription;
     pages[PageDescription]->setBody(Description);
@@ -264,14 +264,9 @@ void VelmorEditor::PrepareEditor(qint32 mode)
     EditorDateEdit1->clear();
     EditorDateEdit2->clear();
     EditorRichEdit->ClearSheet();
-    if (loads) {
-        s.EditorLoading = true;
-        QByteArray rtf;
-        // A sheet that cannot be read opens as an empty sheet, like a missing one.
-        if (LoadPreparationSheet(source, rtf))
-            EditorRichEdit->SetSheet(rtf);
-        s.EditorLoading = false;
-    }
+    // A sheet that cannot be read opens as far as it could be read, or empty.
+    if (loads)
+        EditorRichEdit->LoadSheet(source);
     EditorRichEdit->SetModified(false);
     EditorRichEdit->SetReadOnly(readOnly);
     EditorStandardEdit()->clear();
@@ -364,10 +359,7 @@ void VelmorEditor::PrepareEditor(qint32 mode)
 
 void VelmorEditor::UpdateEditorToolButtons()
 {
-    if (vc().EditorLoading)
-        return;
-    vc().EditorTextLength = EditorRichEdit->TextLength();
-    UpdateOkButtons();
+    EditorRichEdit->UpdateEditorToolButtons();
 }
 
 void VelmorEditor::UpdateOkButtons()
@@ -471,10 +463,7 @@ bool VelmorEditor::SaveEditorPages()
         return false;
     const bool assessment = IsAnsweringMode(mode);
     bool ok = SaveStandardName(target, EditorStandardEdit()->text());
-    if (SavePreparationSheet(target, EditorRichEdit->Sheet()))
-        EditorRichEdit->SetModified(false);
-    else
-        ok = false;
+    ok = EditorRichEdit->SaveSheet(target) && ok;
     if (assessment)
         ok = SaveDescription(target, Description->Data()) && ok;
     ok = SaveRequirements(target, Requirements->Rows()) && ok;

@@ -1,5 +1,6 @@
 #include "VelmorEditorHolders.h"
 
+#include "FolderFiles.h"
 #include "RiskRules.h"
 #include "VelmorControlCode.h"
 #include "VelmorEditorFrame.h"
@@ -150,12 +151,41 @@ SheetHolder::SheetHolder(QWidget *parent) : QWidget(parent)
     SetSheet({});
 }
 
-void SheetHolder::SetSheet(const QByteArray &bytes)
+bool SheetHolder::SetSheet(const QByteArray &bytes)
 {
     rtf = bytes;
     label->setText(rtf.isEmpty() ? QString()
                                  : QStringLiteral("Standard.cha: %1 B").arg(rtf.size()));
-    emit Changed();
+    UpdateEditorToolButtons();
+    return true;
+}
+
+bool SheetHolder::LoadSheet(const QString &folder)
+{
+    vc().EditorLoading = true;
+    QByteArray bytes;
+    const bool ok = LoadPreparationSheet(folder, bytes);
+    SetSheet(ok ? bytes : QByteArray());
+    modified = false;
+    vc().EditorLoading = false;
+    vc().EditorTextLength = TextLength();
+    return ok;
+}
+
+bool SheetHolder::SaveSheet(const QString &folder, QString *)
+{
+    if (!SavePreparationSheet(folder, rtf))
+        return false;
+    modified = false;
+    return true;
+}
+
+void SheetHolder::UpdateEditorToolButtons()
+{
+    if (vc().EditorLoading)
+        return;
+    vc().EditorTextLength = TextLength();
+    emit UpdateOkButtons();
 }
 
 void SheetHolder::SetReadOnly(bool readOnly)

@@ -92,16 +92,20 @@ class SheetHolder : public QWidget
 public:
     explicit SheetHolder(QWidget *parent = nullptr);
     void ClearSheet() { SetSheet({}); }
-    void SetSheet(const QByteArray &rtf);
+    // A missing file leaves the sheet empty and counts as success.
+    bool LoadSheet(const QString &folder);
+    bool SaveSheet(const QString &folder, QString *error = nullptr);
+    bool SetSheet(const QByteArray &rtf);
     QByteArray Sheet() const { return rtf; }
     // The sheet counts as holding text while it holds any bytes.
     qint32 TextLength() const { return qint32(qMin<qsizetype>(rtf.size(), 0x7fffffff)); }
     void SetReadOnly(bool readOnly);
     bool IsModified() const { return modified; }
     void SetModified(bool m) { modified = m; }
+    void UpdateEditorToolButtons();
 
 signals:
-    void Changed();
+    void UpdateOkButtons();
 
 private:
     QByteArray rtf;
