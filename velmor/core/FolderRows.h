@@ -26,12 +26,12 @@ struct RequirementRow {
 
 // One protection-means variant of a hazard of card part II.
 struct MenaceRow {
-    QString Source;            // column 0
-    qint32 Group = 0;          // the group number, kept with column 0
-    QString Menace;            // column 1: the hazard
-    QString Protection;        // column 2: the protection means
-    QString ExpertCategory;    // column 3
-    QString EmployerCategory;  // column 4: the employer's assessment
+    QString Source;           // column 0
+    qint32 Group = 0;         // the group number, kept with column 0
+    QString Menace;           // column 1: the hazard
+    QString Protection;       // column 2: the protection means
+    QString ExpertCategory;   // column 3
+    QString EmployerCategory; // column 4: the employer's assessment
 
     bool isBlank() const
     {

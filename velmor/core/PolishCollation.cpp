@@ -51,6 +51,12 @@ struct Collation {
     }
 };
 
+const Collation &collation()
+{
+    thread_local const Collation instance;
+    return instance;
+}
+
 } // namespace
 
 int ComparePolishAlphabet(const QString &a, const QString &b)
@@ -67,8 +73,8 @@ int ComparePolishAlphabet(const QString &a, const QString &b)
 
 int ComparePolish(const QString &a, const QString &b)
 {
-    thread_local const Collation collation;
-    if (collation.knowsPolish)
-        return collation.collator.compare(a, b);
+    const Collation &c = collation();
+    if (c.knowsPolish)
+        return c.collator.compare(a, b);
     return ComparePolishAlphabet(a, b);
 }

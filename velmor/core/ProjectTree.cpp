@@ -3,7 +3,8 @@
 #include "Cp1250.h"
 #include "StoreIo.h"
 
-#include <QSet>
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -24,6 +25,18 @@ QVector<ProjectNode> &listAt(ProjectTree &tree, const QVector<int> &path, int le
     for (int i = 0; i < length; ++i)
         list = &(*list)[path[i]].children;
     return *list;
+}
+
+// Node texts are mostly ASCII, which needs no table.
+QString decodeText(const char *data, qsizetype size)
+{
+    QString text(size, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        out[i] = byte < 0x80 ? QChar(byte) : Cp1250::toUnicode(byte);
+    }
+    return text;
 }
 
 } // namespace
@@ -115,12 +128,31 @@ QString StorableNodeText(const QString &text)
 
 QByteArray WriteTreeText(const ProjectTree &tree)
 {
-    QByteArray out;
-    tree.forEach([&out](const ProjectNode &node, int depth) {
-        out.append(depth, '\t');
-        out.append(Cp1250::encode(StorableNodeText(node.text)));
-        out.append("\r\n", 2);
+    qsizetype size = 0;
+    tree.forEach(
+        [&size](const ProjectNode &node, int depth) { size += depth + node.text.size() + 2; });
+    QByteArray out(size, Qt::Uninitialized);
+    char *p = out.data();
+    tree.forEach([&p](const ProjectNode &node, int depth) {
+        p = std::fill_n(p, depth, '\t');
+        // StorableNodeText, encoded on the way (it never makes a text longer).
+        bool leading = true;
+        for (const QChar c : node.text) {
+            const char16_t u = c.unicode();
+            if (leading && (u == u'\t' || u == u' '))
+                continue;
+            leading = false;
+            if (u == u'\r' || u == u'\n')
+                *p++ = ' ';
+            else if (u >= 0x80)
+                *p++ = static_cast<char>(Cp1250::fromUnicode(c));
+            else if (u != 0)
+                *p++ = static_cast<char>(u);
+        }
+        *p++ = '\r';
+        *p++ = '\n';
     });
+    out.truncate(p - out.constData());
     return out;
 }
 
@@ -144,20 +176,20 @@ bool ReadTreeText(const QByteArray &text, ProjectTree &tree)
             ++textStart;
         const int level = int(textStart - pos);
         ProjectNode node;
-        node.text = Cp1250::decode(data + textStart, lineEnd - textStart);
+        node.text = decodeText(data + textStart, lineEnd - textStart);
 
         if (path.isEmpty()) {
-            tree.roots.append(node);
+            tree.roots.append(std::move(node));
             path = {int(tree.roots.size() - 1)};
         } else if (level == previousLevel) {
             QVector<ProjectNode> &siblings = listAt(tree, path, path.size() - 1);
-            siblings.append(node);
+            siblings.append(std::move(node));
             path.last() = int(siblings.size() - 1);
         } else if (level == previousLevel + 1) {
             if (path.size() >= MaxTreeDepth)
                 return false;
             QVector<ProjectNode> &children = listAt(tree, path, path.size());
-            children.append(node);
+            children.append(std::move(node));
             path.append(int(children.size() - 1));
         } else if (level > previousLevel) {
             return false;
@@ -166,11 +198,11 @@ bool ReadTreeText(const QByteArray &text, ProjectTree &tree)
             while (!path.isEmpty() && path.size() - 1 > level)
                 path.removeLast();
             if (path.isEmpty()) {
-                tree.roots.append(node);
+                tree.roots.append(std::move(node));
                 path = {int(tree.roots.size() - 1)};
             } else {
                 QVector<ProjectNode> &siblings = listAt(tree, path, path.size() - 1);
-                siblings.append(node);
+                siblings.append(std::move(node));
                 path.last() = int(siblings.size() - 1);
             }
         }
@@ -206,7 +238,8 @@ void setData(QVector<ProjectNode> &list, const char *&p)
     }
 }
 
-bool soundBelow(const QVector<ProjectNode> &list, const ProjectNode *parent, QSet<qint32> &numbers)
+bool soundBelow(const QVector<ProjectNode> &list, const ProjectNode *parent,
+                std::vector<qint32> &numbers)
 {
     for (const ProjectNode &node : list) {
         bool placed = false;
@@ -218,10 +251,7 @@ bool soundBelow(const QVector<ProjectNode> &list, const ProjectNode *parent, QSe
             placed = parent && parent->data.is(nkPosition);
         if (!placed)
             return false;
-        const qint32 number = node.data.number();
-        if (numbers.contains(number))
-            return false;
-        numbers.insert(number);
+        numbers.push_back(node.data.number());
         if (!soundBelow(node.children, &node, numbers))
             return false;
     }
@@ -241,6 +271,9 @@ bool ReadNodeData(const QByteArray &bytes, ProjectTree &tree)
 
 bool IsSoundProjectTree(const ProjectTree &tree)
 {
-    QSet<qint32> numbers;
-    return soundBelow(tree.roots, nullptr, numbers);
+    std::vector<qint32> numbers;
+    if (!soundBelow(tree.roots, nullptr, numbers))
+        return false;
+    std::sort(numbers.begin(), numbers.end());
+    return std::adjacent_find(numbers.begin(), numbers.end()) == numbers.end();
 }

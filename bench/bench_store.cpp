@@ -1,0 +1,141 @@
+// Loading and saving a large project through the store, beside plain reading and writing of
+// the same files, in the same run.
+#include "ProjectStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+constexpr int Departments = 400; // each with 4 workstations of 5 assessments: 10,000 nodes
+constexpr int Persons = 2000;
+
+struct Fixture {
+    QTemporaryDir temp;
+    QString program;
+    QString project;
+    ProjectRecord record;
+    ProjectTree tree;
+
+    Fixture()
+    {
+        program = temp.path() + QStringLiteral("/");
+        qint32 item = 0;
+        for (int d = 0; d < Departments; ++d) {
+            ProjectNode department{QStringLiteral("Dział produkcji nr %1").arg(d),
+                                   TreeNodeData::make(nkSection, item++),
+                                   {}};
+            for (int w = 0; w < 4; ++w) {
+                ProjectNode position{QStringLiteral("Stanowisko ślusarza %1").arg(w),
+                                     TreeNodeData::make(nkPosition, item++),
+                                     {}};
+                for (int e = 0; e < 5; ++e)
+                    position.children.append(
+                        {QStringLiteral("Ocena ryzyka z dnia 05-03-2004 następna ocena "
+                                        "05-03-2006"),
+                         TreeNodeData::make(nkEstimate, item++),
+                         {}});
+                department.children.append(position);
+            }
+            tree.roots.append(department);
+        }
+        record.setName(QStringLiteral("Zakład Łódź"));
+        qint32 n = -1;
+        if (!SaveProject(program, n, record, tree))
+            qFatal("cannot write the benchmark project");
+        project = ProjectFolderPath(program, n);
+        for (int p = 0; p < Persons; ++p) {
+            PersonRecord person;
+            person.setFirstName(QStringLiteral("Łucja%1").arg(p % 97));
+            person.setFamilyName(QStringLiteral("Żółkiewska%1").arg((p * 7919) % Persons));
+            qint32 index = 0;
+            if (!AppendPerson(project, person, index))
+                qFatal("cannot write the benchmark employees");
+        }
+    }
+
+    QStringList files() const
+    {
+        return {program + ProjectListFileName, project + TreeTextFileName,
+                project + NodeDataFileName, project + PersonsFileName};
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_StoreLoadProject(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        ProjectRecord record;
+        ProjectTree tree;
+        QVector<PersonItem> persons;
+        if (!LoadProject(f.program, 0, record, tree) || !LoadPersons(f.project, persons))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(tree);
+        benchmark::DoNotOptimize(persons);
+    }
+}
+
+void BM_PlainReadProject(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QStringList files = f.files();
+    for (auto _ : state) {
+        for (const QString &path : files) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                state.SkipWithError("read failed");
+            QByteArray bytes = file.readAll();
+            benchmark::DoNotOptimize(bytes);
+        }
+    }
+}
+
+void BM_StoreSaveProject(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        qint32 n = 0;
+        if (!SaveProject(f.program, n, f.record, f.tree))
+            state.SkipWithError("save failed");
+    }
+}
+
+void BM_PlainWriteProject(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    // The bytes a save writes: the project list, the tree text and the node data.
+    QVector<QPair<QString, QByteArray>> contents;
+    for (const QString &path : f.files().mid(0, 3)) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        contents.append(
+            {f.program + QStringLiteral("plain-") + QFileInfo(path).fileName(), file.readAll()});
+    }
+    for (auto _ : state) {
+        for (const auto &[path, bytes] : contents) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                file.write(bytes) != bytes.size())
+                state.SkipWithError("write failed");
+        }
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_StoreLoadProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreSaveProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWriteProject)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
