@@ -9,7 +9,9 @@
 #include "VelmorMessageBox.h"
 #include "VelmorPageAcquaintance.h"
 #include "VelmorPageDescription.h"
+#include "VelmorPageMenaces.h"
 #include "VelmorPagePlanHolder.h"
+#include "VelmorPageRequirements.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -13,7 +13,10 @@
 #include "VelmorMessageBox.h"
 #include "VelmorPageAcquaintance.h"
 #include "VelmorPageDescription.h"
+#include "VelmorPageMenaces.h"
 #include "VelmorPagePlanHolder.h"
+#include "VelmorPageRequirements.h"
+#include "VelmorPageTable.h"
 #include "VelmorStandardCommands.h"
 #include "VelmorText.h"
 
@@ -97,6 +100,9 @@ VelmorEditor::VelmorEditor(TVelmorMainForm *mainForm) : QObject(mainForm), form(
     form->saveEditorPages = [this] { return SaveEditorPages(); };
     form->layoutPass = [this] { LayoutPass(); };
     form->tableTick = [this] { TableTick(); };
+    SummaryInformationHook() = [](const QString &text, int context) {
+        ShowInformation(text, context);
+    };
 }
 
 void VelmorEditor::buildPages()

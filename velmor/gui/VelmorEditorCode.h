@@ -6,26 +6,26 @@
 #include <array>
 
 class EditorPageFrame;
-class MenaceHolderPage;
 class QLabel;
 class QLineEdit;
 class QTreeWidgetItem;
-class RequirementHolderPage;
 class SheetHolder;
-class TableHolderPage;
 class TVelmorMainForm;
 class VelmorEstimateCommands;
 class VelmorPageAcquaintance;
 class VelmorPageDescription;
+class VelmorPageMenaces;
 class VelmorPagePlanHolder;
+class VelmorPageRequirements;
+class VelmorPageTable;
 class VelmorStandardCommands;
 
 // The pages the editor drives. Pages whose editing is not built yet are stand-ins that keep
 // what their file holds.
 using EditorSheetPage = SheetHolder;
-using EditorRequirementPage = RequirementHolderPage;
-using EditorMenacePage = MenaceHolderPage;
-using EditorTablePage = TableHolderPage;
+using EditorRequirementPage = VelmorPageRequirements;
+using EditorMenacePage = VelmorPageMenaces;
+using EditorTablePage = VelmorPageTable;
 using EditorPlanPage = VelmorPagePlanHolder;
 
 // The page-by-page editor of templates and assessments: the seven pages after the start page

@@ -1,91 +1,13 @@
 #pragma once
 
-#include "FolderRows.h"
-
 #include <QByteArray>
 #include <QWidget>
 
 class QLabel;
-class QTableWidget;
-class QTimer;
 
-// Stand-ins for the editor pages whose editing is not available yet. Each shows what its folder
-// file holds and gives it back unchanged, so that a template or an assessment passes through
-// the editor without losing a page. They offer the calls the editor makes on the real pages.
-
-class EditorHolderPage : public QWidget
-{
-    Q_OBJECT
-public:
-    EditorHolderPage(const QStringList &headers, QWidget *parent);
-    void SetMode(qint32 mode);
-    qint32 Mode() const { return mode; }
-    void LayoutPage() {}
-
-    QTableWidget *Grid;
-
-signals:
-    void ButtonsUpdated();
-
-protected:
-    void showCells(const QVector<QStringList> &cells);
-
-private:
-    qint32 mode = 0;
-};
-
-class RequirementHolderPage : public EditorHolderPage
-{
-    Q_OBJECT
-public:
-    explicit RequirementHolderPage(QWidget *parent = nullptr);
-    void ClearPage() { SetRows({}); }
-    void SetRows(const RequirementRows &rows);
-    RequirementRows Rows() const { return rows; }
-    bool AllRequirementsAnswered() const;
-    qint32 CountUnmetRequirements() const;
-    void UpdateRequirementButtons() { emit ButtonsUpdated(); }
-    void ResetRequirementRowHeights() {}
-
-private:
-    RequirementRows rows{RequirementRow()};
-};
-
-class MenaceHolderPage : public EditorHolderPage
-{
-    Q_OBJECT
-public:
-    explicit MenaceHolderPage(QWidget *parent = nullptr);
-    void ClearPage() { SetRows({}); }
-    void SetRows(const MenaceRows &rows);
-    MenaceRows Rows() const { return rows; }
-    bool AllMenacesAssessed() const;
-    qint32 HighestEmployerCategory() const;
-    void UpdateMenaceButtons() { emit ButtonsUpdated(); }
-    void RenumberMenaceGroups() {}
-
-private:
-    MenaceRows rows{MenaceRow()};
-};
-
-// The summary category page: shows the computed category as text.
-class TableHolderPage : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit TableHolderPage(QWidget *parent = nullptr);
-    void SetMode(qint32 mode);
-    qint32 ComputeSummaryCategory(qint32 highestEmployerCategory, qint32 unmetRequirements,
-                                  bool announce);
-    void ResetCategoryTable();
-    void TableTimerTimer(QTimer *) {}
-    void LayoutPage() {}
-
-private:
-    QLabel *label;
-};
-
-// The preparation sheet: keeps the rich text of Standard.cha as it was read.
+// A stand-in for the preparation sheet while its editing is not available: it shows how much
+// the sheet holds and gives it back unchanged, so that a template or an assessment passes
+// through the editor without losing it. It offers the calls the editor makes on the sheet.
 class SheetHolder : public QWidget
 {
     Q_OBJECT
