@@ -13,6 +13,21 @@ QVariant RtfTextDocument::loadResource(int, const QUrl &)
     return QVariant();
 }
 
+bool readRichText(const QByteArray &data, QTextDocument *document, QString *error)
+{
+    if (RtfReader::isRtf(data))
+        return RtfReader::read(data, document, error);
+    QString text =
+        data.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(data.mid(3)) : Cp1250::decode(data);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    document->setPlainText(text);
+    document->setModified(false);
+    if (error)
+        error->clear();
+    return true;
+}
+
 bool loadRichTextFile(const QString &path, QTextDocument *document, QString *error)
 {
     QFile file(path);
@@ -32,18 +47,7 @@ bool loadRichTextFile(const QString &path, QTextDocument *document, QString *err
             *error = file.errorString();
         return false;
     }
-    if (RtfReader::isRtf(data))
-        return RtfReader::read(data, document, error);
-
-    QString text =
-        data.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(data.mid(3)) : Cp1250::decode(data);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    document->setPlainText(text);
-    document->setModified(false);
-    if (error)
-        error->clear();
-    return true;
+    return readRichText(data, document, error);
 }
 
 bool saveRichTextFile(const QString &path, const QTextDocument *document, QString *error)

@@ -1,0 +1,622 @@
+#include "VelmorPagePreparation.h"
+
+#include "EditorRichEdit.h"
+#include "RtfDocument.h"
+#include "RtfPicture.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
+#include "VelmorControlCode.h"
+#include "VelmorIcons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace
+{
+
+// Picture files larger than this are not read.
+constexpr qint64 MaxPictureFileSize = 64LL * 1024 * 1024;
+
+const QString SheetFileName = QStringLiteral("Standard.cha");
+
+// The tools work only while a template is being made or corrected.
+bool toolsEnabled(qint32 mode)
+{
+    return mode == emNewStandard || mode == emNewFromStandard || mode == emCorectStandard;
+}
+
+bool isBold(const QTextCharFormat &f)
+{
+    return f.fontWeight() >= QFont::DemiBold;
+}
+
+// The range the character tools act on: the selection, else the word at the caret, else the
+// bare caret.
+QTextCursor attributeCursor(const QTextEdit *edit)
+{
+    QTextCursor cursor = edit->textCursor();
+    if (cursor.hasSelection())
+        return cursor;
+    QTextCursor word = cursor;
+    word.select(QTextCursor::WordUnderCursor);
+    return word.hasSelection() ? word : cursor;
+}
+
+// The format of the range's first character, with each style set only when the whole range
+// has it; fallback when the range holds no character.
+QTextCharFormat commonFormat(const QTextDocument *doc, int start, int end,
+                             const QTextCharFormat &fallback)
+{
+    QTextCharFormat result;
+    bool any = false;
+    bool bold = true, italic = true, underline = true, strike = true;
+    for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() + fragment.length() <= start || fragment.position() >= end)
+                continue;
+            const QTextCharFormat format = fragment.charFormat();
+            if (!any)
+                result = format;
+            any = true;
+            bold = bold && isBold(format);
+            italic = italic && format.fontItalic();
+            underline = underline && format.fontUnderline();
+            strike = strike && format.fontStrikeOut();
+        }
+    }
+    if (!any)
+        return fallback;
+    result.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    result.setFontItalic(italic);
+    result.setFontUnderline(underline);
+    result.setFontStrikeOut(strike);
+    return result;
+}
+
+Qt::Alignment horizontal(Qt::Alignment alignment)
+{
+    return alignment & Qt::AlignHorizontal_Mask;
+}
+
+} // namespace
+
+VelmorPagePreparation::VelmorPagePreparation(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("VelmorPagePreparation"));
+    Dialogs.ShowError = [](QWidget *parent, const QString &text) {
+        QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+    };
+    Dialogs.ChooseFont = [](QWidget *parent, QFont *font) {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, *font, parent);
+        if (ok)
+            *font = chosen;
+        return ok;
+    };
+    Dialogs.ChooseColour = [](QWidget *parent, const QString &title, QColor *colour) {
+        const QColor chosen = QColorDialog::getColor(*colour, parent, title);
+        if (chosen.isValid())
+            *colour = chosen;
+        return chosen.isValid();
+    };
+    Dialogs.ChoosePictureFile = [](QWidget *parent) {
+        return QFileDialog::getOpenFileName(
+            parent, QStringLiteral("Wstaw obraz"), QString(),
+            QStringLiteral("Obrazy (*.jpg *.jpeg *.png *.bmp);;JPEG (*.jpg *.jpeg);;PNG (*.png);;"
+                           "Mapy bitowe (*.bmp)"));
+    };
+
+    EditorToolBar = new QToolBar(this);
+    EditorToolBar->setObjectName(QStringLiteral("EditorToolBar"));
+    EditorToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    EditorToolBar->setIconSize(QSize(24, 24));
+    EditorToolBar->setMovable(false);
+    EditorToolBar->setFloatable(false);
+
+    const QColor file(90, 110, 140), clip(70, 140, 90), undo(200, 130, 40), picture(140, 80, 160),
+        font(40, 130, 140), style(60, 60, 60), align(50, 90, 170), index(150, 100, 60);
+    using P = VelmorPagePreparation;
+    EditorClearToolButton =
+        addTool("EditorClearToolButton", QStringLiteral("×"), file,
+                QStringLiteral("Wyczyść|Usuwa całą treść arkusza"), &P::EditorClearToolButtonClick);
+    EditorSaveToolButton =
+        addTool("EditorSaveToolButton", QStringLiteral("Zp"), file,
+                QStringLiteral("Zapisz|Zapisuje arkusz na dysku"), &P::EditorSaveToolButtonClick);
+    EditorToolBar->addSeparator();
+    EditorCutToolButton = addTool("EditorCutToolButton", QStringLiteral("Wt"), clip,
+                                  QStringLiteral("Wytnij|Wycina zaznaczony fragment do schowka"),
+                                  &P::EditorCutToolButtonClick);
+    EditorCopyToolButton = addTool("EditorCopyToolButton", QStringLiteral("Kp"), clip,
+                                   QStringLiteral("Kopiuj|Kopiuje zaznaczony fragment do schowka"),
+                                   &P::EditorCopyToolButtonClick);
+    EditorPasteToolButton =
+        addTool("EditorPasteToolButton", QStringLiteral("Wk"), clip,
+                QStringLiteral("Wklej|Wkleja tekst ze schowka"), &P::EditorPasteToolButtonClick);
+    EditorDeleteToolButton =
+        addTool("EditorDeleteToolButton", QStringLiteral("Us"), clip,
+                QStringLiteral("Usuń|Usuwa zaznaczony fragment"), &P::EditorDeleteToolButtonClick);
+    EditorSelectAllToolButton = addTool("EditorSelectAllToolButton", QStringLiteral("Wsz"), clip,
+                                        QStringLiteral("Zaznacz wszystko|Zaznacza cały arkusz"),
+                                        &P::EditorSelectAllToolButtonClick);
+    EditorToolBar->addSeparator();
+    EditorUndoToolButton =
+        addTool("EditorUndoToolButton", QStringLiteral("Cf"), undo,
+                QStringLiteral("Cofnij|Cofa ostatnią zmianę"), &P::EditorUndoToolButtonClick);
+    EditorRedoToolButton =
+        addTool("EditorRedoToolButton", QStringLiteral("Pn"), undo,
+                QStringLiteral("Ponów|Przywraca cofniętą zmianę"), &P::EditorRedoToolButtonClick);
+    EditorToolBar->addSeparator();
+    EditorImageToolButton = addTool("EditorImageToolButton", QStringLiteral("Ob"), picture,
+                                    QStringLiteral("Obraz|Wstawia obraz z pliku w miejscu kursora"),
+                                    &P::EditorImageToolButtonClick);
+    EditorToolBar->addSeparator();
+    EditorFontToolButton =
+        addTool("EditorFontToolButton", QStringLiteral("Aa"), font,
+                QStringLiteral("Czcionka|Zmienia czcionkę tekstu"), &P::EditorFontToolButtonClick);
+    EditorBackgroundColorToolButton =
+        addTool("EditorBackgroundColorToolButton", QStringLiteral("Tł"), font,
+                QStringLiteral("Kolor tła|Zmienia kolor tła tekstu"),
+                &P::EditorBackgroundColorToolButtonClick);
+    EditorFontColorToolButton = addTool("EditorFontColorToolButton", QStringLiteral("A"), font,
+                                        QStringLiteral("Kolor czcionki|Zmienia kolor tekstu"),
+                                        &P::EditorFontColorToolButtonClick);
+    EditorToolBar->addSeparator();
+    EditorBoldToolButton =
+        addTool("EditorBoldToolButton", QStringLiteral("B"), style,
+                QStringLiteral("Pogrubienie|Pogrubia tekst"), &P::EditorBoldToolButtonClick);
+    EditorItalicToolButton =
+        addTool("EditorItalicToolButton", QStringLiteral("I"), style,
+                QStringLiteral("Kursywa|Pochyla tekst"), &P::EditorItalicToolButtonClick);
+    EditorUnderlineToolButton =
+        addTool("EditorUnderlineToolButton", QStringLiteral("U"), style,
+                QStringLiteral("Podkreślenie|Podkreśla tekst"), &P::EditorUnderlineToolButtonClick);
+    for (QAction *check : {EditorBoldToolButton, EditorItalicToolButton, EditorUnderlineToolButton})
+        check->setCheckable(true);
+    EditorToolBar->addSeparator();
+    EditorLeftToolButton = addTool("EditorLeftToolButton", QStringLiteral("Lw"), align,
+                                   QStringLiteral("Do lewej|Wyrównuje akapit do lewej"),
+                                   &P::EditorLeftToolButtonClick);
+    EditorCenterToolButton =
+        addTool("EditorCenterToolButton", QStringLiteral("Śr"), align,
+                QStringLiteral("Do środka|Wyśrodkowuje akapit"), &P::EditorCenterToolButtonClick);
+    EditorRightToolButton = addTool("EditorRightToolButton", QStringLiteral("Pw"), align,
+                                    QStringLiteral("Do prawej|Wyrównuje akapit do prawej"),
+                                    &P::EditorRightToolButtonClick);
+    // The pressed state of an alignment button shows the paragraph's alignment; a click
+    // that finds it pressed keeps it pressed.
+    for (QAction *a : {EditorLeftToolButton, EditorCenterToolButton, EditorRightToolButton})
+        a->setCheckable(true);
+    EditorToolBar->addSeparator();
+    EditorIndexToolButton = addTool("EditorIndexToolButton", QStringLiteral("•"), index,
+                                    QStringLiteral("Wypunktowanie|Włącza lub wyłącza "
+                                                   "wypunktowanie akapitu"),
+                                    &P::EditorIndexToolButtonClick);
+
+    EditorRichEdit = new TEditorRichEdit(this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(EditorToolBar);
+    layout->addWidget(EditorRichEdit, 1);
+
+    // The tool bar follows the text, the caret, the selection and the clipboard.
+    connect(EditorRichEdit, &QTextEdit::textChanged, this,
+            &VelmorPagePreparation::EditorRichEditChange);
+    connect(EditorRichEdit, &QTextEdit::selectionChanged, this,
+            &VelmorPagePreparation::UpdateEditorToolButtons);
+    connect(EditorRichEdit, &QTextEdit::cursorPositionChanged, this,
+            &VelmorPagePreparation::UpdateEditorToolButtons);
+    connect(EditorRichEdit, &QTextEdit::currentCharFormatChanged, this,
+            &VelmorPagePreparation::UpdateEditorToolButtons);
+    connect(EditorRichEdit, &QTextEdit::undoAvailable, this,
+            &VelmorPagePreparation::UpdateEditorToolButtons);
+    connect(EditorRichEdit, &QTextEdit::redoAvailable, this,
+            &VelmorPagePreparation::UpdateEditorToolButtons);
+    connect(EditorRichEdit->document(), &QTextDocument::modificationChanged, this,
+            &VelmorPagePreparation::UpdateEditorToolButtons);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &VelmorPagePreparation::UpdateEditorToolButtons);
+
+    SetReadOnly(false);
+    UpdateEditorToolButtons();
+}
+
+QAction *VelmorPagePreparation::addTool(const char *name, const QString &sign, const QColor &colour,
+                                        const QString &hint,
+                                        void (VelmorPagePreparation::*handler)())
+{
+    QAction *action = EditorToolBar->addAction(VelmorIcons::ToolIcon(sign, colour), QString());
+    action->setObjectName(QLatin1String(name));
+    // Hints have the form short|long: the tool tip and the status line.
+    action->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
+    action->setStatusTip(hint.section(QLatin1Char('|'), 1));
+    action->setText(action->toolTip());
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+QString VelmorPagePreparation::SheetFile(const QString &folder)
+{
+    return QDir(folder).filePath(SheetFileName);
+}
+
+void VelmorPagePreparation::ClearSheet()
+{
+    QTextDocument *doc = EditorRichEdit->document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false); // also forgets the history
+    doc->clear();
+    doc->setUndoRedoEnabled(undo);
+    EditorRichEdit->setCurrentCharFormat(QTextCharFormat());
+    doc->setModified(false);
+}
+
+bool VelmorPagePreparation::SetSheet(const QByteArray &rtf)
+{
+    QTextDocument *doc = EditorRichEdit->document();
+    ClearSheet();
+    const bool ok = readRichText(rtf, doc);
+    doc->clearUndoRedoStacks();
+    doc->setModified(false);
+    EditorRichEdit->moveCursor(QTextCursor::Start);
+    vc().EditorTextLength = TextLength();
+    return ok;
+}
+
+QByteArray VelmorPagePreparation::Sheet() const
+{
+    return RtfWriter::write(EditorRichEdit->document());
+}
+
+bool VelmorPagePreparation::LoadSheet(const QString &folder)
+{
+    VelmorControl &s = vc();
+    const bool loading = s.EditorLoading;
+    s.EditorLoading = true;
+    ClearSheet();
+    bool ok = true;
+    const QString path = SheetFile(folder);
+    if (QFileInfo::exists(path))
+        ok = loadRichTextFile(path, EditorRichEdit->document());
+    QTextDocument *doc = EditorRichEdit->document();
+    doc->clearUndoRedoStacks();
+    doc->setModified(false);
+    EditorRichEdit->moveCursor(QTextCursor::Start);
+    s.EditorLoading = loading;
+    s.EditorTextLength = TextLength();
+    return ok;
+}
+
+bool VelmorPagePreparation::SaveSheet(const QString &folder, QString *error)
+{
+    if (!saveRichTextFile(SheetFile(folder), EditorRichEdit->document(), error))
+        return false;
+    EditorRichEdit->document()->setModified(false);
+    return true;
+}
+
+qint32 VelmorPagePreparation::TextLength() const
+{
+    return EditorRichEdit->TextLength();
+}
+
+bool VelmorPagePreparation::IsModified() const
+{
+    return EditorRichEdit->document()->isModified();
+}
+
+void VelmorPagePreparation::SetModified(bool modified)
+{
+    EditorRichEdit->document()->setModified(modified);
+}
+
+void VelmorPagePreparation::SetReadOnly(bool readOnly)
+{
+    EditorRichEdit->setReadOnly(readOnly);
+    // Text can still be selected and copied from a read-only sheet.
+    EditorRichEdit->setTextInteractionFlags(readOnly ? Qt::TextSelectableByMouse |
+                                                           Qt::TextSelectableByKeyboard
+                                                     : Qt::TextEditorInteraction);
+    QPalette palette = EditorRichEdit->palette();
+    const QPalette standard = QApplication::palette(EditorRichEdit);
+    palette.setColor(QPalette::Base, standard.color(readOnly ? QPalette::Button : QPalette::Base));
+    EditorRichEdit->setPalette(palette);
+}
+
+bool VelmorPagePreparation::IsReadOnly() const
+{
+    return EditorRichEdit->isReadOnly();
+}
+
+QTextCharFormat VelmorPagePreparation::CurrentTextAttributes() const
+{
+    const QTextCursor range = attributeCursor(EditorRichEdit);
+    return commonFormat(EditorRichEdit->document(), range.selectionStart(), range.selectionEnd(),
+                        EditorRichEdit->currentCharFormat());
+}
+
+void VelmorPagePreparation::UpdateEditorToolButtons()
+{
+    VelmorControl &s = vc();
+    if (s.EditorLoading)
+        return;
+    const bool t = toolsEnabled(s.EditorMode);
+    s.EditorTextLength = TextLength();
+    const bool selected = EditorRichEdit->textCursor().hasSelection();
+    const bool hasText = s.EditorTextLength > 0;
+    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
+    const bool clipboardText = clipboard && clipboard->hasText();
+    const QTextDocument *doc = EditorRichEdit->document();
+
+    EditorClearToolButton->setEnabled(t);
+    EditorSaveToolButton->setEnabled(t && doc->isModified());
+    EditorCutToolButton->setEnabled(t && selected);
+    EditorCopyToolButton->setEnabled(t && selected);
+    EditorDeleteToolButton->setEnabled(t && selected);
+    EditorPasteToolButton->setEnabled(t && clipboardText);
+    EditorSelectAllToolButton->setEnabled(t && hasText);
+    EditorUndoToolButton->setEnabled(t && doc->isUndoAvailable());
+    EditorRedoToolButton->setEnabled(t && doc->isRedoAvailable());
+    for (QAction *a : {EditorImageToolButton, EditorFontToolButton, EditorBackgroundColorToolButton,
+                       EditorFontColorToolButton, EditorBoldToolButton, EditorItalicToolButton,
+                       EditorUnderlineToolButton})
+        a->setEnabled(t);
+    for (QAction *a : {EditorLeftToolButton, EditorCenterToolButton, EditorRightToolButton})
+        a->setEnabled(t && hasText);
+    EditorIndexToolButton->setEnabled(t && selected);
+
+    // Pressed states, in every mode.
+    const QTextCharFormat attributes = CurrentTextAttributes();
+    EditorBoldToolButton->setChecked(isBold(attributes));
+    EditorItalicToolButton->setChecked(attributes.fontItalic());
+    EditorUnderlineToolButton->setChecked(attributes.fontUnderline());
+    const Qt::Alignment align = horizontal(EditorRichEdit->textCursor().blockFormat().alignment());
+    EditorLeftToolButton->setChecked(align == 0 || (align & (Qt::AlignLeft | Qt::AlignLeading)));
+    EditorCenterToolButton->setChecked(align & Qt::AlignHCenter);
+    EditorRightToolButton->setChecked(!(align & Qt::AlignJustify) &&
+                                      (align & (Qt::AlignRight | Qt::AlignTrailing)));
+
+    emit UpdateOkButtons();
+}
+
+void VelmorPagePreparation::EditorRichEditChange()
+{
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::applyCharFormat(const QTextCharFormat &modifier)
+{
+    QTextCursor range = attributeCursor(EditorRichEdit);
+    if (range.hasSelection() && !EditorRichEdit->textCursor().hasSelection())
+        range.mergeCharFormat(modifier); // the word at the caret
+    // The selection, or what is typed next.
+    EditorRichEdit->mergeCurrentCharFormat(modifier);
+}
+
+void VelmorPagePreparation::setParagraphAlignment(Qt::Alignment alignment)
+{
+    EditorRichEdit->setAlignment(alignment);
+}
+
+void VelmorPagePreparation::EditorClearToolButtonClick()
+{
+    // An edit like any other, so that Undo brings the sheet back.
+    QTextCursor cursor(EditorRichEdit->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setBlockCharFormat(QTextCharFormat());
+    cursor.endEditBlock();
+    EditorRichEdit->setTextCursor(cursor);
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorSaveToolButtonClick()
+{
+    if (!SaveSheet(vc().TargetFolder))
+        Dialogs.ShowError(this, DiskErrorText);
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorCutToolButtonClick()
+{
+    EditorRichEdit->cut();
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorCopyToolButtonClick()
+{
+    EditorRichEdit->copy();
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorPasteToolButtonClick()
+{
+    EditorRichEdit->paste();
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorDeleteToolButtonClick()
+{
+    QTextCursor cursor = EditorRichEdit->textCursor();
+    cursor.removeSelectedText();
+    EditorRichEdit->setTextCursor(cursor);
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorSelectAllToolButtonClick()
+{
+    EditorRichEdit->selectAll();
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorUndoToolButtonClick()
+{
+    EditorRichEdit->undo();
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorRedoToolButtonClick()
+{
+    EditorRichEdit->redo();
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorImageToolButtonClick()
+{
+    const QString path = Dialogs.ChoosePictureFile(this);
+    if (!path.isEmpty()) {
+        QFile file(path);
+        QImage image;
+        QByteArray jpeg;
+        if (file.open(QIODevice::ReadOnly) && file.size() <= MaxPictureFileSize)
+            image = RtfPicture::decodeFile(file.read(MaxPictureFileSize), &jpeg);
+        if (image.isNull()) {
+            Dialogs.ShowError(this, QStringLiteral("Nie można wczytać obrazu z pliku %1.")
+                                        .arg(QDir::toNativeSeparators(path)));
+        } else {
+            QGuiApplication::clipboard()->setImage(image);
+            QTextCursor cursor = EditorRichEdit->textCursor();
+            RtfPicture::insert(cursor, image, jpeg);
+            EditorRichEdit->setTextCursor(cursor);
+        }
+    }
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorFontToolButtonClick()
+{
+    const QTextCharFormat current = CurrentTextAttributes();
+    QFont font = current.font();
+    if (current.fontPointSize() <= 0)
+        font.setPointSizeF(EditorRichEdit->document()->defaultFont().pointSizeF());
+    if (Dialogs.ChooseFont(this, &font)) {
+        QTextCharFormat modifier;
+        modifier.setFontFamilies(QStringList{font.family()});
+        if (font.pointSizeF() > 0)
+            modifier.setFontPointSize(font.pointSizeF());
+        modifier.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);
+        modifier.setFontItalic(font.italic());
+        modifier.setFontUnderline(font.underline());
+        modifier.setFontStrikeOut(font.strikeOut());
+        applyCharFormat(modifier);
+    }
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorBackgroundColorToolButtonClick()
+{
+    const QTextCharFormat current = CurrentTextAttributes();
+    QColor colour = current.background().style() != Qt::NoBrush ? current.background().color()
+                                                                : QColor(Qt::white);
+    if (Dialogs.ChooseColour(this, QStringLiteral("Kolor tła"), &colour)) {
+        QTextCharFormat modifier;
+        modifier.setBackground(colour);
+        applyCharFormat(modifier);
+    }
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorFontColorToolButtonClick()
+{
+    const QTextCharFormat current = CurrentTextAttributes();
+    QColor colour = current.foreground().style() != Qt::NoBrush ? current.foreground().color()
+                                                                : QColor(Qt::black);
+    if (Dialogs.ChooseColour(this, QStringLiteral("Kolor czcionki"), &colour)) {
+        QTextCharFormat modifier;
+        modifier.setForeground(colour);
+        applyCharFormat(modifier);
+    }
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorBoldToolButtonClick()
+{
+    // The click has already toggled the button: its state says what the text becomes.
+    QTextCharFormat modifier;
+    modifier.setFontWeight(EditorBoldToolButton->isChecked() ? QFont::Bold : QFont::Normal);
+    applyCharFormat(modifier);
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorItalicToolButtonClick()
+{
+    QTextCharFormat modifier;
+    modifier.setFontItalic(EditorItalicToolButton->isChecked());
+    applyCharFormat(modifier);
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorUnderlineToolButtonClick()
+{
+    QTextCharFormat modifier;
+    modifier.setFontUnderline(EditorUnderlineToolButton->isChecked());
+    applyCharFormat(modifier);
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorLeftToolButtonClick()
+{
+    setParagraphAlignment(Qt::AlignLeft);
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorCenterToolButtonClick()
+{
+    setParagraphAlignment(Qt::AlignHCenter);
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorRightToolButtonClick()
+{
+    setParagraphAlignment(Qt::AlignRight);
+    UpdateEditorToolButtons();
+}
+
+void VelmorPagePreparation::EditorIndexToolButtonClick()
+{
+    QTextCursor cursor = EditorRichEdit->textCursor();
+    QTextDocument *doc = EditorRichEdit->document();
+    cursor.beginEditBlock();
+    if (cursor.currentList()) {
+        // Any numbering becomes none, for every selected paragraph.
+        const QTextBlock last = doc->findBlock(cursor.selectionEnd());
+        for (QTextBlock block = doc->findBlock(cursor.selectionStart()); block.isValid();
+             block = block.next()) {
+            if (block.textList()) {
+                QTextBlockFormat format = block.blockFormat();
+                format.setObjectIndex(-1);
+                format.setIndent(0);
+                QTextCursor(block).setBlockFormat(format);
+            }
+            if (block == last)
+                break;
+        }
+    } else {
+        QTextListFormat bullets;
+        bullets.setStyle(QTextListFormat::ListDisc);
+        bullets.setIndent(1);
+        cursor.createList(bullets);
+    }
+    cursor.endEditBlock();
+    UpdateEditorToolButtons();
+}
