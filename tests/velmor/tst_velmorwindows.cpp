@@ -1,12 +1,15 @@
 #include "VelmorAboutCode.h"
+#include "VelmorConfirmation2Code.h"
 #include "VelmorControlCode.h"
 #include "VelmorHelp.h"
 #include "VelmorHistoryCode.h"
+#include "VelmorInformationCode.h"
 #include "VelmorLinks.h"
 #include "VelmorMainCode.h"
 #include "VelmorMessageBox.h"
 #include "VelmorProgramConfigCode.h"
 #include "VelmorSettings.h"
+#include "VelmorWarningCode.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,9 @@
 #include "VelmorMessageBox.h"
 
+#include "VelmorConfirmation2Code.h"
 #include "VelmorHelp.h"
+#include "VelmorInformationCode.h"
+#include "VelmorWarningCode.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -115,43 +118,6 @@ void VelmorMessageBox::showEvent(QShowEvent *event)
 {
     FormShow();
     VelmorDialog::showEvent(event);
-}
-
-TVelmorInformationForm::TVelmorInformationForm()
-    : VelmorMessageBox(QStringLiteral("Informacja"), Icon::Information, 65)
-{
-    HelpButton =
-        addButton(QStringLiteral("Pomoc"), QStringLiteral("Uruchamia system pomocy"), mrNone);
-    ExitButton = addButton(QStringLiteral("Zamknij"), QStringLiteral("Zamyka okienko"), mrCancel);
-    connect(HelpButton, &QPushButton::clicked, this, &VelmorDialog::HelpButtonClick);
-    ExitButton->setDefault(true);
-    setTabOrder(ExitButton, HelpButton);
-    ExitButton->setFocus();
-}
-
-TVelmorWarningForm::TVelmorWarningForm()
-    : VelmorMessageBox(QStringLiteral("Ostrzeżenie !"), Icon::Warning, 49)
-{
-    HelpButton =
-        addButton(QStringLiteral("Pomoc"), QStringLiteral("Uruchamia system pomocy"), mrNone);
-    ExitButton = addButton(QStringLiteral("Zamknij"), QStringLiteral("Zamyka okienko"), mrCancel);
-    connect(HelpButton, &QPushButton::clicked, this, &VelmorDialog::HelpButtonClick);
-    setTabOrder(ExitButton, HelpButton);
-    ExitButton->setFocus();
-}
-
-TVelmorConfirmation2Form::TVelmorConfirmation2Form()
-    : VelmorMessageBox(QStringLiteral("Decyzja ?"), Icon::Question, 49)
-{
-    HelpButton =
-        addButton(QStringLiteral("Pomoc"), QStringLiteral("Uruchamia system pomocy"), mrNone);
-    YesButton = addButton(QStringLiteral("Tak"), QStringLiteral("Zatwierdza decyzję"), mrYes);
-    NoButton = addButton(QStringLiteral("Nie"), QStringLiteral("Nie zatwierdza decyzji"), mrNo);
-    connect(HelpButton, &QPushButton::clicked, this, &VelmorDialog::HelpButtonClick);
-    YesButton->setDefault(true);
-    setTabOrder(YesButton, NoButton);
-    setTabOrder(NoButton, HelpButton);
-    YesButton->setFocus();
 }
 
 void setBoxInterceptor(BoxInterceptor f)

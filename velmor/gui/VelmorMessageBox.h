@@ -31,34 +31,6 @@ private:
     QHBoxLayout *buttons;
 };
 
-class TVelmorInformationForm : public VelmorMessageBox
-{
-    Q_OBJECT
-public:
-    TVelmorInformationForm();
-    QPushButton *HelpButton;
-    QPushButton *ExitButton;
-};
-
-class TVelmorWarningForm : public VelmorMessageBox
-{
-    Q_OBJECT
-public:
-    TVelmorWarningForm();
-    QPushButton *HelpButton;
-    QPushButton *ExitButton;
-};
-
-class TVelmorConfirmation2Form : public VelmorMessageBox
-{
-    Q_OBJECT
-public:
-    TVelmorConfirmation2Form();
-    QPushButton *YesButton;
-    QPushButton *NoButton;
-    QPushButton *HelpButton;
-};
-
 // Shows the text in the information box; returns when it is closed.
 void ShowInformation(const QString &text, int helpContext);
 // Shows the text in the warning box; returns when it is closed.

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "VelmorMessageBox.h"
+
+class TVelmorWarningForm : public VelmorMessageBox
+{
+    Q_OBJECT
+public:
+    TVelmorWarningForm();
+    QPushButton *HelpButton;
+    QPushButton *ExitButton;
+};
