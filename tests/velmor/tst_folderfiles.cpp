@@ -386,18 +386,26 @@ private slots:
         QCOMPARE(risk, RiskData());
     }
 
-    void writeFailureKeepsTheOldFile()
+    void writeFailures()
     {
+        const QString missing = folder + "/missing";
+        QVERIFY(!SaveStandardName(missing, "x"));
+        QVERIFY(!SaveRequirements(missing, {RequirementRow()}));
+        QVERIFY(!SaveFolder(missing, FolderContent(), true));
+        QVERIFY(!QFileInfo::exists(missing));
+
+        // A file that cannot be replaced keeps its bytes (not testable where the user may write
+        // into a read-only folder anyway, as root may).
         writeFile(path("Standard.req"), ReqBytes);
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        const bool canWrite = QFileInfo(folder).isWritable(); // running as root
-        if (!canWrite)
-            QVERIFY(!SaveRequirements(folder, {RequirementRow()}));
+        const bool readOnly = !QFileInfo(folder).isWritable();
+        const bool saved = SaveRequirements(folder, {RequirementRow()});
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner);
-        if (canWrite)
-            QSKIP("the folder cannot be made read-only for this user");
-        QCOMPARE(readFile(path("Standard.req")), ReqBytes);
+        if (readOnly) {
+            QVERIFY(!saved);
+            QCOMPARE(readFile(path("Standard.req")), ReqBytes);
+        }
     }
 };
 

@@ -58,7 +58,7 @@ QByteArray CountedString(const QString &text);
 class CountedReader
 {
 public:
-    explicit CountedReader(const QByteArray &bytes) : data(bytes) {}
+    explicit CountedReader(QByteArray bytes) : data(std::move(bytes)) {}
     // False (text unchanged) when the count or the text is cut short or the count is negative.
     // In an empty file every read succeeds with the empty text or 0.
     bool readString(QString &text);
@@ -66,7 +66,7 @@ public:
     bool atEnd() const { return pos >= data.size(); }
 
 private:
-    const QByteArray &data;
+    const QByteArray data;
     qsizetype pos = 0;
 };
 
