@@ -233,6 +233,45 @@ private slots:
         QCOMPARE(b[7].text(), QStringLiteral("widoczny"));
     }
 
+    void readsEveryPictureEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        const QImage image = testPicture();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        QByteArray bmp;
+        QBuffer bmpBuffer(&bmp);
+        bmpBuffer.open(QIODevice::WriteOnly);
+        image.save(&bmpBuffer, "BMP");
+        const QByteArray dib = bmp.mid(14); // a bitmap file without its file header
+
+        QTest::newRow("png in hex") << "{\\pict\\pngblip\\picw40\\pich30 " + png.toHex() + "}";
+        QTest::newRow("png in binary")
+            << "{\\pict\\pngblip\\bin" + QByteArray::number(png.size()) + ' ' + png + "}";
+        QTest::newRow("jpeg in binary") << "{\\pict\\jpegblip\\bin" +
+                                               QByteArray::number(jpegOf(image).size()) + ' ' +
+                                               jpegOf(image) + "}";
+        QTest::newRow("device-independent bitmap")
+            << "{\\pict\\dibitmap0\\picw40\\pich30 " + dib.toHex() + "}";
+        QTest::newRow("word picture with a fallback")
+            << "{\\*\\shppict{\\pict\\pngblip " + png.toHex() +
+                   "}}{\\nonshppict{\\pict\\wmetafile8 0100}}";
+    }
+    void readsEveryPictureEncoding()
+    {
+        QFETCH(QByteArray, picture);
+        QTextDocument doc;
+        QString error;
+        QVERIFY2(RtfReader::read("{\\rtf1 a" + picture + "b}", &doc, &error), qPrintable(error));
+        QCOMPARE(doc.toPlainText(), QStringLiteral("a") + QChar::ObjectReplacementCharacter + "b");
+        const QImage image = RtfPicture::image(&doc, firstImage(doc).name());
+        QCOMPARE(image.size(), QSize(40, 30));
+        QVERIFY(QColor(image.pixel(5, 5)).red() > 200 && QColor(image.pixel(5, 5)).green() < 60);
+        QVERIFY(QColor(image.pixel(35, 25)).blue() > 200 && QColor(image.pixel(35, 25)).red() < 60);
+    }
+
     void readsUnicodeAndSkipsItsFallback()
     {
         QTextDocument doc;

@@ -12,6 +12,8 @@ TEditorRichEdit::TEditorRichEdit(QWidget *parent) : QTextEdit(parent)
 {
     setObjectName(QStringLiteral("EditorRichEdit"));
     setDocument(new RtfTextDocument(this));
+    // What is typed into a new sheet is Arial, like the printouts.
+    document()->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
     setAcceptRichText(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
