@@ -1,6 +1,7 @@
 #include "VelmorEditorFrame.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,27 +45,31 @@ EditorPageFrame::EditorPageFrame(const QString &prefix, bool hasPrevious, bool h
     auto *topLayout = new QVBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->setSpacing(3);
-    auto *nameRow = new QHBoxLayout;
+    // The mode over the page title on the left, the workstation name on the right.
+    auto *heading = new QGridLayout;
+    heading->setContentsMargins(0, 0, 0, 0);
+    heading->setHorizontalSpacing(6);
     NameLabel = new QLabel(top);
     NameLabel->setObjectName(prefix + QStringLiteral("NameLabel"));
-    QFont bold = NameLabel->font();
+    NameLabel->setWordWrap(true);
+    BodyLabel = new QLabel(top);
+    BodyLabel->setObjectName(prefix + QStringLiteral("BodyLabel"));
+    BodyLabel->setWordWrap(true);
+    QFont bold = BodyLabel->font();
     bold.setBold(true);
-    NameLabel->setFont(bold);
+    BodyLabel->setFont(bold);
     StandardLabel = new QLabel(QStringLiteral("Nazwa stanowiska"), top);
     StandardLabel->setObjectName(prefix + QStringLiteral("StandardLabel"));
     StandardEdit = new QLineEdit(top);
     StandardEdit->setObjectName(prefix + QStringLiteral("StandardEdit"));
     StandardEdit->setMaxLength(NameLength);
     StandardEdit->setFixedWidth(156);
-    nameRow->addWidget(NameLabel, 1);
-    nameRow->addWidget(StandardLabel);
-    nameRow->addWidget(StandardEdit);
-    topLayout->addLayout(nameRow);
-    topLayout->addWidget(makeBevel(top));
-    BodyLabel = new QLabel(top);
-    BodyLabel->setObjectName(prefix + QStringLiteral("BodyLabel"));
-    BodyLabel->setFont(bold);
-    topLayout->addWidget(BodyLabel);
+    heading->addWidget(NameLabel, 0, 0);
+    heading->addWidget(BodyLabel, 1, 0);
+    heading->addWidget(StandardLabel, 0, 1, 2, 1, Qt::AlignVCenter);
+    heading->addWidget(StandardEdit, 0, 2, 2, 1, Qt::AlignVCenter);
+    heading->setColumnStretch(0, 1);
+    topLayout->addLayout(heading);
     extraLayout = new QVBoxLayout;
     extraLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->addLayout(extraLayout);
