@@ -97,13 +97,9 @@ constexpr Setting I(const char *n, qint32 VelmorControl::*i)
     return {n, nullptr, i};
 }
 
-const Setting ProgramStateRememberSetting =
-    B("ProgramStateRemember", &VelmorControl::ProgramStateRemember);
-const Setting PrintStateRememberSetting =
-    B("PrintStateRemember", &VelmorControl::PrintStateRemember);
-
-// The program-state group, in reading order.
-const Setting ProgramStateGroup[] = {
+// Every setting once; the groups and the writing order below name them.
+const Setting AllSettings[] = {
+    B("ProgramStateRemember", &VelmorControl::ProgramStateRemember),
     B("ProjectOpenExists", &VelmorControl::ProjectOpenExists),
     I("ProjectOpenNumber", &VelmorControl::ProjectOpenNumber),
     I("ProjectTreeSelected", &VelmorControl::ProjectTreeSelected),
@@ -116,55 +112,57 @@ const Setting ProgramStateGroup[] = {
     I("MainWindowHeight", &VelmorControl::MainWindowHeight),
     I("ProjectEstimateDivider", &VelmorControl::ProjectEstimateDivider),
     B("PrintHalvek", &VelmorControl::PrintHalvek),
+    B("PrintStateRemember", &VelmorControl::PrintStateRemember),
+    B("PrintPhase1", &VelmorControl::PrintPhase1),
+    B("PrintPhase1A", &VelmorControl::PrintPhase1A),
+    B("PrintPhase2", &VelmorControl::PrintPhase2),
+    B("PrintPhase3", &VelmorControl::PrintPhase3),
+    B("PrintPhase4", &VelmorControl::PrintPhase4),
+    B("PrintPhase5", &VelmorControl::PrintPhase5),
+    B("PrintPhase6", &VelmorControl::PrintPhase6),
+    B("StandardPhase1A", &VelmorControl::StandardPhase1A),
+    B("StandardPhase2", &VelmorControl::StandardPhase2),
+    B("StandardPhase3", &VelmorControl::StandardPhase3),
+};
+
+const Setting &setting(const char *name)
+{
+    for (const Setting &s : AllSettings)
+        if (qstrcmp(s.name, name) == 0)
+            return s;
+    Q_UNREACHABLE();
+}
+
+// The program-state group, in reading order.
+const char *const ProgramStateGroup[] = {
+    "ProjectOpenExists", "ProjectOpenNumber", "ProjectTreeSelected",    "AutoSaveState",
+    "AutoSaveDelay",     "MainWindowState",   "MainWindowLeft",         "MainWindowTop",
+    "MainWindowWidth",   "MainWindowHeight",  "ProjectEstimateDivider", "PrintHalvek",
 };
 
 // The print group, in reading order.
-const Setting PrintGroup[] = {
-    B("PrintPhase1", &VelmorControl::PrintPhase1),
-    B("PrintPhase1A", &VelmorControl::PrintPhase1A),
-    B("PrintPhase2", &VelmorControl::PrintPhase2),
-    B("PrintPhase3", &VelmorControl::PrintPhase3),
-    B("PrintPhase4", &VelmorControl::PrintPhase4),
-    B("PrintPhase5", &VelmorControl::PrintPhase5),
-    B("PrintPhase6", &VelmorControl::PrintPhase6),
-    B("StandardPhase1A", &VelmorControl::StandardPhase1A),
-    B("StandardPhase2", &VelmorControl::StandardPhase2),
-    B("StandardPhase3", &VelmorControl::StandardPhase3),
+const char *const PrintGroup[] = {
+    "PrintPhase1", "PrintPhase1A", "PrintPhase2",     "PrintPhase3",    "PrintPhase4",
+    "PrintPhase5", "PrintPhase6",  "StandardPhase1A", "StandardPhase2", "StandardPhase3",
 };
 
-// Everything written at exit after "Version", in writing order.
-const Setting SaveOrder[] = {
-    ProgramStateRememberSetting,
-    B("AutoSaveState", &VelmorControl::AutoSaveState),
-    I("AutoSaveDelay", &VelmorControl::AutoSaveDelay),
-    I("MainWindowState", &VelmorControl::MainWindowState),
-    B("ProjectOpenExists", &VelmorControl::ProjectOpenExists),
-    I("ProjectOpenNumber", &VelmorControl::ProjectOpenNumber),
-    I("ProjectTreeSelected", &VelmorControl::ProjectTreeSelected),
-    I("MainWindowLeft", &VelmorControl::MainWindowLeft),
-    I("MainWindowTop", &VelmorControl::MainWindowTop),
-    I("MainWindowWidth", &VelmorControl::MainWindowWidth),
-    I("MainWindowHeight", &VelmorControl::MainWindowHeight),
-    I("ProjectEstimateDivider", &VelmorControl::ProjectEstimateDivider),
-    PrintStateRememberSetting,
-    B("PrintHalvek", &VelmorControl::PrintHalvek),
-    B("PrintPhase1", &VelmorControl::PrintPhase1),
-    B("PrintPhase1A", &VelmorControl::PrintPhase1A),
-    B("PrintPhase2", &VelmorControl::PrintPhase2),
-    B("PrintPhase3", &VelmorControl::PrintPhase3),
-    B("PrintPhase4", &VelmorControl::PrintPhase4),
-    B("PrintPhase5", &VelmorControl::PrintPhase5),
-    B("PrintPhase6", &VelmorControl::PrintPhase6),
-    B("StandardPhase1A", &VelmorControl::StandardPhase1A),
-    B("StandardPhase2", &VelmorControl::StandardPhase2),
-    B("StandardPhase3", &VelmorControl::StandardPhase3),
+// Everything written at exit after "Version", in writing order: these, then the print group.
+const char *const SaveOrderHead[] = {
+    "ProgramStateRemember", "AutoSaveState",     "AutoSaveDelay",       "MainWindowState",
+    "ProjectOpenExists",    "ProjectOpenNumber", "ProjectTreeSelected", "MainWindowLeft",
+    "MainWindowTop",        "MainWindowWidth",   "MainWindowHeight",    "ProjectEstimateDivider",
+    "PrintStateRemember",   "PrintHalvek",
 };
 
-// Reads one value, or writes its current value when missing.
-bool take(SettingsStore &store, const Setting &s)
+// Reads one value, or writes its current value when missing; false on a registry error.
+// stored tells whether a stored value was read.
+bool take(SettingsStore &store, const Setting &s, bool *stored = nullptr)
 {
     qint32 v = 0;
-    switch (store.readInt(QLatin1String(s.name), v)) {
+    const SettingsStore::Read result = store.readInt(QLatin1String(s.name), v);
+    if (stored)
+        *stored = result == SettingsStore::Read::Ok;
+    switch (result) {
     case SettingsStore::Read::Ok:
         s.set(vc(), v);
         return true;
@@ -176,28 +174,10 @@ bool take(SettingsStore &store, const Setting &s)
     return false;
 }
 
-// Reads a switch; returns whether its group is to be read. ok is cleared on an error.
-bool takeSwitch(SettingsStore &store, const Setting &s, bool &ok)
+template <size_t N> bool takeGroup(SettingsStore &store, const char *const (&group)[N])
 {
-    qint32 v = 0;
-    switch (store.readInt(QLatin1String(s.name), v)) {
-    case SettingsStore::Read::Ok:
-        s.set(vc(), v);
-        return v != 0;
-    case SettingsStore::Read::Missing:
-        ok = store.writeInt(QLatin1String(s.name), s.get(vc()));
-        return false;
-    case SettingsStore::Read::WrongType:
-        ok = false;
-        return false;
-    }
-    return false;
-}
-
-template <size_t N> bool takeGroup(SettingsStore &store, const Setting (&group)[N])
-{
-    for (const Setting &s : group)
-        if (!take(store, s))
+    for (const char *name : group)
+        if (!take(store, setting(name)))
             return false;
     return true;
 }
@@ -220,22 +200,33 @@ bool LoadSettings(SettingsStore &store)
 {
     if (!store.open())
         return false;
-    bool ok = true;
-    if (takeSwitch(store, ProgramStateRememberSetting, ok) && !takeGroup(store, ProgramStateGroup))
+    // A group is read only when its switch was stored and is on; a missing switch is written
+    // with its default and leaves its group alone.
+    bool stored = false;
+    if (!take(store, setting("ProgramStateRemember"), &stored))
         return false;
-    if (!ok)
+    if (stored && vc().ProgramStateRemember && !takeGroup(store, ProgramStateGroup))
         return false;
-    if (takeSwitch(store, PrintStateRememberSetting, ok) && !takeGroup(store, PrintGroup))
+    if (!take(store, setting("PrintStateRemember"), &stored))
         return false;
-    return ok && store.flush();
+    if (stored && vc().PrintStateRemember && !takeGroup(store, PrintGroup))
+        return false;
+    return store.flush();
 }
 
 bool SaveSettings(SettingsStore &store)
 {
     if (!store.open() || !store.writeString(QStringLiteral("Version"), QStringLiteral("1.0")))
         return false;
-    for (const Setting &s : SaveOrder)
-        if (!store.writeInt(QLatin1String(s.name), s.get(vc())))
+    auto write = [&store](const char *name) {
+        const Setting &s = setting(name);
+        return store.writeInt(QLatin1String(s.name), s.get(vc()));
+    };
+    for (const char *name : SaveOrderHead)
+        if (!write(name))
+            return false;
+    for (const char *name : PrintGroup)
+        if (!write(name))
             return false;
     return store.flush();
 }
