@@ -226,7 +226,10 @@ void VelmorPageTable::LayoutPage()
         centre(m_panels[k][3], m_labels[k][3], true);
         QLabel *actions = m_labels[k][4];
         const int actionsWidth = qMax(1, c4 - 12);
-        const int actionsHeight = actions->heightForWidth(actionsWidth);
+        // Measuring wrapped text is costly: only a new width is measured again.
+        const int actionsHeight = actions->width() == actionsWidth
+                                      ? actions->height()
+                                      : actions->heightForWidth(actionsWidth);
         PlaceWidget(actions, 8, (height - actionsHeight) / 2, actionsWidth, actionsHeight);
     }
 }
