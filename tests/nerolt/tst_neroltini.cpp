@@ -1,4 +1,5 @@
 #include "NeroltTypeCode.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -7,18 +8,6 @@
 
 namespace
 {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Runs the tool; its exit code, or -1 when it did not run.
 int runTool(const QStringList &arguments, QByteArray *errorOutput = nullptr)

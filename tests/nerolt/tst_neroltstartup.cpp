@@ -5,6 +5,7 @@
 #include "NeroltStartupCode.h"
 #include "NeroltTypeCode.h"
 #include "NeroltWarningCode.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,18 +17,6 @@
 
 namespace
 {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Closes every warning box that appears, with Escape, and keeps its text.
 class WarningCatcher : public QObject

@@ -1,4 +1,5 @@
 #include "NeroltTypeCode.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QSet>
@@ -7,18 +8,6 @@
 
 namespace
 {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QString symbols(std::initializer_list<int> positions)
 {

@@ -16,6 +16,15 @@ QProcessEnvironment programEnvironment(const QString &root)
     return env;
 }
 
+// The runtime folder (private to the user, as the platform wants it) and the program folder.
+void prepareRoot(const QString &root)
+{
+    QDir(root).mkpath("runtime");
+    QFile::setPermissions(root + "/runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QDir(root).mkpath("program");
+}
+
 } // namespace
 
 class TestGuard : public QObject
@@ -65,11 +74,7 @@ private slots:
     void secondProgramEndsAtOnce()
     {
         QTemporaryDir root;
-        QDir(root.path()).mkpath("runtime");
-        QFile::setPermissions(root.filePath("runtime"), QFileDevice::ReadOwner |
-                                                            QFileDevice::WriteOwner |
-                                                            QFileDevice::ExeOwner);
-        QDir(root.path()).mkpath("program");
+        prepareRoot(root.path());
         const QString program = QStringLiteral(TEST_BIN_DIR) + "/velmor";
 
         QProcess first;
@@ -98,11 +103,7 @@ private slots:
     void simultaneousStartsLeaveExactlyOne()
     {
         QTemporaryDir root;
-        QDir(root.path()).mkpath("runtime");
-        QFile::setPermissions(root.filePath("runtime"), QFileDevice::ReadOwner |
-                                                            QFileDevice::WriteOwner |
-                                                            QFileDevice::ExeOwner);
-        QDir(root.path()).mkpath("program");
+        prepareRoot(root.path());
         const QString program = QStringLiteral(TEST_BIN_DIR) + "/velmor";
         std::vector<std::unique_ptr<QProcess>> copies;
         for (int i = 0; i < 4; ++i) {

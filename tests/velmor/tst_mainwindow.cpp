@@ -1,5 +1,6 @@
 #include "FolderFiles.h"
 #include "ProjectStore.h"
+#include "TestFiles.h"
 #include "VelmorControlCode.h"
 #include "VelmorHelp.h"
 #include "VelmorMainCode.h"
@@ -35,12 +36,6 @@ ProjectTree sampleTree()
                              {node("Ocena ryzyka z dnia 01-02-2024", nkEstimate, 2)})}),
                   node("Dział B", nkSection, 3, {node("Poddział", nkSection, 4)})};
     return tree;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -234,14 +229,14 @@ private slots:
         QVERIFY(lnk.open(QIODevice::WriteOnly | QIODevice::Truncate));
         lnk.write("\x00\x00\x00\x10", 4);
         lnk.close();
-        const QByteArray tre = fileBytes(ProjectFolderPath(vc().ProgramFolder, 0) + "Project.tre");
+        const QByteArray tre = readAll(ProjectFolderPath(vc().ProgramFolder, 0) + "Project.tre");
         TVelmorMainForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(!vc().ProjectOpenExists);
         QCOMPARE(form.ProjectTreeView->topLevelItemCount(), 0);
         QVERIFY(!form.action(MainCommand::CloseProject)->isEnabled());
-        QCOMPARE(fileBytes(ProjectFolderPath(vc().ProgramFolder, 0) + "Project.tre"), tre);
+        QCOMPARE(readAll(ProjectFolderPath(vc().ProgramFolder, 0) + "Project.tre"), tre);
     }
 
     void exitQuestion_data()
@@ -268,8 +263,8 @@ private slots:
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first(),
                  "2:Aktualnie otwarty projekt został zmieniony. Czy zapisać zmiany?:8150");
-        QCOMPARE(fileBytes(tre).startsWith("Dział Zmieniony"), false); // bytes are Windows-1250
-        QCOMPARE(fileBytes(tre).startsWith("Dzia\xB3 Zmieniony"), saved);
+        QCOMPARE(readAll(tre).startsWith("Dział Zmieniony"), false); // bytes are Windows-1250
+        QCOMPARE(readAll(tre).startsWith("Dzia\xB3 Zmieniony"), saved);
     }
 
     void failedSaveAtExitKeepsTheWindowOpen()
@@ -315,7 +310,7 @@ private slots:
         form.action(MainCommand::SaveProject)->setEnabled(true);
         vc().EditorMode = emViewEstimate;
         form.AutoSaveTimerTimer();
-        QVERIFY(fileBytes(tre).startsWith("Nowa nazwa\r\n"));
+        QVERIFY(readAll(tre).startsWith("Nowa nazwa\r\n"));
         QVERIFY(!vc().ProjectModified);
         QVERIFY(!form.action(MainCommand::SaveProject)->isEnabled());
         QCOMPARE(pageSaves, 0); // nothing is written in a view mode
