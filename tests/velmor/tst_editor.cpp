@@ -1,16 +1,17 @@
+#include "EditorRichEdit.h"
 #include "FolderFiles.h"
 #include "ProjectStore.h"
 #include "VelmorControlCode.h"
 #include "VelmorEditorCode.h"
 #include "VelmorEditorDates.h"
 #include "VelmorEditorFrame.h"
-#include "VelmorEditorHolders.h"
 #include "VelmorMainCode.h"
 #include "VelmorMessageBox.h"
 #include "VelmorPageAcquaintance.h"
 #include "VelmorPageDescription.h"
 #include "VelmorPageMenaces.h"
 #include "VelmorPagePlanHolder.h"
+#include "VelmorPagePreparation.h"
 #include "VelmorPageRequirements.h"
 
 #include <QAction>
@@ -52,10 +53,12 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     return files;
 }
 
-QByteArray fileBytes(const QString &path)
+// The plain text of a folder's preparation sheet, as the sheet page reads it.
+QString sheetText(const QString &folder)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    VelmorPagePreparation sheet;
+    sheet.LoadSheet(folder);
+    return sheet.EditorRichEdit->toPlainText();
 }
 
 FolderContent templateContent(const QString &name, const QString &answer, const QString &assessment)
@@ -387,8 +390,10 @@ private slots:
         editor()->Acquaintance->UpdateRiskButtons();
         QVERIFY(okEnabled());
         editor()->EditorRichEdit->ClearSheet();
+        editor()->UpdateEditorToolButtons();
         QVERIFY(!okEnabled());
         editor()->EditorRichEdit->SetSheet(SheetBytes);
+        editor()->UpdateEditorToolButtons();
         QVERIFY(okEnabled());
         editor()->Requirements->SetRows({});
         editor()->Requirements->UpdateRequirementButtons();
@@ -459,8 +464,10 @@ private slots:
         const auto copy = snapshot(created);
         QCOMPARE(copy.keys(),
                  (QStringList{"Standard.cfg", "Standard.cha", "Standard.men", "Standard.req"}));
-        for (const QString &file : copy.keys())
+        for (const char *file : {"Standard.cfg", "Standard.req", "Standard.men"})
             QCOMPARE(copy[file], before[file]);
+        // The sheet is written as the rich-text control writes it: the same text.
+        QCOMPARE(sheetText(created), QStringLiteral("Przygotowanie"));
         QCOMPARE(snapshot(templateFolder()), before); // no marker copied, nothing changed
         QCOMPARE(form->StandardComboBox->count(), 3);
 
@@ -575,8 +582,9 @@ private slots:
                                     QString::number(today.year() + 1));
         const auto written = snapshot(created);
         QCOMPARE(written.size(), 7);
-        for (const char *file : {"Standard.cha", "Standard.req", "Standard.men"})
+        for (const char *file : {"Standard.req", "Standard.men"})
             QCOMPARE(written[file], templateBefore[file]);
+        QCOMPARE(sheetText(created), QStringLiteral("Przygotowanie"));
         FolderContent content;
         QVERIFY(LoadFolder(created, content));
         QCOMPARE(content.StandardName, QStringLiteral("Spawalnia"));

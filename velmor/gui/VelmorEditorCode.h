@@ -9,20 +9,20 @@ class EditorPageFrame;
 class QLabel;
 class QLineEdit;
 class QTreeWidgetItem;
-class SheetHolder;
 class TVelmorMainForm;
 class VelmorEstimateCommands;
 class VelmorPageAcquaintance;
 class VelmorPageDescription;
 class VelmorPageMenaces;
 class VelmorPagePlanHolder;
+class VelmorPagePreparation;
 class VelmorPageRequirements;
 class VelmorPageTable;
 class VelmorStandardCommands;
 
-// The pages the editor drives. Pages whose editing is not built yet are stand-ins that keep
-// what their file holds.
-using EditorSheetPage = SheetHolder;
+// The pages the editor drives. The action plan page is a stand-in that keeps what its file
+// holds.
+using EditorSheetPage = VelmorPagePreparation;
 using EditorRequirementPage = VelmorPageRequirements;
 using EditorMenacePage = VelmorPageMenaces;
 using EditorTablePage = VelmorPageTable;
