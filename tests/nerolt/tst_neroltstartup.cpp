@@ -85,9 +85,10 @@ private slots:
     void initTestCase()
     {
         FtpSession::Timeouts timeouts;
-        timeouts.connectMs = 1000;
-        timeouts.responseSeconds = 2;
-        timeouts.lowSpeedSeconds = 2;
+        // Nothing here waits out a timeout; they only need to be generous on a busy machine.
+        timeouts.connectMs = 10000;
+        timeouts.responseSeconds = 10;
+        timeouts.lowSpeedSeconds = 10;
         FtpSession::setDefaultTimeouts(timeouts);
     }
 

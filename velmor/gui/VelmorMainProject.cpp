@@ -89,8 +89,7 @@ void TVelmorMainForm::CloseProjectView()
     ProjectNamePanel->clear();
     vc().ProjectOpenExists = false;
     vc().ProjectModified = false;
-    vc().ProjectOpenNumber = -1;
-    vc().ProjectFolder.clear();
+    vc().ProjectFolder.clear(); // ProjectOpenNumber keeps its value
 }
 
 bool TVelmorMainForm::SaveOpenProject()
@@ -112,7 +111,7 @@ void TVelmorMainForm::FillStandardList()
     StandardComboBox->clear();
     for (const StandardItem &item : items)
         StandardComboBox->addItem(item.name, item.number);
-    StandardComboBox->setCurrentIndex(-1);
+    StandardComboBox->setCurrentIndex(items.isEmpty() ? -1 : 0);
 }
 
 void TVelmorMainForm::FillPersonList()
