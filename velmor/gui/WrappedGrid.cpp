@@ -264,16 +264,16 @@ const WrappedText &WrappedGrid::WrappedCell(int column, int row)
 
 QPair<int, int> WrappedGrid::JoinedRows(int column, int row) const
 {
-    const WrappedColumn &spec = m_columns.at(column);
+    const WrappedColumn &columnInfo = m_columns.at(column);
     int first = row;
     int last = row;
-    if (spec.JoinRule == WrappedColumn::GroupJoin) {
+    if (columnInfo.JoinRule == WrappedColumn::GroupJoin) {
         const qint32 tag = RowTag(row);
         while (first > 0 && row - first < 2 && RowTag(first - 1) == tag)
             --first;
         while (last < RowCount() - 1 && last - row < 2 && RowTag(last + 1) == tag)
             ++last;
-    } else if (spec.JoinRule == WrappedColumn::TextJoin) {
+    } else if (columnInfo.JoinRule == WrappedColumn::TextJoin) {
         const QString &text = Cell(column, row);
         while (first > 0 && row - first < 9 && SameJoinText(Cell(column, first - 1), text))
             --first;
@@ -304,14 +304,14 @@ bool WrappedGrid::GrowRows()
     // blocks that contain it, so one pass leaves every cell fitting.
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < m_columns.size(); ++c) {
-            const WrappedColumn &spec = m_columns.at(c);
-            if (spec.RowGrowth == WrappedColumn::NoGrowth || m_widths.at(c) == 0)
+            const WrappedColumn &columnInfo = m_columns.at(c);
+            if (columnInfo.RowGrowth == WrappedColumn::NoGrowth || m_widths.at(c) == 0)
                 continue;
             const QString &text = Cell(c, r);
             if (text.isEmpty())
                 continue;
             const int needed = wrapped(c, text).LineCount() * lineHeight;
-            if (spec.RowGrowth == WrappedColumn::BlockGrowth) {
+            if (columnInfo.RowGrowth == WrappedColumn::BlockGrowth) {
                 const QPair<int, int> joined = JoinedRows(c, r);
                 int block = GridLineWidth * (joined.second - joined.first);
                 for (int j = joined.first; j <= joined.second; ++j)
@@ -392,10 +392,10 @@ void WrappedGrid::paintCell(QPainter &painter, int column, int row, bool selecte
     const QString &text = Cell(column, row);
     if (text.isEmpty())
         return;
-    const WrappedColumn &spec = m_columns.at(column);
+    const WrappedColumn &columnInfo = m_columns.at(column);
     QColor brush = gridColour;
     QColor pen = pal.color(QPalette::Text);
-    if (spec.Owned) {
+    if (columnInfo.Owned) {
         pen = pal.color(QPalette::WindowText);
     } else if (selected) {
         brush = highlight;
@@ -407,16 +407,16 @@ void WrappedGrid::paintCell(QPainter &painter, int column, int row, bool selecte
     const WrappedText &lines = wrapped(column, text);
     const int lineHeight = LineHeight();
     int top = block.top();
-    if (spec.CentredV)
+    if (columnInfo.CentredV)
         top += (block.height() - lines.LineCount() * lineHeight) / 2;
     QFont font = this->font();
-    font.setBold(spec.Bold);
+    font.setBold(columnInfo.Bold);
     painter.setFont(font);
     painter.setPen(pen);
     const int ascent = QFontMetrics(font).ascent();
     for (int i = 0; i < lines.Lines.size(); ++i) {
         int left = block.left();
-        if (spec.CentredH)
+        if (columnInfo.CentredH)
             left += (block.width() - lines.Widths.at(i)) / 2;
         painter.drawText(left, top + ascent, lines.Lines.at(i));
         top += lineHeight;
