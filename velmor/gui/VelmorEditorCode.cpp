@@ -19,6 +19,7 @@
 #include "VelmorPageTable.h"
 #include "VelmorStandardCommands.h"
 #include "VelmorText.h"
+#include "WrappedGrid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -374,8 +375,8 @@ void VelmorEditor::UpdateOkButtons()
     if (s.EditorLoading)
         return;
     const qint32 mode = s.EditorMode;
-    bool ok = s.EditorTextLength > 0 && !Menaces->Rows().value(0).Source.isEmpty() &&
-              !Requirements->Rows().value(0).Text.isEmpty();
+    bool ok = s.EditorTextLength > 0 && !Menaces->MenaceStringGrid()->Cell(0, 0).isEmpty() &&
+              !Requirements->RequirementStringGrid()->Cell(0, 0).isEmpty();
     if (!IsTemplateMode(mode)) {
         ok = ok && Acquaintance->RiskListBox->count() > 0;
         if (IsAnsweringMode(mode))
