@@ -535,13 +535,10 @@ private slots:
     void employees()
     {
         newProject(QStringLiteral("Projekt"));
-        int riskButtonUpdates = 0;
-        form->ProjectCommands->updateRiskButtons = [&riskButtonUpdates] { ++riskButtonUpdates; };
         newPerson(QStringLiteral("Jan"), QStringLiteral("Żak"));
         newPerson(QStringLiteral("Anna"), QStringLiteral("Zając"));
         newPerson(QStringLiteral("Ewa"), QStringLiteral("Łoś"));
         newPerson(QStringLiteral(" Piotr"), QStringLiteral("Lis "));
-        QCOMPARE(riskButtonUpdates, 4);
         QCOMPARE(personItems(),
                  QStringList({"Lis   Piotr#3", "Łoś Ewa#2", "Zając Anna#1", "Żak Jan#0"}));
         QCOMPARE(form->PersonComboBox->currentIndex(), 0); // the one just added

@@ -337,8 +337,6 @@ void VelmorProjectCommands::PersonCommandEnding()
     form->UpdateMainUi();
     if (vc().EditorMode != 0)
         form->LockMainUi();
-    if (updateRiskButtons)
-        updateRiskButtons();
 }
 
 void VelmorProjectCommands::NewPersonSubMenuClick()

@@ -2,7 +2,6 @@
 
 #include <QObject>
 
-#include <functional>
 
 class TVelmorMainForm;
 class QTreeWidgetItem;
@@ -18,10 +17,6 @@ class VelmorProjectCommands : public QObject
     Q_OBJECT
 public:
     explicit VelmorProjectCommands(TVelmorMainForm *form);
-
-    // Run at the end of every employee command: the acquaintance page's add button depends on
-    // the chosen employee. Set by the editor.
-    std::function<void()> updateRiskButtons;
 
 public slots:
     void NewProjectSubMenuClick();
