@@ -1,6 +1,7 @@
 #include "PageLook.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace PageLook
@@ -30,6 +31,13 @@ void SetFieldColour(QWidget *widget, bool buttonFace)
         return;
     pal.setColor(QPalette::Base, colour);
     widget->setPalette(pal);
+}
+
+void SetEditReadOnly(QLineEdit *edit, bool readOnly)
+{
+    if (edit->isReadOnly() != readOnly)
+        edit->setReadOnly(readOnly);
+    SetFieldColour(edit, readOnly);
 }
 
 void SetMemoReadOnly(QPlainTextEdit *memo, bool readOnly)

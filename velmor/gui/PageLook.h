@@ -3,6 +3,7 @@
 #include <QString>
 
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QRect;
 class QWidget;
@@ -15,7 +16,9 @@ namespace PageLook
 QString MemoText(const QPlainTextEdit *memo);
 void SetMemoText(QPlainTextEdit *memo, const QString &text);
 
-// Read-only controls are painted in button face, writable ones in the window colour.
+// Read-only controls are painted in button face, writable ones in the window colour; they stay
+// visible either way.
+void SetEditReadOnly(QLineEdit *edit, bool readOnly);
 void SetMemoReadOnly(QPlainTextEdit *memo, bool readOnly);
 void SetFieldColour(QWidget *widget, bool buttonFace);
 

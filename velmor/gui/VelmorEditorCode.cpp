@@ -1,6 +1,7 @@
 #include "VelmorEditorCode.h"
 
 #include "FolderFiles.h"
+#include "PageLook.h"
 #include "RiskRules.h"
 #include "StoreNames.h"
 #include "VelmorControlCode.h"
@@ -264,7 +265,7 @@ void VelmorEditor::PrepareEditor(qint32 mode)
 
     for (int i = PageEditor; i <= PageRisk; ++i) {
         pages[size_t(i)]->NameLabel->setText(title);
-        EditorLook::SetEditReadOnly(pages[size_t(i)]->StandardEdit, readOnly);
+        PageLook::SetEditReadOnly(pages[size_t(i)]->StandardEdit, readOnly);
     }
 
     // Page 1: the sheet, the name and the dates.
@@ -290,7 +291,7 @@ void VelmorEditor::PrepareEditor(qint32 mode)
     const bool datesEditable = IsAnsweringMode(mode);
     for (QLineEdit *edit : {EditorDateEdit1, EditorDateEdit2}) {
         edit->setEnabled(datesEditable);
-        EditorLook::SetFieldColour(edit, !datesEditable);
+        PageLook::SetFieldColour(edit, !datesEditable);
         edit->setVisible(assessment);
     }
     EditorDateLabel1->setVisible(assessment);

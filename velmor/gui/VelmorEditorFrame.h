@@ -41,15 +41,3 @@ private:
     QVBoxLayout *extraLayout;
     QWidget *bodyWidget = nullptr;
 };
-
-// Read-only look of the editor's fields: button face and no typing in the view modes, the
-// window colour and typing otherwise. Controls stay visible either way.
-namespace EditorLook
-{
-void SetFieldColour(QWidget *widget, bool buttonFace);
-void SetEditReadOnly(QLineEdit *edit, bool readOnly);
-void SetMemoReadOnly(QPlainTextEdit *memo, bool readOnly);
-// Multi-line texts keep CR LF line breaks, as the folder files store them.
-QString MemoText(const QPlainTextEdit *memo);
-void SetMemoText(QPlainTextEdit *memo, const QString &text);
-} // namespace EditorLook

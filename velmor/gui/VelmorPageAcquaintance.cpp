@@ -1,5 +1,6 @@
 #include "VelmorPageAcquaintance.h"
 
+#include "PageLook.h"
 #include "VelmorControlCode.h"
 #include "VelmorEditorFrame.h"
 
@@ -103,20 +104,20 @@ void VelmorPageAcquaintance::ClearPage()
 
 void VelmorPageAcquaintance::SetReadOnly(bool readOnly)
 {
-    EditorLook::SetMemoReadOnly(RiskMemo, readOnly);
-    EditorLook::SetFieldColour(RiskListBox, readOnly);
+    PageLook::SetMemoReadOnly(RiskMemo, readOnly);
+    PageLook::SetFieldColour(RiskListBox, readOnly);
 }
 
 void VelmorPageAcquaintance::SetData(const RiskData &data)
 {
-    EditorLook::SetMemoText(RiskMemo, data.Measures);
+    PageLook::SetMemoText(RiskMemo, data.Measures);
     RiskListBox->addItems(data.Persons);
 }
 
 RiskData VelmorPageAcquaintance::Data() const
 {
     RiskData data;
-    data.Measures = EditorLook::MemoText(RiskMemo);
+    data.Measures = PageLook::MemoText(RiskMemo);
     for (int i = 0; i < RiskListBox->count(); ++i)
         data.Persons.append(RiskListBox->item(i)->text());
     return data;

@@ -1,5 +1,6 @@
 #include "VelmorPageDescription.h"
 
+#include "PageLook.h"
 #include "VelmorEditorFrame.h"
 
 #include <QGridLayout>
@@ -91,24 +92,24 @@ void VelmorPageDescription::ClearPage()
 
 void VelmorPageDescription::SetReadOnly(bool readOnly)
 {
-    EditorLook::SetMemoReadOnly(DescriptionMemo1, readOnly);
-    EditorLook::SetMemoReadOnly(DescriptionMemo2, readOnly);
+    PageLook::SetMemoReadOnly(DescriptionMemo1, readOnly);
+    PageLook::SetMemoReadOnly(DescriptionMemo2, readOnly);
     DescriptionEdit->setReadOnly(readOnly);
-    EditorLook::SetFieldColour(DescriptionEdit, readOnly);
+    PageLook::SetFieldColour(DescriptionEdit, readOnly);
 }
 
 void VelmorPageDescription::SetData(const DescriptionData &data)
 {
-    EditorLook::SetMemoText(DescriptionMemo1, data.Description);
-    EditorLook::SetMemoText(DescriptionMemo2, data.Location);
+    PageLook::SetMemoText(DescriptionMemo1, data.Description);
+    PageLook::SetMemoText(DescriptionMemo2, data.Location);
     DescriptionEdit->setValue(data.Workers);
 }
 
 DescriptionData VelmorPageDescription::Data() const
 {
     DescriptionData data;
-    data.Description = EditorLook::MemoText(DescriptionMemo1);
-    data.Location = EditorLook::MemoText(DescriptionMemo2);
+    data.Description = PageLook::MemoText(DescriptionMemo1);
+    data.Location = PageLook::MemoText(DescriptionMemo2);
     data.Workers = DescriptionEdit->value();
     return data;
 }

@@ -1,5 +1,6 @@
 #include "VelmorPagePlanHolder.h"
 
+#include "PageLook.h"
 #include "RiskRules.h"
 #include "VelmorEditorFrame.h"
 
@@ -29,7 +30,7 @@ VelmorPagePlanHolder::VelmorPagePlanHolder(QWidget *parent) : QWidget(parent)
 
 void VelmorPagePlanHolder::SetMode(qint32 mode)
 {
-    EditorLook::SetFieldColour(PlanStringGrid, IsViewMode(mode));
+    PageLook::SetFieldColour(PlanStringGrid, IsViewMode(mode));
 }
 
 void VelmorPagePlanHolder::ClearPage()

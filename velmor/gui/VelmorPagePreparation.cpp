@@ -126,7 +126,7 @@ VelmorPagePreparation::VelmorPagePreparation(QWidget *parent) : QWidget(parent)
     EditorToolBar = new QToolBar(this);
     EditorToolBar->setObjectName(QStringLiteral("EditorToolBar"));
     EditorToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    EditorToolBar->setIconSize(QSize(24, 24));
+    EditorToolBar->setIconSize(QSize(20, 20));
     EditorToolBar->setMovable(false);
     EditorToolBar->setFloatable(false);
 
