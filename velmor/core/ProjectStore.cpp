@@ -149,6 +149,14 @@ bool loadStandards(const QString &programFolder, QVector<StandardItem> &items, b
     return ok;
 }
 
+// The bytes of a record file, which is created empty when it is missing.
+bool ReadOrCreateRecordFile(const QString &path, QByteArray &bytes)
+{
+    if (!QFileInfo::exists(path) && !WriteWholeFile(path, QByteArray()))
+        return false;
+    return ReadWholeFile(path, bytes);
+}
+
 } // namespace
 
 // --- Projects ---------------------------------------------------------------------------
@@ -157,10 +165,8 @@ bool LoadProjectList(const QString &programFolder, QVector<ProjectRecord> &recor
 {
     records.clear();
     const QString path = WithTrailingSlash(programFolder) + ProjectListFileName;
-    if (!QFileInfo::exists(path) && !WriteWholeFile(path, QByteArray()))
-        return false;
     QByteArray bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (!ReadOrCreateRecordFile(path, bytes))
         return false;
     const qsizetype count = bytes.size() / ProjectRecord::RecordSize;
     records.reserve(count);
@@ -252,10 +258,8 @@ bool LoadPersons(const QString &projectFolder, QVector<PersonItem> &items)
 {
     items.clear();
     const QString path = WithTrailingSlash(projectFolder) + PersonsFileName;
-    if (!QFileInfo::exists(path) && !WriteWholeFile(path, QByteArray()))
-        return false;
     QByteArray bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (!ReadOrCreateRecordFile(path, bytes))
         return false;
     const qsizetype count = bytes.size() / PersonRecord::RecordSize;
     QVector<QPair<QString, PersonItem>> listed;
