@@ -84,6 +84,13 @@ bool FtpFixture::putFile(const QString &relativePath, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+bool FtpFixture::setModificationTime(const QString &relativePath, const QDateTime &time)
+{
+    QFile file(rootFolder() + relativePath);
+    return file.open(QIODevice::ReadWrite) &&
+           file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
 QStringList FtpFixture::commands() const
 {
     QFile file(m_dir.path() + QStringLiteral("/commands.log"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,9 @@ public:
 
     // Writes a file below the root folder, making its folders.
     bool putFile(const QString &relativePath, const QByteArray &bytes);
+
+    // Sets the modification time that MDTM reports for a file below the root folder.
+    bool setModificationTime(const QString &relativePath, const QDateTime &time);
 
     // The commands the server received so far, one per entry ("CONNECT" for each connection).
     QStringList commands() const;
