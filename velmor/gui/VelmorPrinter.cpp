@@ -1,9 +1,12 @@
 #include "VelmorPrinter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -56,4 +59,71 @@ void Setup(QWidget *parent)
     dialog.exec();
 }
 
+bool PrintRichText(const QString &title, const QTextDocument &document)
+{
+    if (!BeginJob(title))
+        return false;
+    QPrinter &printer = Printer();
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const int w = printer.width();
+    const int h = printer.height();
+    const QRect page(QPoint(w / 15, h / 25), QPoint(w - w / 25 - 1, h - h / 25 - 1));
+
+    // A copy laid out for the printer, so the sheet on screen keeps its own layout; fonts and
+    // pictures are sized for the printer's resolution.
+    std::unique_ptr<QTextDocument> doc(document.clone());
+    doc->documentLayout()->setPaintDevice(&printer);
+    doc->setDocumentMargin(0);
+    doc->setPageSize(page.size());
+    const int pages = qMax(1, doc->pageCount());
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0 && !printer.newPage())
+            return false;
+        painter.save();
+        painter.setClipRect(page);
+        painter.translate(page.left(), page.top() - i * page.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, i * page.height(), page.width(), page.height());
+        context.palette.setColor(QPalette::Text, Qt::black);
+        doc->documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
+    return painter.end();
+}
+
 } // namespace VelmorPrinter
+
+PrinterJobSink::PrinterJobSink() = default;
+
+PrinterJobSink::~PrinterJobSink()
+{
+    if (painter && painter->isActive())
+        painter->end();
+}
+
+QPainter *PrinterJobSink::BeginJob(const QString &title)
+{
+    if (painter && painter->isActive())
+        painter->end();
+    QPrinter &printer = VelmorPrinter::Printer();
+    printer.setPageOrientation(QPageLayout::Portrait);
+    if (!VelmorPrinter::BeginJob(title))
+        return nullptr;
+    painter = std::make_unique<QPainter>();
+    if (!painter->begin(&printer)) {
+        painter.reset();
+        return nullptr;
+    }
+    return painter.get();
+}
+
+bool PrinterJobSink::EndJob()
+{
+    if (!painter)
+        return false;
+    const bool ok = painter->end();
+    painter.reset();
+    return ok;
+}

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "CardTables.h"
+
 #include <QString>
 
+#include <memory>
+
+class QPainter;
 class QPrinter;
+class QTextDocument;
 class QWidget;
 
 // The one printer of the whole program. When VELMOR_PDF_DIR names a folder, every print job
@@ -19,4 +25,24 @@ bool BeginJob(const QString &title);
 // The printer set-up dialog; the choice made there is used by every later printout.
 void Setup(QWidget *parent);
 
+// Prints a rich-text document as one print job, page after page, into the page rectangle the
+// sheets are printed in: a fifteenth of the printable width in from the left, a twenty-fifth
+// in from the other sides. The printer's orientation is left as it is. False when the job could
+// not be started or written.
+bool PrintRichText(const QString &title, const QTextDocument &document);
+
 } // namespace VelmorPrinter
+
+// The print jobs of a table printout on the program's printer, each in portrait orientation.
+class PrinterJobSink : public PrintJobSink
+{
+public:
+    PrinterJobSink();
+    ~PrinterJobSink() override;
+
+    QPainter *BeginJob(const QString &title) override;
+    bool EndJob() override;
+
+private:
+    std::unique_ptr<QPainter> painter;
+};

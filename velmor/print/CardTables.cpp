@@ -1,0 +1,351 @@
+#include "CardTables.h"
+
+#include "VelmorText.h"
+
+#include <QPainter>
+
+namespace
+{
+
+constexpr int CWidth = 4400;
+constexpr int CTextWidth = 4350;
+constexpr int RunX = 8950;
+constexpr int RunWidth = 950;
+
+// The drawing values of every box of a table page.
+void box(PrintCanvas &canvas, int x, int y, int width, int height, PrintColour fill)
+{
+    PrintBox(canvas, x, y, width, height, PrintBlack, pmBlack, psSolid, canvas.SideThickness(),
+             canvas.TopThickness(), fill, bsSolid);
+}
+
+void text(PrintCanvas &canvas, int x, int y, int width, int height, int style, int fontHeight,
+          int vAlign, const QString &s, PrintColour fill)
+{
+    PrintText(canvas, x, y, width, height, PrintFontName, style, fontHeight, AlignCentre, vAlign, s,
+              fill);
+}
+
+// A header box with one bold line centred in it.
+void headerBox(PrintCanvas &canvas, int x, int width, const QString &s)
+{
+    box(canvas, x, 800, width, 300, PrintGrey);
+    text(canvas, x, 800, width, 300, fsBold, TableTextHeight, AlignCentre, s, PrintGrey);
+}
+
+// Consecutive rows share a merged cell when the next one's text is empty or the same but for
+// letter case.
+bool same(const QString &next, const QString &open)
+{
+    return next.isEmpty() || UpperCasePolish(next) == UpperCasePolish(open);
+}
+
+class TableLayout
+{
+public:
+    TableLayout(PrintCanvas &canvas, const CardTableStyle &style, const QVector<CardRow> &rows)
+        : canvas(canvas), style(style), rows(rows), gw(style.MergedTextWidth())
+    {
+    }
+
+    int PrintPage(int first, QVector<int> *heights);
+
+private:
+    int lines(const QString &s, int width)
+    {
+        return CountTextLines(canvas, width, PrintFontName, fsRegular, TableTextHeight, s);
+    }
+    int rowLines(int r) { return lines(rows.at(r).C, CTextWidth); }
+    void merged(int x, int width, int top, int height, const QString &s);
+    void drawRun();
+
+    PrintCanvas &canvas;
+    const CardTableStyle &style;
+    const QVector<CardRow> &rows;
+    const int gw;
+
+    int runTop = TableBodyTop;
+    int runLines = 0;
+    int lastCategory = 0;
+    QString runText;
+};
+
+void TableLayout::merged(int x, int width, int top, int height, const QString &s)
+{
+    box(canvas, x, top, width, height, PrintGrey);
+    const int y = top + 12 + (height - TableLineHeight * lines(s, gw)) / 2;
+    PrintTextLines(canvas, x + 25, y, gw, TableLineHeight, PrintFontName, fsRegular,
+                   TableTextHeight, AlignCentre, s, -1, PrintGrey);
+}
+
+void TableLayout::drawRun()
+{
+    if (runLines <= 0)
+        return; // a run that took no row has no cell
+    const int height = TableLineHeight * runLines;
+    box(canvas, RunX, runTop, RunWidth, height, PrintWhite);
+    if (style.EText)
+        text(canvas, RunX, runTop, RunWidth, height, fsBold, 150, AlignCentre, runText, PrintWhite);
+    runTop += height;
+}
+
+int TableLayout::PrintPage(int first, QVector<int> *heights)
+{
+    const int n = int(rows.size());
+    int rowTop = TableBodyTop;
+    int top1 = TableBodyTop;
+    int top2 = TableBodyTop;
+    int sum2 = 0;
+    bool groupA = false;
+    bool groupB = false;
+    bool runOpen = false;
+    QString text1;
+    QString text2;
+    runTop = TableBodyTop;
+    runLines = 0;
+
+    for (int r = first; r < n; ++r) {
+        const CardRow &row = rows.at(r);
+        if (!groupA) {
+            const bool fits = top1 + TableLineHeight * lines(row.A, gw) <= TableBodyLimit &&
+                              top1 + TableLineHeight * lines(row.B, gw) <= TableBodyLimit &&
+                              top1 + TableLineHeight * rowLines(r) <= TableBodyLimit;
+            // The first row of a page is placed even when it cannot fit: it would not fit on
+            // any page, and the table must end.
+            if (!fits && r > first) {
+                if (style.Runs && runOpen)
+                    drawRun();
+                return r;
+            }
+            groupA = true;
+            text1 = row.A;
+        }
+        if (!groupB) {
+            groupB = true;
+            text2 = row.B;
+            sum2 = 0;
+        }
+        if (style.Runs && !runOpen) {
+            runOpen = true;
+            runLines = 0;
+            lastCategory = 0;
+            runText = row.E;
+        }
+
+        const int L = rowLines(r);
+        bool aGoesOn = false;
+        bool bGoesOn = false;
+        int hIfBEnds = L;
+        if (r + 1 < n && same(rows.at(r + 1).A, text1)) {
+            bGoesOn = same(rows.at(r + 1).B, text2);
+            // The next row must fit below this row as it will be printed: stretched to the
+            // merged cell when that cell ends here, and with room for the next row's own
+            // merged text when it opens one.
+            int need = rowLines(r + 1);
+            int height = L;
+            if (!bGoesOn) {
+                const int cell = qMax(sum2 + L, lines(text2, gw));
+                hIfBEnds = qMax(L, (top2 + TableLineHeight * cell - rowTop) / TableLineHeight);
+                height = hIfBEnds;
+                need = qMax(need, lines(rows.at(r + 1).B, gw));
+            }
+            aGoesOn = rowTop + TableLineHeight * (height + need) <= TableBodyLimit;
+        }
+
+        int h = L;
+        if (aGoesOn) {
+            sum2 += L;
+            if (!bGoesOn) {
+                const int textLines = lines(text2, gw);
+                if (sum2 < textLines) {
+                    sum2 = textLines;
+                    h = (top2 + TableLineHeight * sum2 - rowTop) / TableLineHeight;
+                }
+                merged(style.BX, style.BW, top2, TableLineHeight * sum2, text2);
+                top2 += TableLineHeight * sum2;
+                groupB = false;
+            }
+        } else {
+            const int bottom =
+                qMax(rowTop + TableLineHeight * L, qMax(top1 + TableLineHeight * lines(text1, gw),
+                                                        top2 + TableLineHeight * lines(text2, gw)));
+            h = (bottom - rowTop) / TableLineHeight;
+            merged(style.AX, style.AW, top1, bottom - top1, text1);
+            merged(style.BX, style.BW, top2, bottom - top2, text2);
+            top1 = top2 = bottom;
+            groupA = groupB = false;
+        }
+
+        if (heights) {
+            if (heights->size() < n)
+                heights->resize(n);
+            (*heights)[r] = h;
+        }
+        const int height = TableLineHeight * h;
+        box(canvas, style.CX, rowTop, CWidth, height, PrintGrey);
+        PrintTextLines(canvas, style.CX + 25, rowTop + 12, CTextWidth, TableLineHeight,
+                       PrintFontName, fsRegular, TableTextHeight, AlignStart, row.C, -1, PrintGrey);
+        box(canvas, style.DX, rowTop, style.DW, height, style.DFill);
+        if (style.DText)
+            text(canvas, style.DX, rowTop, style.DW, height, fsBold, TableTextHeight, AlignCentre,
+                 row.D, style.DFill);
+        rowTop += height;
+
+        if (style.Runs) {
+            const int category = CategoryValue(row.D);
+            const bool last = r == n - 1;
+            if (!last && category > lastCategory) {
+                runLines += h;
+                lastCategory = category;
+            } else {
+                if (last)
+                    runLines += h;
+                drawRun();
+                runLines = h;
+                lastCategory = category;
+                runText = row.E;
+                if (last)
+                    runOpen = false;
+            }
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+CardTableStyle RequirementCardStyle(bool withAnswers)
+{
+    CardTableStyle s;
+    s.Part = CardPart::Requirements;
+    s.AX = 550;
+    s.AW = 2000;
+    s.BX = 2550;
+    s.BW = 2000;
+    s.CX = 4550;
+    s.DX = 8950;
+    s.DW = 950;
+    s.DFill = PrintWhite;
+    s.DText = withAnswers;
+    s.Runs = false;
+    s.EText = false;
+    return s;
+}
+
+CardTableStyle MenaceCardStyle(bool withAssessments)
+{
+    CardTableStyle s;
+    s.Part = CardPart::Menaces;
+    s.AX = 550;
+    s.AW = 1500;
+    s.BX = 2050;
+    s.BW = 1500;
+    s.CX = 3550;
+    s.DX = 7950;
+    s.DW = 1000;
+    s.DFill = PrintGrey;
+    s.DText = true;
+    s.Runs = true;
+    s.EText = withAssessments;
+    return s;
+}
+
+QVector<CardRow> CardRowsOf(const RequirementRows &rows)
+{
+    QVector<CardRow> out;
+    out.reserve(rows.size());
+    for (const RequirementRow &r : rows)
+        out.append(CardRow{r.Text, r.AppliesTo, r.Description, r.Answer, QString()});
+    return out;
+}
+
+QVector<CardRow> CardRowsOf(const MenaceRows &rows)
+{
+    QVector<CardRow> out;
+    out.reserve(rows.size());
+    for (const MenaceRow &r : rows)
+        out.append(CardRow{r.Source, r.Menace, r.Protection, r.ExpertCategory, r.EmployerCategory});
+    return out;
+}
+
+QString CardHeadline(CardPart part)
+{
+    return part == CardPart::Requirements
+               ? QStringLiteral("Karta pomiaru ryzyka zawodowego. Część I - wymagania ogólne")
+               : QStringLiteral("Karta pomiaru ryzyka zawodowego. Część II - zagrożenia");
+}
+
+void PrintCardPageHeader(PrintCanvas &canvas, CardPart part)
+{
+    text(canvas, 500, 200, 9500, 600, fsBold, 200, AlignCentre, CardHeadline(part), PrintWhite);
+    if (part == CardPart::Requirements) {
+        headerBox(canvas, 550, 8400, QStringLiteral("Wymagania ogólne"));
+        headerBox(canvas, 8950, 950, QStringLiteral("Wynik"));
+        return;
+    }
+    box(canvas, 550, 800, 1500, 300, PrintGrey);
+    text(canvas, 550, 800, 1500, 150, fsBold, 125, AlignEnd, QStringLiteral("Źródło"), PrintGrey);
+    text(canvas, 550, 950, 1500, 150, fsBold, 125, AlignStart, QStringLiteral("zagrożenia"),
+         PrintGrey);
+    headerBox(canvas, 2050, 1500, QStringLiteral("Zagrożenie"));
+    headerBox(canvas, 3550, 4400, QStringLiteral("Środki ochrony"));
+    box(canvas, 7950, 800, 1000, 300, PrintGrey);
+    const QString experts[] = {
+        QStringLiteral("Przyjęta przez"), QStringLiteral("ekspertów (twórców"),
+        QStringLiteral("metody) kategoria"), QStringLiteral("ryzyka zawodowego")};
+    for (int i = 0; i < 4; ++i)
+        text(canvas, 7950, 800 + 75 * i, 1000, 75, fsBold, 70, AlignCentre, experts[i], PrintGrey);
+    box(canvas, 8950, 800, 950, 300, PrintGrey);
+    text(canvas, 8950, 800, 950, 100, fsBold, 70, AlignEnd, QStringLiteral("Ocena ryzyka"),
+         PrintGrey);
+    text(canvas, 8950, 900, 950, 100, fsBold, 70, AlignCentre, QStringLiteral("zawodowego"),
+         PrintGrey);
+    text(canvas, 8950, 1000, 950, 100, fsBold, 70, AlignStart, QStringLiteral("przez pracodawcę"),
+         PrintGrey);
+}
+
+QString CreditLineText()
+{
+    return QStringLiteral("Wydruk wykonano programem Velmor firmy Halvek");
+}
+
+void PrintCreditLine(PrintCanvas &canvas)
+{
+    PrintText(canvas, 0, 9920, 10000, 65, PrintFontName, fsRegular, 65, AlignCentre, AlignCentre,
+              CreditLineText(), PrintWhite);
+}
+
+int PrintCardTablePage(PrintCanvas &canvas, const CardTableStyle &style,
+                       const QVector<CardRow> &rows, int first, QVector<int> *heights)
+{
+    TableLayout layout(canvas, style, rows);
+    return layout.PrintPage(first, heights);
+}
+
+bool PrintCardTable(PrintJobSink &sink, const QString &title, const CardTableStyle &style,
+                    const QVector<CardRow> &rows, bool creditLine, QVector<int> *heights)
+{
+    // The grids always hold at least one row; an empty list stands for that one empty row.
+    const QVector<CardRow> table = rows.isEmpty() ? QVector<CardRow>{CardRow()} : rows;
+    int next = 0;
+    while (next < table.size()) {
+        QPainter *painter = sink.BeginJob(title);
+        if (!painter)
+            return false;
+        PrintCanvas canvas(*painter);
+        PrintCardPageHeader(canvas, style.Part);
+        next = PrintCardTablePage(canvas, style, table, next, heights);
+        if (creditLine)
+            PrintCreditLine(canvas);
+        if (!sink.EndJob())
+            return false;
+    }
+    return true;
+}
+
+int CategoryValue(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}

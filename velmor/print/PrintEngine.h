@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QString>
+
+class QFont;
+class QPainter;
+
+// The drawing routines of every printed table page. Positions and sizes are page units:
+// ten-thousandths of the printable width (x, widths) and of the printable height (y, heights),
+// origin at the top-left of the printable area, so one layout prints alike on any printer.
+// Border thicknesses are device pixels. The routines draw on a painter whose print job the
+// caller has opened; they never begin or end a job or a page.
+
+// Colours as 24-bit RGB values with the low byte red.
+using PrintColour = quint32;
+constexpr PrintColour PrintBlack = 0x000000;
+constexpr PrintColour PrintWhite = 0xFFFFFF;
+constexpr PrintColour PrintGrey = 0xEEEEEE;
+
+// The font styles a caller may combine.
+enum PrintFontStyle : int {
+    fsRegular = 0,
+    fsBold = 1,
+    fsItalic = 2,
+    fsUnderline = 4,
+    fsStrikeOut = 8,
+};
+
+// Pen modes: black paints every pixel of the pen black whatever the colour, white paints it
+// white, nop leaves the page as it is; every other mode paints in the pen colour.
+enum PrintPenMode : int { pmBlack = 0, pmWhite = 1, pmNop = 2, pmNot = 3, pmCopy = 4 };
+enum PrintPenStyle : int {
+    psSolid = 0,
+    psDash = 1,
+    psDot = 2,
+    psDashDot = 3,
+    psDashDotDot = 4,
+    psClear = 5,
+};
+enum PrintFillStyle : int { bsSolid = 0, bsClear = 1 };
+
+// Horizontal and vertical alignment codes of the text routines.
+enum PrintAlign : int { AlignStart = -1, AlignCentre = 0, AlignEnd = 1 };
+
+// size x v div 10000, the quotient truncated toward zero. The product is formed in 64 bits and
+// a result beyond the 32-bit range is clamped, so an absurd value draws off the page instead of
+// failing the printout.
+int PageUnitsToPixels(int size, int v);
+
+// The painter of one page together with its printable size and resolution.
+class PrintCanvas
+{
+public:
+    // Takes the printable size and resolution from the painter's device.
+    explicit PrintCanvas(QPainter &painter);
+    PrintCanvas(QPainter &painter, int width, int height, int dpiX, int dpiY);
+
+    QPainter &Painter() const { return *painter; }
+    int Width() const { return width; }
+    int Height() const { return height; }
+    int DpiX() const { return dpiX; }
+    int DpiY() const { return dpiY; }
+
+    int X(int units) const { return PageUnitsToPixels(width, units); }
+    int Y(int units) const { return PageUnitsToPixels(height, units); }
+
+    // The border thicknesses both printouts use: 1/150 inch.
+    int SideThickness() const { return dpiX / 150; }
+    int TopThickness() const { return dpiY / 150; }
+
+private:
+    QPainter *painter;
+    int width;
+    int height;
+    int dpiX;
+    int dpiY;
+};
+
+// The font of a text in page units: its character cell (ascent plus descent) is
+// printable height x fontHeight div 10000 device pixels.
+QFont PrintFont(const PrintCanvas &canvas, const QString &name, int style, int fontHeight);
+
+// A filled cell with its four borders, each straddling the cell's edge so that neighbouring
+// cells draw a shared edge on the same pixels.
+void PrintBox(PrintCanvas &canvas, int x, int y, int width, int height, PrintColour penColour,
+              int penMode, int penStyle, int sideThickness, int topThickness,
+              PrintColour fillColour, int fillStyle);
+
+// One line of text placed in a cell, not wrapped and not clipped; an empty text draws nothing.
+void PrintText(PrintCanvas &canvas, int x, int y, int width, int height, const QString &fontName,
+               int fontStyle, int fontHeight, int hAlign, int vAlign, const QString &text,
+               PrintColour fillColour);
+
+// How many lines the text takes wrapped to the width; at least 1.
+int CountTextLines(PrintCanvas &canvas, int width, const QString &fontName, int fontStyle,
+                   int fontHeight, const QString &text);
+
+// The text wrapped to the width, one line per line step from y. lineLimit -1 prints every
+// line, n only the first n (the lines after them are still stepped over).
+void PrintTextLines(PrintCanvas &canvas, int x, int y, int width, int lineStep,
+                    const QString &fontName, int fontStyle, int fontHeight, int hAlign,
+                    const QString &text, int lineLimit, PrintColour fillColour);
+
+// The lines CountTextLines counts and PrintTextLines prints, for callers that need the text.
+QStringList WrapPrintText(PrintCanvas &canvas, int width, const QString &fontName, int fontStyle,
+                          int fontHeight, const QString &text);
