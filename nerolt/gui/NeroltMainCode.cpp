@@ -127,11 +127,13 @@ void TNeroltMainForm::BuildSummaryPanel()
         new QLabel(QStringLiteral("Zamknij automatycznie okienko po 20 sekundach"), NeroltEndPanel);
     NeroltEndDelayLabel->setObjectName(QStringLiteral("NeroltEndDelayLabel"));
     NeroltEndDelayLabel->setFont(NeroltLook::linkFont());
-    NeroltEndDelayLabel->adjustSize();
-    NeroltEndDelayLabel->move(30, BottomRowY + 6);
     NeroltEndDelayLabel->setMouseTracking(true);
     NeroltEndCloseLink =
         addPanelLink(QStringLiteral("Cancel"), QStringLiteral("Zamknij"), BottomRowY);
+    // Up to the close link; a wider substitute font wraps instead of running under it.
+    NeroltEndDelayLabel->setWordWrap(true);
+    NeroltEndDelayLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    NeroltEndDelayLabel->setGeometry(30, BottomRowY - 4, NeroltEndCloseLink->x() - 38, 34);
     NeroltEndCloseLink->setObjectName(QStringLiteral("NeroltEndCloseLink"));
 
     connect(NeroltEndUpdateLink, &TNeroltLink::clicked, this,

@@ -106,7 +106,7 @@ private slots:
     {
         FtpSession::Timeouts timeouts;
         timeouts.connectMs = 5000;
-        timeouts.responseSeconds = 5;
+        timeouts.responseSeconds = 2;
         timeouts.lowSpeedSeconds = 2;
         FtpSession::setDefaultTimeouts(timeouts);
         QApplication::setQuitOnLastWindowClosed(false);
@@ -182,6 +182,32 @@ private slots:
                 QVERIFY2(form.rect().contains(control->geometry()),
                          qPrintable(control->objectName()));
         }
+    }
+
+    void windowStaysResponsiveDuringCheck()
+    {
+        FtpFixture server;
+        QVERIFY(server.putFile(QStringLiteral("velmor/update.data"), "$UPDATE-EXISTS=NO\r\n"));
+        QVERIFY(server.start({QStringLiteral("--stall-on"), QStringLiteral("RETR")}));
+        configure({}, server.port());
+        TNeroltMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // The user closes the window while the server keeps the client waiting.
+        bool closedDuringCheck = false;
+        QTimer::singleShot(300, &form, [&] {
+            closedDuringCheck = true;
+            form.close();
+        });
+        form.NeroltStartTimerTimer();
+        QVERIFY(closedDuringCheck);
+        QVERIFY(!form.isVisible());
+        // The attempt under way ends by its timeout; no further one starts, and the client ends
+        // without a summary or a date flag.
+        QCOMPARE(server.commands().count(QStringLiteral("CONNECT")), 1);
+        QCOMPARE(nt().MainPanelState, 0);
+        QVERIFY(!QFile::exists(m_product + QStringLiteral("test.flag.data")));
+        QVERIFY(!form.NeroltFrontTimer->isActive());
     }
 
     void unreachableServerDisablesRows()
@@ -278,6 +304,24 @@ private slots:
             QTRY_VERIFY(!emptyFlag.isVisible());
             QCOMPARE(flagDate(), QStringLiteral("07-03-2024"));
         }
+    }
+
+    void unreadableFlagsKeepTheSummary()
+    {
+        configure();
+        // Folders where the flag files belong: neither can be read nor written.
+        QVERIFY(QDir().mkpath(m_product + QStringLiteral("test.flag.data")));
+        QVERIFY(QDir().mkpath(m_product + QStringLiteral("close.flag.data")));
+        TNeroltMainForm form;
+        showSummary(form);
+        QTest::qWait(50);
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.NeroltEndDelayCheckBox->isChecked());
+        QVERIFY(!form.NeroltDelayTimer->isActive());
+        QVERIFY(form.NeroltFrontTimer->isActive());
+        // Ticking still counts down, though the choice cannot be kept.
+        form.NeroltEndDelayCheckBox->click();
+        QVERIFY(form.NeroltDelayTimer->isActive());
     }
 
     void autoClose()
