@@ -263,8 +263,9 @@ void TNeroltMainForm::NeroltStartTimerTimer()
 {
     // One shot: the product program start and the check run once per start of the client.
     NeroltStartTimer->stop();
-    // Pending paint events keep the window drawn and the progress moving while the server is
-    // slow; every FTP step is bounded by its timeouts. A close meanwhile ends the attempts.
+    // The transfers hand pending events on, so the window keeps painting and answering while
+    // the server is slow; every FTP step is bounded by its timeouts. A close meanwhile ends
+    // the attempts and the client, without a summary.
     const QString verdict = RunUpdateCheck(
         [](qint64, qint64) { QCoreApplication::processEvents(); }, [this] { return m_closed; });
     if (m_closed)
