@@ -10,7 +10,7 @@
 #include "VelmorPageAcquaintance.h"
 #include "VelmorPageDescription.h"
 #include "VelmorPageMenaces.h"
-#include "VelmorPagePlanHolder.h"
+#include "VelmorPagePlan.h"
 #include "VelmorPagePreparation.h"
 #include "VelmorPageRequirements.h"
 

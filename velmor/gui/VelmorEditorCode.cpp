@@ -14,7 +14,7 @@
 #include "VelmorPageAcquaintance.h"
 #include "VelmorPageDescription.h"
 #include "VelmorPageMenaces.h"
-#include "VelmorPagePlanHolder.h"
+#include "VelmorPagePlan.h"
 #include "VelmorPagePreparation.h"
 #include "VelmorPageRequirements.h"
 #include "VelmorPageTable.h"
@@ -197,6 +197,7 @@ void VelmorEditor::buildPages()
 
     Plan = new EditorPlanPage;
     pages[PagePlan]->setBody(Plan);
+    connect(Plan, &EditorPlanPage::ButtonsUpdated, this, &VelmorEditor::UpdateOkButtons);
 
     Acquaintance = new VelmorPageAcquaintance(form->PersonComboBox);
     pages[PageRisk]->setBody(Acquaintance);
@@ -345,6 +346,7 @@ void VelmorEditor::PrepareEditor(qint32 mode)
         LoadPlan(source, rows);
         Plan->SetRows(rows);
     }
+    Plan->UpdatePlanButtons();
 
     // Page 7: acquaintance.
     Acquaintance->ClearPage();
@@ -555,10 +557,12 @@ void VelmorEditor::LayoutPass()
     Requirements->LayoutPage();
     Menaces->LayoutPage();
     Table->LayoutPage();
+    Plan->LayoutPage();
     VelmorControl &s = vc();
     if (s.GridRefreshPending) {
         Requirements->ResetRequirementRowHeights();
         Menaces->RenumberMenaceGroups();
+        Plan->NumberPlanRows();
         s.GridRefreshPending = false;
     }
 }

@@ -14,19 +14,18 @@ class VelmorEstimateCommands;
 class VelmorPageAcquaintance;
 class VelmorPageDescription;
 class VelmorPageMenaces;
-class VelmorPagePlanHolder;
+class VelmorPagePlan;
 class VelmorPagePreparation;
 class VelmorPageRequirements;
 class VelmorPageTable;
 class VelmorStandardCommands;
 
-// The pages the editor drives. The action plan page is a stand-in that keeps what its file
-// holds.
+// The pages the editor drives.
 using EditorSheetPage = VelmorPagePreparation;
 using EditorRequirementPage = VelmorPageRequirements;
 using EditorMenacePage = VelmorPageMenaces;
 using EditorTablePage = VelmorPageTable;
-using EditorPlanPage = VelmorPagePlanHolder;
+using EditorPlanPage = VelmorPagePlan;
 
 // The page-by-page editor of templates and assessments: the seven pages after the start page
 // of the main window's page stack, the page flow, the Ok rule, Ok and Cancel, and the commands

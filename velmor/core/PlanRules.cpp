@@ -1,0 +1,251 @@
+#include "PlanRules.h"
+
+#include "VelmorText.h"
+
+#include <cmath>
+
+QStringList PlanCells(const PlanRow &row)
+{
+    return {row.Number, row.Task,    row.Deadline, row.Responsible,
+            row.Amount, row.Hazards, row.Persons};
+}
+
+PlanRow PlanRowFromCells(const QStringList &cells)
+{
+    PlanRow row;
+    row.Number = cells.value(0);
+    row.Task = cells.value(1);
+    row.Deadline = cells.value(2);
+    row.Responsible = cells.value(3);
+    row.Amount = cells.value(4);
+    row.Hazards = cells.value(5);
+    row.Persons = cells.value(6);
+    return row;
+}
+
+bool IsPlanEditingMode(qint32 mode)
+{
+    return mode == 11 || mode == 13;
+}
+
+bool PlanListEmpty(const PlanRows &rows)
+{
+    return rows.isEmpty() || rows.first().isBlank();
+}
+
+bool NumberPlanRows(PlanRows &rows)
+{
+    if (PlanListEmpty(rows))
+        return false;
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i].Number = QString::number(i + 1);
+    return true;
+}
+
+void WritePlanFields(PlanRow &row, const PlanRow &fields)
+{
+    row.Task = fields.Task;
+    row.Deadline = fields.Deadline;
+    row.Responsible = fields.Responsible;
+    row.Amount = fields.Amount;
+    row.Hazards = fields.Hazards;
+    row.Persons = fields.Persons;
+}
+
+namespace
+{
+
+int clampRow(const PlanRows &rows, int current)
+{
+    return qBound(0, current, int(rows.size()) - 1);
+}
+
+} // namespace
+
+int PlanNew(PlanRows &rows, const PlanRow &fields)
+{
+    if (PlanListEmpty(rows)) {
+        if (rows.isEmpty())
+            rows.append(PlanRow());
+        WritePlanFields(rows[0], fields);
+    } else {
+        rows.append(PlanRow());
+        WritePlanFields(rows.last(), fields);
+    }
+    return int(rows.size()) - 1;
+}
+
+int PlanInsert(PlanRows &rows, int current, const PlanRow &fields)
+{
+    if (rows.isEmpty())
+        rows.append(PlanRow());
+    current = clampRow(rows, current);
+    rows.append(PlanRow());
+    for (int r = int(rows.size()) - 1; r > current; --r) {
+        const QString number = rows.at(r).Number;
+        rows[r] = rows.at(r - 1);
+        rows[r].Number = number;
+    }
+    WritePlanFields(rows[current], fields);
+    return current;
+}
+
+int PlanCorrect(PlanRows &rows, int current, const PlanRow &fields)
+{
+    if (rows.isEmpty())
+        rows.append(PlanRow());
+    current = clampRow(rows, current);
+    WritePlanFields(rows[current], fields);
+    return current;
+}
+
+int PlanDelete(PlanRows &rows, int current)
+{
+    if (rows.size() <= 1) {
+        rows = {PlanRow()};
+        return 0;
+    }
+    current = clampRow(rows, current);
+    if (current == rows.size() - 1) {
+        rows.removeLast();
+        return int(rows.size()) - 1;
+    }
+    for (int r = current; r < rows.size() - 1; ++r) {
+        const QString number = rows.at(r).Number;
+        rows[r] = rows.at(r + 1);
+        rows[r].Number = number;
+    }
+    rows.removeLast();
+    return current > 0 ? current - 1 : 0;
+}
+
+PlanButtonStates PlanButtons(qint32 mode, const PlanFieldsFilled &f, bool listEmpty)
+{
+    PlanButtonStates s;
+    if (!IsPlanEditingMode(mode))
+        return s;
+    s.Clear = f.Task || f.Deadline || f.Amount || f.Responsible || f.Hazards || f.Persons;
+    s.New = f.Task || f.Deadline || (f.Amount && f.Responsible && f.Hazards && f.Persons);
+    s.Insert = s.Correct = s.Delete = !listEmpty;
+    return s;
+}
+
+double PlanAmountValue(const QString &text)
+{
+    QString plain;
+    for (QChar c : text) {
+        if (c.isSpace())
+            continue;
+        plain.append(c == QLatin1Char(',') ? QLatin1Char('.') : c);
+    }
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || std::fabs(value) > PlanAmountLimit)
+        return 0;
+    return value;
+}
+
+QString PlanAmountCell(const QString &fieldText)
+{
+    return FormatMoney(PlanAmountValue(fieldText));
+}
+
+namespace
+{
+
+bool isTrimmed(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
+QString trimControl(const QString &s)
+{
+    int begin = 0;
+    int end = int(s.size());
+    while (begin < end && isTrimmed(s.at(begin)))
+        ++begin;
+    while (end > begin && isTrimmed(s.at(end - 1)))
+        --end;
+    return s.mid(begin, end - begin);
+}
+
+// The shortest prefix of `line` (at least one character) wider than `limit`, or -1 when the
+// whole line fits. Widths grow with the length, so a galloping search finds the same prefix
+// as measuring after every character, with far fewer measurements.
+int firstOverflow(const QString &line, int limit, const TextWidthFunction &measure)
+{
+    const int n = int(line.size());
+    if (n == 0)
+        return -1;
+    if (measure(line, 1) > limit)
+        return 1;
+    int fits = 1;
+    int step = 8;
+    int probe = qMin(1 + step, n);
+    while (probe > fits && measure(line, probe) <= limit) {
+        fits = probe;
+        if (probe == n)
+            return -1;
+        step *= 2;
+        probe = qMin(fits + step, n);
+    }
+    if (probe == fits)
+        return -1;
+    int over = probe;
+    while (over - fits > 1) {
+        const int mid = fits + (over - fits) / 2;
+        if (measure(line, mid) <= limit)
+            fits = mid;
+        else
+            over = mid;
+    }
+    return over;
+}
+
+} // namespace
+
+WrappedText PlanWrapText(const QString &text, int width, const TextWidthFunction &measure)
+{
+    WrappedText out;
+    const int n = int(text.size());
+    const int limit = width - 2; // a line needs 2 pixels to spare
+    int pos = 0;
+    QString line;
+    QVector<int> source; // where each character of the line stands in the text
+    while (pos < n) {
+        line.clear();
+        source.clear();
+        int i = pos;
+        bool lineFeed = false;
+        for (; i < n; ++i) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('\n')) {
+                lineFeed = true;
+                break;
+            }
+            if (c == QLatin1Char('\r'))
+                continue;
+            line.append(c);
+            source.append(i);
+        }
+        const int over = firstOverflow(line, limit, measure);
+        if (over < 0) {
+            pos = lineFeed ? i + 1 : n;
+        } else {
+            // The character that overflowed stays on the line unless the line is cut back.
+            line.truncate(over);
+            pos = source.at(over - 1) + 1;
+            // A space that begins the line is not a place to cut: cutting there would give
+            // the same rest back and never end.
+            const int space = int(line.lastIndexOf(QLatin1Char(' ')));
+            if (space > 0) {
+                pos = source.at(space);
+                line.truncate(space);
+            }
+        }
+        const QString finished = trimControl(line);
+        out.Lines.append(finished);
+        out.Widths.append(finished.isEmpty() ? 0 : measure(finished, int(finished.size())));
+    }
+    return out;
+}
