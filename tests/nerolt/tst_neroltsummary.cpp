@@ -1,3 +1,4 @@
+#include "ClientFolders.h"
 #include "FtpFixture.h"
 #include "NeroltCheckCode.h"
 #include "NeroltFtp.h"
@@ -5,6 +6,7 @@
 #include "NeroltMainCode.h"
 #include "NeroltStartupCode.h"
 #include "NeroltTypeCode.h"
+#include "TestFiles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -18,12 +20,6 @@
 
 namespace
 {
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 void moveTo(QWidget *widget, const QPoint &at)
 {
@@ -115,17 +111,8 @@ private slots:
     void init()
     {
         m_dir = new QTemporaryDir;
-        m_client = m_dir->path() + QStringLiteral("/client/");
-        const QString home = m_dir->path() + QStringLiteral("/home");
-        QDir().mkpath(m_client);
-        QDir().mkpath(home);
-        qputenv("NEROLT_CLIENT_FOLDER", m_client.toUtf8());
-        qputenv("HOME", home.toUtf8());
-        qunsetenv("USERPROFILE");
-        const QString program = m_client + QStringLiteral("velmor");
-        QVERIFY(writeAll(program, "#!/bin/sh\necho started > product.ran\n"));
-        QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                   QFileDevice::ExeOwner));
+        m_client = PrepareClientFolders(m_dir->path());
+        QVERIFY(!m_client.isEmpty());
         ResetClientState();
         nt().ClientFolder = ClientFolderPath();
         nt().UserDataFolder = UserDataFolderPath(nt().ClientFolder);
