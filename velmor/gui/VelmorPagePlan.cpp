@@ -565,12 +565,19 @@ void VelmorPagePlan::LayoutPage()
     const int labelDrop = 4; // labels sit level with the text of the edits beside them
     MoveWidget(m_memoLabel1, 0, 2);
     PlaceWidget(PlanMemo1, 0, memoTop, m, memoHeight);
+    // The edits start where the layout puts them, or behind their labels when the labels
+    // are wider in the font in use.
+    const int gap = 4;
+    const int edit2Left = qMax(90, m_editLabel2->width() + gap);
     MoveWidget(m_editLabel2, 0, row2 + labelDrop);
-    PlaceWidget(PlanEdit2, 90, row2, half, EditHeight);
-    MoveWidget(m_editLabel3, half + 90 + 6, row2 + labelDrop);
-    PlaceWidget(PlanEdit3, half + 200, row2, (m - 200) - half, EditHeight);
+    PlaceWidget(PlanEdit2, edit2Left, row2, half, EditHeight);
+    const int label3Left = edit2Left + half + gap;
+    const int edit3Left = qMax(half + 200, label3Left + m_editLabel3->width() + gap);
+    MoveWidget(m_editLabel3, label3Left, row2 + labelDrop);
+    PlaceWidget(PlanEdit3, edit3Left, row2, m - edit3Left, EditHeight);
+    const int edit4Left = qMax(116, m_editLabel4->width() + gap);
     MoveWidget(m_editLabel4, 0, row3 + labelDrop);
-    PlaceWidget(PlanEdit4, 116, row3, m - 116, EditHeight);
+    PlaceWidget(PlanEdit4, edit4Left, row3, m - edit4Left, EditHeight);
     MoveWidget(m_memoLabel5, m + 4, 2);
     PlaceWidget(PlanMemo5, m + 4, memoTop, p - m - 85, memoHeight + EditHeight + 4);
     MoveWidget(m_editLabel6, m + 4, row3 + labelDrop);
