@@ -1,5 +1,6 @@
 #include "CardTables.h"
 
+#include "RiskRules.h"
 #include "VelmorText.h"
 
 #include <QPainter>
@@ -192,6 +193,7 @@ int TableLayout::PrintPage(int first, QVector<int> *heights)
         rowTop += height;
 
         if (style.Runs) {
+            // "Brak", an empty or any other text that is no category counts 0.
             const int category = CategoryValue(row.D);
             const bool last = r == n - 1;
             if (!last && category > lastCategory) {
@@ -343,9 +345,3 @@ bool PrintCardTable(PrintJobSink &sink, const QString &title, const CardTableSty
     return true;
 }
 
-int CategoryValue(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}

@@ -90,6 +90,3 @@ int PrintCardTablePage(PrintCanvas &canvas, const CardTableStyle &style,
 bool PrintCardTable(PrintJobSink &sink, const QString &title, const CardTableStyle &style,
                     const QVector<CardRow> &rows, bool creditLine, QVector<int> *heights = nullptr);
 
-// The experts' category as the run rule reads it: its integer value, 0 for "Brak", an empty
-// or any other text that is not a whole number.
-int CategoryValue(const QString &text);

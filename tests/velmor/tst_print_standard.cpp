@@ -1,0 +1,315 @@
+#include "CardTables.h"
+#include "FolderFiles.h"
+#include "ProjectStore.h"
+#include "StoreNames.h"
+#include "VelmorControlCode.h"
+#include "VelmorMainCode.h"
+#include "VelmorMessageBox.h"
+#include "VelmorPrintStandardCode.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+
+constexpr qint32 TemplateNumber = 100000;
+const QString Name = QStringLiteral("Spawacz łukowy");
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct Job {
+    QString title;
+    QString text;
+};
+
+} // namespace
+
+class TestPrintStandard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void partsChosenInTheDialog_data();
+    void partsChosenInTheDialog();
+    void cancelPrintsNothing();
+    void cardRowsInOrder();
+    void tableRunsOverPages();
+    void creditLine_data();
+    void creditLine();
+    void noTemplateSelected();
+
+private:
+    std::unique_ptr<QTemporaryDir> program;
+    std::unique_ptr<QTemporaryDir> config;
+    std::unique_ptr<QTemporaryDir> pdf;
+    std::unique_ptr<TVelmorMainForm> form;
+
+    void writeTemplate(const FolderContent &content);
+    // Runs the command, answering the dialog with the three switches (or Cancel).
+    void print(bool sheet, bool card1, bool card2, bool ok = true);
+    QVector<Job> jobs() const;
+};
+
+void TestPrintStandard::initTestCase()
+{
+    program = std::make_unique<QTemporaryDir>();
+    config = std::make_unique<QTemporaryDir>();
+    qputenv("VELMOR_PROGRAM_FOLDER", program->path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
+    qputenv("HOME", config->path().toUtf8());
+    setBoxInterceptor([](BoxKind, const QString &text, int) {
+        qWarning("unexpected box: %s", qPrintable(text));
+        return 1;
+    });
+    // The main window binds the command itself.
+    form = std::make_unique<TVelmorMainForm>();
+}
+
+void TestPrintStandard::init()
+{
+    pdf = std::make_unique<QTemporaryDir>();
+    qputenv("VELMOR_PDF_DIR", pdf->path().toUtf8());
+    vc().PrintHalvek = true;
+}
+
+void TestPrintStandard::writeTemplate(const FolderContent &content)
+{
+    const QString folder = StandardFolder(vc().ProgramFolder, TemplateNumber);
+    QDir().mkpath(folder);
+    QVERIFY(SaveFolder(folder, content, false));
+    form->FillStandardList();
+    form->StandardComboBox->setCurrentIndex(form->StandardComboBox->findData(TemplateNumber));
+    QVERIFY(form->StandardComboBox->currentIndex() >= 0);
+}
+
+void TestPrintStandard::print(bool sheet, bool card1, bool card2, bool ok)
+{
+    bool answered = false;
+    QString title;
+    bool openedOn = false;
+    const bool stored = vc().StandardPhase2;
+    // The dialog is answered as soon as it is up, whenever the command gets to show it.
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *dialog = form->findChild<TVelmorPrintStandardForm *>();
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        // Answered from the dialog's own event loop, which may not run yet while it shows.
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            answered = true;
+            title = dialog->windowTitle();
+            openedOn = dialog->StandardPhase2CheckBox->isChecked();
+            dialog->StandardPhase1ACheckBox->setChecked(sheet);
+            dialog->StandardPhase2CheckBox->setChecked(card1);
+            dialog->StandardPhase3CheckBox->setChecked(card2);
+            (ok ? dialog->OkButton : dialog->CancelButton)->click();
+        });
+    });
+    poll.start();
+    QVERIFY(form->action(MainCommand::PrintStandard)->isEnabled());
+    form->action(MainCommand::PrintStandard)->trigger();
+    QVERIFY(answered);
+    QCOMPARE(title, QStringLiteral("Wydruk szablonu"));
+    // The dialog opens on the stored choice.
+    QCOMPARE(openedOn, stored);
+}
+
+QVector<Job> TestPrintStandard::jobs() const
+{
+    QVector<Job> out;
+    const QStringList files = QDir(pdf->path()).entryList({"job-*.pdf"}, QDir::Files, QDir::Name);
+    for (const QString &f : files) {
+        const QString path = QDir(pdf->path()).filePath(f);
+        Job job;
+        for (const QString &line : run("pdfinfo", {path}).split('\n'))
+            if (line.startsWith("Title:"))
+                job.title = line.mid(6).trimmed();
+        job.text = run("pdftotext", {"-raw", path, "-"});
+        out << job;
+    }
+    return out;
+}
+
+void TestPrintStandard::partsChosenInTheDialog_data()
+{
+    QTest::addColumn<bool>("sheet");
+    QTest::addColumn<bool>("card1");
+    QTest::addColumn<bool>("card2");
+    QTest::addColumn<QStringList>("titles");
+    const QString s = TemplateSheetTitle(Name);
+    const QString c1 = TemplateRequirementTitle(Name);
+    const QString c2 = TemplateMenaceTitle(Name);
+    QTest::newRow("all three") << true << true << true << QStringList{s, c1, c2};
+    QTest::newRow("sheet only") << true << false << false << QStringList{s};
+    QTest::newRow("cards only") << false << true << true << QStringList{c1, c2};
+    QTest::newRow("card II only") << false << false << true << QStringList{c2};
+    QTest::newRow("nothing") << false << false << false << QStringList();
+}
+
+void TestPrintStandard::partsChosenInTheDialog()
+{
+    QFETCH(bool, sheet);
+    QFETCH(bool, card1);
+    QFETCH(bool, card2);
+    QFETCH(QStringList, titles);
+    FolderContent c;
+    c.StandardName = Name;
+    c.PreparationSheet = QByteArrayLiteral("{\\rtf1\\ansi Przygotowanie do oceny stanowiska}");
+    writeTemplate(c);
+    print(sheet, card1, card2);
+    QCOMPARE(vc().StandardPhase1A, sheet);
+    QCOMPARE(vc().StandardPhase2, card1);
+    QCOMPARE(vc().StandardPhase3, card2);
+
+    const QVector<Job> printed = jobs();
+    QStringList got;
+    for (const Job &j : printed)
+        got << j.title;
+    QCOMPARE(got, titles);
+    if (sheet)
+        QVERIFY(printed[0].text.contains("Przygotowanie do oceny stanowiska"));
+    // The command leaves the folders on the printed template.
+    QCOMPARE(vc().SourceFolder, StandardFolder(vc().ProgramFolder, TemplateNumber));
+    QCOMPARE(vc().TargetFolder, vc().SourceFolder);
+}
+
+void TestPrintStandard::cancelPrintsNothing()
+{
+    FolderContent c;
+    c.StandardName = Name;
+    writeTemplate(c);
+    vc().StandardPhase1A = false;
+    vc().StandardPhase2 = true;
+    vc().StandardPhase3 = true;
+    print(true, false, false, false);
+    QVERIFY(jobs().isEmpty());
+    QVERIFY(!vc().StandardPhase1A);
+    QVERIFY(vc().StandardPhase2);
+}
+
+void TestPrintStandard::cardRowsInOrder()
+{
+    FolderContent c;
+    c.StandardName = Name;
+    c.Requirements = {
+        {"Oświetlenie", "hala", "Natężenie światła zgodne z normą", ""},
+        {"OŚWIETLENIE", "", "Źródła światła osłonięte", ""},
+        {"Wentylacja", "spawalnia", "Wyciąg miejscowy nad stołem", ""},
+    };
+    c.Menaces = {
+        {"Prąd elektryczny", 0, "Porażenie", "Izolacja przewodów", "3", ""},
+        {"", 0, "", "Wyłącznik różnicowoprądowy", "2", ""},
+        {"Promieniowanie", 1, "Oparzenie oczu", "Przyłbica spawalnicza", "4", ""},
+    };
+    writeTemplate(c);
+    print(false, true, true);
+    const QVector<Job> printed = jobs();
+    QCOMPARE(printed.size(), 2);
+
+    const QString card1 = printed[0].text;
+    QStringList order{"Karta pomiaru ryzyka zawodowego. Część I - wymagania ogólne",
+                      "Wymagania ogólne",
+                      "Wynik",
+                      "Natężenie światła zgodne z normą",
+                      "Źródła światła osłonięte",
+                      "Wentylacja",
+                      "Wyciąg miejscowy nad stołem"};
+    int at = 0;
+    for (const QString &t : order) {
+        const int found = int(card1.indexOf(t, at));
+        QVERIFY2(found >= 0, qPrintable(t));
+        at = found + 1;
+    }
+    // The two spellings of one requirement share one merged cell.
+    QCOMPARE(card1.count("Oświetlenie", Qt::CaseInsensitive), 1);
+
+    const QString card2 = printed[1].text;
+    for (const char *t :
+         {"Karta pomiaru ryzyka zawodowego. Część II - zagrożenia", "Źródło", "zagrożenia",
+          "Środki ochrony", "przez pracodawcę", "Prąd elektryczny", "Izolacja przewodów",
+          "Wyłącznik różnicowoprądowy", "Przyłbica spawalnicza"})
+        QVERIFY2(card2.contains(QString::fromUtf8(t)), t);
+    QVERIFY(card2.indexOf("Izolacja przewodów") < card2.indexOf("Przyłbica spawalnicza"));
+    QCOMPARE(card2.count("Prąd elektryczny"), 1);
+}
+
+void TestPrintStandard::tableRunsOverPages()
+{
+    FolderContent c;
+    c.StandardName = Name;
+    c.Requirements.clear();
+    for (int i = 1; i <= 65; ++i)
+        c.Requirements.append(
+            {"Stanowisko pracy", "hala", QStringLiteral("Wymaganie numer %1").arg(i), ""});
+    writeTemplate(c);
+    print(false, true, false);
+    const QVector<Job> printed = jobs();
+    QCOMPARE(printed.size(), 2);
+    for (const Job &j : printed) {
+        QCOMPARE(j.title, TemplateRequirementTitle(Name));
+        QVERIFY(j.text.contains("Karta pomiaru ryzyka zawodowego. Część I - wymagania ogólne"));
+        QVERIFY(j.text.contains("Wymagania ogólne"));
+        QVERIFY(j.text.contains("Wynik"));
+        // The merged requirement starts again on the new page.
+        QCOMPARE(j.text.count("Stanowisko pracy"), 1);
+    }
+    QVERIFY(printed[0].text.contains("Wymaganie numer 58\n"));
+    QVERIFY(!printed[0].text.contains("Wymaganie numer 59"));
+    QVERIFY(printed[1].text.contains("Wymaganie numer 59\n"));
+    QVERIFY(printed[1].text.contains("Wymaganie numer 65\n"));
+}
+
+void TestPrintStandard::creditLine_data()
+{
+    QTest::addColumn<bool>("halvek");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+void TestPrintStandard::creditLine()
+{
+    QFETCH(bool, halvek);
+    FolderContent c;
+    c.StandardName = Name;
+    c.PreparationSheet = QByteArrayLiteral("{\\rtf1\\ansi Arkusz}");
+    writeTemplate(c);
+    vc().PrintHalvek = halvek;
+    print(true, true, true);
+    const QVector<Job> printed = jobs();
+    QCOMPARE(printed.size(), 3);
+    // The sheet never carries it; every card page does when it is switched on.
+    QVERIFY(!printed[0].text.contains(CreditLineText()));
+    QCOMPARE(printed[1].text.contains(CreditLineText()), halvek);
+    QCOMPARE(printed[2].text.contains(CreditLineText()), halvek);
+}
+
+void TestPrintStandard::noTemplateSelected()
+{
+    form->StandardComboBox->setCurrentIndex(-1);
+    PrintStandardToolButtonClick(form.get());
+    QVERIFY(!form->findChild<TVelmorPrintStandardForm *>());
+    QVERIFY(jobs().isEmpty());
+}
+
+QTEST_MAIN(TestPrintStandard)
+#include "tst_print_standard.moc"
