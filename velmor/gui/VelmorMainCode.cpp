@@ -12,7 +12,9 @@
 #include "VelmorMessageBox.h"
 #include "VelmorPrinter.h"
 #include "VelmorProgramConfigCode.h"
+#include "VelmorPrintStandardCode.h"
 #include "VelmorProjectCommands.h"
+#include "VelmorStatisticCode.h"
 #include "VelmorSettings.h"
 
 #include <QApplication>
@@ -50,6 +52,8 @@ TVelmorMainForm::TVelmorMainForm(QWidget *parent) : QMainWindow(parent)
     buildBody();
     ProjectCommands = new VelmorProjectCommands(this);
     Editor = new VelmorEditor(this);
+    InstallTemplatePrinting(this);
+    InstallStatistics(this);
     statusBar()->setSizeGripEnabled(true);
 
     VelmorTimer.setInterval(100);
