@@ -150,60 +150,6 @@ QString PlanAmountCell(const QString &fieldText)
     return FormatMoney(PlanAmountValue(fieldText));
 }
 
-namespace
-{
-
-bool isTrimmed(QChar c)
-{
-    return c.unicode() <= 32;
-}
-
-QString trimControl(const QString &s)
-{
-    int begin = 0;
-    int end = int(s.size());
-    while (begin < end && isTrimmed(s.at(begin)))
-        ++begin;
-    while (end > begin && isTrimmed(s.at(end - 1)))
-        --end;
-    return s.mid(begin, end - begin);
-}
-
-// The shortest prefix of `line` (at least one character) wider than `limit`, or -1 when the
-// whole line fits. Widths grow with the length, so a galloping search finds the same prefix
-// as measuring after every character, with far fewer measurements.
-int firstOverflow(const QString &line, int limit, const TextWidthFunction &measure)
-{
-    const int n = int(line.size());
-    if (n == 0)
-        return -1;
-    if (measure(line, 1) > limit)
-        return 1;
-    int fits = 1;
-    int step = 8;
-    int probe = qMin(1 + step, n);
-    while (probe > fits && measure(line, probe) <= limit) {
-        fits = probe;
-        if (probe == n)
-            return -1;
-        step *= 2;
-        probe = qMin(fits + step, n);
-    }
-    if (probe == fits)
-        return -1;
-    int over = probe;
-    while (over - fits > 1) {
-        const int mid = fits + (over - fits) / 2;
-        if (measure(line, mid) <= limit)
-            fits = mid;
-        else
-            over = mid;
-    }
-    return over;
-}
-
-} // namespace
-
 WrappedText PlanWrapText(const QString &text, int width, const TextWidthFunction &measure)
 {
     WrappedText out;
@@ -228,7 +174,7 @@ WrappedText PlanWrapText(const QString &text, int width, const TextWidthFunction
             line.append(c);
             source.append(i);
         }
-        const int over = firstOverflow(line, limit, measure);
+        const int over = FirstOverflow(line, limit, measure);
         if (over < 0) {
             pos = lineFeed ? i + 1 : n;
         } else {
@@ -243,7 +189,7 @@ WrappedText PlanWrapText(const QString &text, int width, const TextWidthFunction
                 line.truncate(space);
             }
         }
-        const QString finished = trimControl(line);
+        const QString finished = TrimControl(line);
         out.Lines.append(finished);
         out.Widths.append(finished.isEmpty() ? 0 : measure(finished, int(finished.size())));
     }

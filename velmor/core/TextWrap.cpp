@@ -8,8 +8,9 @@ bool isTrimmed(QChar c)
     return c.unicode() <= 32;
 }
 
-// Removes every character of code 0 to 32 from both ends.
-QString trimControl(const QString &s)
+} // namespace
+
+QString TrimControl(const QString &s)
 {
     int begin = 0;
     int end = int(s.size());
@@ -20,10 +21,7 @@ QString trimControl(const QString &s)
     return s.mid(begin, end - begin);
 }
 
-// The smallest prefix length of `line` that is wider than `width`, or -1 when the whole line
-// fits. Taking characters one by one and measuring after each would give the same answer;
-// a galloping search does it with a handful of measurements, as widths grow with length.
-int firstOverflow(const QString &line, int width, const TextWidthFunction &measure)
+int FirstOverflow(const QString &line, int width, const TextWidthFunction &measure)
 {
     const int n = int(line.size());
     if (n == 0)
@@ -49,8 +47,6 @@ int firstOverflow(const QString &line, int width, const TextWidthFunction &measu
     return over;
 }
 
-} // namespace
-
 WrappedText WrapText(const QString &text, int width, const TextWidthFunction &measure)
 {
     WrappedText out;
@@ -70,7 +66,7 @@ WrappedText WrapText(const QString &text, int width, const TextWidthFunction &me
             sourcePos.append(i);
         }
         int consumed;
-        const int over = firstOverflow(line, width, measure);
+        const int over = FirstOverflow(line, width, measure);
         if (over < 0) {
             // Everything up to the line feed fits; the line feed itself is dropped.
             consumed = lf < 0 ? segmentEnd : lf + 1;
@@ -87,8 +83,8 @@ WrappedText WrapText(const QString &text, int width, const TextWidthFunction &me
                 line.truncate(space);
             }
         }
-        rest = trimControl(rest);
-        line = trimControl(line);
+        rest = TrimControl(rest);
+        line = TrimControl(line);
         out.Widths.append(line.isEmpty() ? 0 : measure(line, int(line.size())));
         out.Lines.append(line);
     }

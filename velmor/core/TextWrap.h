@@ -20,6 +20,14 @@ struct WrappedText {
     int LineCount() const { return Lines.isEmpty() ? 1 : int(Lines.size()); }
 };
 
+// Removes every character of code 0 to 32 from both ends.
+QString TrimControl(const QString &s);
+
+// The smallest prefix length of `line` that is wider than `width`, or -1 when the whole line
+// fits. Taking characters one by one and measuring after each would give the same answer;
+// a galloping search does it with a handful of measurements, as widths grow with length.
+int FirstOverflow(const QString &line, int width, const TextWidthFunction &measure);
+
 // Breaks a cell text into lines no wider than `width`, the grids' own rule:
 // CR is dropped, LF ends a line, a line that overflows is cut at its last space,
 // a word without a space is broken after the first character that does not fit, and

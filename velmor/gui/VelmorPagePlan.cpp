@@ -108,28 +108,10 @@ void PlanGridModel::SetRows(const PlanRows &newRows)
 }
 
 PlanGrid::PlanGrid(QWidget *parent)
-    : QTableView(parent), m_model(new PlanGridModel(this)), m_widths(PlanColumnCount, PlanRowHeight)
+    : GridView(new PlanGridModel(nullptr), PlanRowHeight, parent),
+      m_model(static_cast<PlanGridModel *>(model()))
 {
-    setModel(m_model);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setShowGrid(false);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-    horizontalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setMinimumSectionSize(1);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(sectionOf(PlanRowHeight));
-    for (int c = 0; c < PlanColumnCount; ++c)
-        horizontalHeader()->resizeSection(c, sectionOf(m_widths.at(c)));
     SetTextMetrics(nullptr, 0);
-    SetCurrentRow(0);
-    connect(this, &QAbstractItemView::clicked, this, &PlanGrid::RowChosen);
 }
 
 QString PlanGrid::Cell(int column, int row) const
@@ -142,58 +124,7 @@ void PlanGrid::SetRows(const PlanRows &rows)
     const int current = CurrentRow();
     m_model->SetRows(rows);
     scheduleGrowth();
-    if (!currentIndex().isValid() || current >= RowCount())
-        SetCurrentRow(qMin(current, RowCount() - 1));
-}
-
-int PlanGrid::CurrentRow() const
-{
-    const QModelIndex index = currentIndex();
-    return index.isValid() ? index.row() : 0;
-}
-
-void PlanGrid::SetCurrentRow(int row)
-{
-    row = qBound(0, row, RowCount() - 1);
-    const QModelIndex index = m_model->index(row, 0);
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                 QItemSelectionModel::Rows);
-    scrollTo(index);
-}
-
-void PlanGrid::SetColumnWidthOf(int column, int width)
-{
-    width = qMax(0, width);
-    if (m_widths.at(column) == width)
-        return;
-    m_widths[column] = width;
-    setColumnHidden(column, width == 0);
-    if (width > 0)
-        horizontalHeader()->resizeSection(column, sectionOf(width));
-    scheduleGrowth();
-}
-
-int PlanGrid::RowHeightOf(int row) const
-{
-    return verticalHeader()->sectionSize(row) - GridLineWidth;
-}
-
-void PlanGrid::SetAllRowHeights(int height)
-{
-    const int section = sectionOf(height);
-    for (int r = 0; r < RowCount(); ++r) {
-        if (verticalHeader()->sectionSize(r) != section)
-            verticalHeader()->resizeSection(r, section);
-    }
-    scheduleGrowth();
-}
-
-void PlanGrid::SetViewOnly(bool viewOnly)
-{
-    if (m_viewOnly == viewOnly)
-        return;
-    m_viewOnly = viewOnly;
-    viewport()->update();
+    keepCurrentRow(current);
 }
 
 void PlanGrid::SetTextMetrics(TextWidthFunction width, int lineHeight)
@@ -211,20 +142,19 @@ void PlanGrid::SetTextMetrics(TextWidthFunction width, int lineHeight)
 
 WrappedText PlanGrid::WrappedCell(int column, int row) const
 {
-    return PlanWrapText(Cell(column, row), m_widths.at(column), m_width);
+    return PlanWrapText(Cell(column, row), ColumnWidthOf(column), m_width);
 }
 
-bool PlanGrid::GrowRows()
+bool PlanGrid::growRows()
 {
-    m_growPending = false;
     bool grew = false;
     for (int r = 0; r < RowCount(); ++r) {
         const QStringList cells = PlanCells(m_model->Rows().at(r));
         int needed = 0;
         for (int c = 0; c < PlanColumnCount; ++c) {
-            if (cells.at(c).isEmpty() || m_widths.at(c) == 0)
+            if (cells.at(c).isEmpty() || ColumnWidthOf(c) == 0)
                 continue;
-            const int lines = PlanWrapText(cells.at(c), m_widths.at(c), m_width).LineCount();
+            const int lines = PlanWrapText(cells.at(c), ColumnWidthOf(c), m_width).LineCount();
             needed = qMax(needed, lines * m_lineHeight);
         }
         if (RowHeightOf(r) < needed) {
@@ -235,59 +165,14 @@ bool PlanGrid::GrowRows()
     return grew;
 }
 
-void PlanGrid::scheduleGrowth()
-{
-    m_growPending = true;
-    viewport()->update();
-    if (m_growQueued)
-        return;
-    m_growQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_growQueued = false;
-            if (m_growPending)
-                GrowRows();
-        },
-        Qt::QueuedConnection);
-}
-
-void PlanGrid::paintEvent(QPaintEvent *event)
-{
-    if (m_growPending)
-        GrowRows();
-    QPainter painter(viewport());
-    painter.fillRect(event->rect(),
-                     palette().color(m_viewOnly ? QPalette::Button : QPalette::Base));
-    const int rows = RowCount();
-    int first = rowAt(event->rect().top());
-    int last = rowAt(event->rect().bottom());
-    if (first < 0)
-        first = 0;
-    if (last < 0)
-        last = rows - 1;
-    for (int r = first; r <= last && r < rows; ++r) {
-        const bool selected = selectionModel()->isRowSelected(r, QModelIndex());
-        for (int c = 0; c < PlanColumnCount; ++c) {
-            if (m_widths.at(c) > 0)
-                paintCell(painter, c, r, selected);
-        }
-    }
-}
-
 void PlanGrid::paintCell(QPainter &painter, int column, int row, bool selected)
 {
     const QPalette &pal = palette();
-    const int x = columnViewportPosition(column);
-    const int y = rowViewportPosition(row);
-    const int width = m_widths.at(column);
-    const int height = RowHeightOf(row);
-    const QColor lineColour(192, 192, 192);
-    painter.fillRect(QRect(x + width, y, GridLineWidth, height + GridLineWidth), lineColour);
-    painter.fillRect(QRect(x, y + height, width, GridLineWidth), lineColour);
-    const QRect cell(x, y, width, height);
-    painter.fillRect(cell, selected ? pal.color(QPalette::Active, QPalette::Highlight)
-                                    : pal.color(m_viewOnly ? QPalette::Button : QPalette::Base));
+    const QRect cell = paintCellBackground(painter, column, row, selected);
+    const int x = cell.x();
+    const int y = cell.y();
+    const int width = cell.width();
+    const int height = cell.height();
     const QString text = Cell(column, row);
     if (text.isEmpty())
         return;
@@ -313,16 +198,9 @@ void PlanGrid::paintCell(QPainter &painter, int column, int row, bool selected)
     painter.restore();
 }
 
-void PlanGrid::keyReleaseEvent(QKeyEvent *event)
+void PlanGrid::fontChanged()
 {
-    QTableView::keyReleaseEvent(event);
-    emit RowChosen();
-}
-
-void PlanGrid::changeEvent(QEvent *event)
-{
-    QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange && !m_customMetrics)
+    if (!m_customMetrics)
         SetTextMetrics(nullptr, 0);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "FolderRows.h"
+#include "GridView.h"
 #include "PlanRules.h"
 
 #include <QAbstractTableModel>
-#include <QTableView>
 #include <QWidget>
 
 class QLabel;
@@ -35,58 +35,29 @@ private:
 // breaking and aligned by column (text left, deadline and persons centred, number and amount
 // right), the block of lines centred vertically. Rows only grow while the grid is painted;
 // SetAllRowHeights sets them back. Sizes exclude the 2-pixel grid line after each cell.
-class PlanGrid : public QTableView
+class PlanGrid : public GridView
 {
     Q_OBJECT
 public:
-    static constexpr int GridLineWidth = 2;
-
     explicit PlanGrid(QWidget *parent = nullptr);
 
-    int RowCount() const { return int(m_model->Rows().size()); }
     QString Cell(int column, int row) const;
     const PlanRows &Rows() const { return m_model->Rows(); }
     void SetRows(const PlanRows &rows);
 
-    int CurrentRow() const;
-    void SetCurrentRow(int row);
-
-    int ColumnWidthOf(int column) const { return m_widths.at(column); }
-    void SetColumnWidthOf(int column, int width);
-    int RowHeightOf(int row) const;
-    void SetAllRowHeights(int height);
-
-    void SetViewOnly(bool viewOnly);
-    bool ViewOnly() const { return m_viewOnly; }
-
-    // Lets every row grow until its cells fit, as the next paint would. Returns true when a
-    // row grew.
-    bool GrowRows();
     // Replaces the font measurement (tests use fixed-width metrics); a null function restores
     // the font's own.
     void SetTextMetrics(TextWidthFunction width, int lineHeight);
     int LineHeight() const { return m_lineHeight; }
     WrappedText WrappedCell(int column, int row) const;
 
-signals:
-    // A click on a row, or any key released in the grid.
-    void RowChosen();
-
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    bool growRows() override;
+    void paintCell(QPainter &painter, int column, int row, bool selected) override;
+    void fontChanged() override;
 
 private:
-    void scheduleGrowth();
-    void paintCell(QPainter &painter, int column, int row, bool selected);
-    int sectionOf(int height) const { return height + GridLineWidth; }
-
     PlanGridModel *m_model;
-    QVector<int> m_widths;
-    bool m_viewOnly = false;
-    bool m_growPending = false;
-    bool m_growQueued = false;
     TextWidthFunction m_width;
     int m_lineHeight = 0;
     bool m_customMetrics = false;

@@ -136,31 +136,10 @@ bool WrappedGridModel::SetContent(const QVector<QStringList> &cells, const QVect
 }
 
 WrappedGrid::WrappedGrid(const QVector<WrappedColumn> &columns, QWidget *parent)
-    : QTableView(parent), m_columns(columns),
-      m_model(new WrappedGridModel(int(columns.size()), this)),
-      m_widths(int(columns.size()), DefaultRowHeight)
+    : GridView(new WrappedGridModel(int(columns.size()), nullptr), DefaultRowHeight, parent),
+      m_columns(columns), m_model(static_cast<WrappedGridModel *>(model()))
 {
-    setModel(m_model);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setShowGrid(false);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-    horizontalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setMinimumSectionSize(1);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(sectionOf(DefaultRowHeight));
-    for (int c = 0; c < columns.size(); ++c)
-        horizontalHeader()->resizeSection(c, sectionOf(m_widths.at(c)));
     SetTextMetrics(nullptr, nullptr, 0);
-    SetCurrentRow(0);
-
-    connect(this, &QAbstractItemView::clicked, this, &WrappedGrid::RowChosen);
     connect(this, &QAbstractItemView::doubleClicked, this, &WrappedGrid::RowDoubleClicked);
 }
 
@@ -169,60 +148,7 @@ void WrappedGrid::SetContent(const QVector<QStringList> &cells, const QVector<qi
     const int current = CurrentRow();
     if (m_model->SetContent(cells, tags))
         scheduleGrowth();
-    if (!currentIndex().isValid() || current >= RowCount())
-        SetCurrentRow(qMin(current, RowCount() - 1));
-}
-
-int WrappedGrid::CurrentRow() const
-{
-    const QModelIndex index = currentIndex();
-    return index.isValid() ? index.row() : 0;
-}
-
-void WrappedGrid::SetCurrentRow(int row)
-{
-    row = qBound(0, row, RowCount() - 1);
-    const QModelIndex index = m_model->index(row, 0);
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                 QItemSelectionModel::Rows);
-    scrollTo(index);
-}
-
-void WrappedGrid::SetColumnWidthOf(int column, int width)
-{
-    width = qMax(0, width);
-    if (m_widths.at(column) == width)
-        return;
-    m_widths[column] = width;
-    // A column of width 0 is not drawn at all, so it never makes a row grow.
-    setColumnHidden(column, width == 0);
-    if (width > 0)
-        horizontalHeader()->resizeSection(column, sectionOf(width));
-    scheduleGrowth();
-}
-
-int WrappedGrid::RowHeightOf(int row) const
-{
-    return verticalHeader()->sectionSize(row) - GridLineWidth;
-}
-
-void WrappedGrid::SetAllRowHeights(int height)
-{
-    const int section = sectionOf(height);
-    QHeaderView *header = verticalHeader();
-    for (int r = 0; r < RowCount(); ++r) {
-        if (header->sectionSize(r) != section)
-            header->resizeSection(r, section);
-    }
-    scheduleGrowth();
-}
-
-void WrappedGrid::SetViewOnly(bool viewOnly)
-{
-    if (m_viewOnly == viewOnly)
-        return;
-    m_viewOnly = viewOnly;
-    viewport()->update();
+    keepCurrentRow(current);
 }
 
 void WrappedGrid::SetTextMetrics(TextWidthFunction plain, TextWidthFunction bold, int lineHeight)
@@ -251,7 +177,7 @@ int WrappedGrid::LineHeight() const
 
 const WrappedText &WrappedGrid::wrapped(int column, const QString &text)
 {
-    const int width = m_widths.at(column);
+    const int width = ColumnWidthOf(column);
     if (m_columns.at(column).Bold)
         return m_boldCache.Get(text, width, m_boldWidth);
     return m_plainCache.Get(text, width, m_plainWidth);
@@ -289,12 +215,11 @@ QRect WrappedGrid::CellBlock(int column, int row) const
     const QPair<int, int> rows = JoinedRows(column, row);
     const int top = rowViewportPosition(rows.first);
     const int bottom = rowViewportPosition(rows.second) + RowHeightOf(rows.second);
-    return QRect(columnViewportPosition(column), top, m_widths.at(column), bottom - top);
+    return QRect(columnViewportPosition(column), top, ColumnWidthOf(column), bottom - top);
 }
 
-bool WrappedGrid::GrowRows()
+bool WrappedGrid::growRows()
 {
-    m_growPending = false;
     const int rows = RowCount();
     QVector<int> heights(rows);
     for (int r = 0; r < rows; ++r)
@@ -305,7 +230,7 @@ bool WrappedGrid::GrowRows()
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < m_columns.size(); ++c) {
             const WrappedColumn &columnInfo = m_columns.at(c);
-            if (columnInfo.RowGrowth == WrappedColumn::NoGrowth || m_widths.at(c) == 0)
+            if (columnInfo.RowGrowth == WrappedColumn::NoGrowth || ColumnWidthOf(c) == 0)
                 continue;
             const QString &text = Cell(c, r);
             if (text.isEmpty())
@@ -333,72 +258,22 @@ bool WrappedGrid::GrowRows()
     return grew;
 }
 
-void WrappedGrid::scheduleGrowth()
-{
-    m_growPending = true;
-    viewport()->update();
-    if (m_growQueued)
-        return;
-    m_growQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_growQueued = false;
-            if (m_growPending)
-                GrowRows();
-        },
-        Qt::QueuedConnection);
-}
-
-void WrappedGrid::paintEvent(QPaintEvent *event)
-{
-    if (m_growPending)
-        GrowRows();
-    QPainter painter(viewport());
-    const QPalette &pal = palette();
-    painter.fillRect(event->rect(), pal.color(m_viewOnly ? QPalette::Button : QPalette::Base));
-    const int rows = RowCount();
-    int first = rowAt(event->rect().top());
-    int last = rowAt(event->rect().bottom());
-    if (first < 0)
-        first = 0;
-    if (last < 0)
-        last = rows - 1;
-    const QItemSelectionModel *selection = selectionModel();
-    for (int r = first; r <= last && r < rows; ++r) {
-        const bool selected = selection->isRowSelected(r, QModelIndex());
-        for (int c = 0; c < m_columns.size(); ++c) {
-            if (m_widths.at(c) > 0)
-                paintCell(painter, c, r, selected);
-        }
-    }
-}
-
 void WrappedGrid::paintCell(QPainter &painter, int column, int row, bool selected)
 {
-    const QPalette &pal = palette();
-    const QColor gridColour = pal.color(m_viewOnly ? QPalette::Button : QPalette::Base);
-    const QColor lineColour(192, 192, 192);
-    const int x = columnViewportPosition(column);
-    const int y = rowViewportPosition(row);
-    const int width = m_widths.at(column);
-    const int height = RowHeightOf(row);
-    painter.fillRect(QRect(x + width, y, GridLineWidth, height + GridLineWidth), lineColour);
-    painter.fillRect(QRect(x, y + height, width, GridLineWidth), lineColour);
     // What the grid paints by itself: the selection colour in the selected row.
-    const QColor highlight = pal.color(QPalette::Active, QPalette::Highlight);
-    painter.fillRect(QRect(x, y, width, height), selected ? highlight : gridColour);
+    paintCellBackground(painter, column, row, selected);
 
     const QString &text = Cell(column, row);
     if (text.isEmpty())
         return;
     const WrappedColumn &columnInfo = m_columns.at(column);
-    QColor brush = gridColour;
+    const QPalette &pal = palette();
+    QColor brush = backgroundColour();
     QColor pen = pal.color(QPalette::Text);
     if (columnInfo.Owned) {
         pen = pal.color(QPalette::WindowText);
     } else if (selected) {
-        brush = highlight;
+        brush = pal.color(QPalette::Active, QPalette::Highlight);
         pen = pal.color(QPalette::Active, QPalette::HighlightedText);
     }
     const QRect block = CellBlock(column, row);
@@ -423,15 +298,8 @@ void WrappedGrid::paintCell(QPainter &painter, int column, int row, bool selecte
     }
 }
 
-void WrappedGrid::keyReleaseEvent(QKeyEvent *event)
+void WrappedGrid::fontChanged()
 {
-    QTableView::keyReleaseEvent(event);
-    emit RowChosen();
-}
-
-void WrappedGrid::changeEvent(QEvent *event)
-{
-    QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange && !m_customMetrics)
+    if (!m_customMetrics)
         SetTextMetrics(nullptr, nullptr, 0);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "GridView.h"
 #include "TextWrap.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
-#include <QTableView>
 #include <QVector>
 
 // How one column of a word-wrapped grid lays out its cells.
@@ -54,42 +54,18 @@ private:
 // A string grid whose cells are word-wrapped to the column width, whose rows grow until their
 // tallest cell fits (they never shrink by themselves), and whose joined columns draw a run of
 // rows as one block. Selection is by whole rows; cells are not edited in place.
-//
-// Sizes follow the old grid's convention: a column width and a row height exclude the 2-pixel
-// grid line that follows each cell.
-class WrappedGrid : public QTableView
+class WrappedGrid : public GridView
 {
     Q_OBJECT
 public:
-    static constexpr int GridLineWidth = 2;
     static constexpr int DefaultRowHeight = 16;
 
     explicit WrappedGrid(const QVector<WrappedColumn> &columns, QWidget *parent = nullptr);
 
-    int RowCount() const { return m_model->rowCount(); }
     int ColumnCount() const { return m_model->columnCount(); }
     const QString &Cell(int column, int row) const { return m_model->Cell(column, row); }
     qint32 RowTag(int row) const { return m_model->Tag(row); }
     void SetContent(const QVector<QStringList> &cells, const QVector<qint32> &tags);
-
-    int CurrentRow() const;
-    void SetCurrentRow(int row);
-
-    int ColumnWidthOf(int column) const { return m_widths.at(column); }
-    // Sets a column width; nothing happens when it is unchanged.
-    void SetColumnWidthOf(int column, int width);
-    int RowHeightOf(int row) const;
-    // Sets every row back to a height; the next growth pass lets them grow again.
-    void SetAllRowHeights(int height);
-
-    // View-only grids are painted in button face, editable ones in the window colour.
-    void SetViewOnly(bool viewOnly);
-    bool ViewOnly() const { return m_viewOnly; }
-
-    // Lets every row grow until its cells fit, as painting would. Runs by itself before the
-    // next paint after a change; callable directly. Returns true when a row grew.
-    bool GrowRows();
-    bool GrowthPending() const { return m_growPending; }
 
     // Replaces the font measurement (tests use fixed-width metrics). Null functions restore
     // the font's own metrics.
@@ -103,27 +79,18 @@ public:
     QPair<int, int> JoinedRows(int column, int row) const;
 
 signals:
-    // The user chose a row: a click, or any key released in the grid.
-    void RowChosen();
     void RowDoubleClicked();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    bool growRows() override;
+    void paintCell(QPainter &painter, int column, int row, bool selected) override;
+    void fontChanged() override;
 
 private:
-    void scheduleGrowth();
-    void paintCell(QPainter &painter, int column, int row, bool selected);
     const WrappedText &wrapped(int column, const QString &text);
-    int sectionOf(int height) const { return height + GridLineWidth; }
 
     QVector<WrappedColumn> m_columns;
     WrappedGridModel *m_model;
-    QVector<int> m_widths;
-    bool m_viewOnly = false;
-    bool m_growPending = false;
-    bool m_growQueued = false;
     WrapCache m_plainCache;
     WrapCache m_boldCache;
     TextWidthFunction m_plainWidth;
