@@ -377,40 +377,39 @@ void VelmorPagePlan::PlanClearButtonClick()
     UpdatePlanButtons();
 }
 
-void VelmorPagePlan::PlanNewButtonClick()
+void VelmorPagePlan::editRows(const std::function<int(PlanRows &)> &edit)
 {
     PlanRows rows = Rows();
-    const int current = PlanNew(rows, fieldsRow());
+    const int current = edit(rows);
     showRows(rows, current);
     NumberPlanRows();
     UpdatePlanButtons();
+}
+
+void VelmorPagePlan::PlanNewButtonClick()
+{
+    const PlanRow row = fieldsRow();
+    editRows([&](PlanRows &rows) { return PlanNew(rows, row); });
 }
 
 void VelmorPagePlan::PlanInsertButtonClick()
 {
-    PlanRows rows = Rows();
-    const int current = PlanInsert(rows, PlanStringGrid->CurrentRow(), fieldsRow());
-    showRows(rows, current);
-    NumberPlanRows();
-    UpdatePlanButtons();
+    const PlanRow row = fieldsRow();
+    const int at = PlanStringGrid->CurrentRow();
+    editRows([&](PlanRows &rows) { return PlanInsert(rows, at, row); });
 }
 
 void VelmorPagePlan::PlanCorectButtonClick()
 {
-    PlanRows rows = Rows();
-    const int current = PlanCorrect(rows, PlanStringGrid->CurrentRow(), fieldsRow());
-    showRows(rows, current);
-    NumberPlanRows();
-    UpdatePlanButtons();
+    const PlanRow row = fieldsRow();
+    const int at = PlanStringGrid->CurrentRow();
+    editRows([&](PlanRows &rows) { return PlanCorrect(rows, at, row); });
 }
 
 void VelmorPagePlan::PlanDeleteButtonClick()
 {
-    PlanRows rows = Rows();
-    const int current = PlanDelete(rows, PlanStringGrid->CurrentRow());
-    showRows(rows, current);
-    NumberPlanRows();
-    UpdatePlanButtons();
+    const int at = PlanStringGrid->CurrentRow();
+    editRows([&](PlanRows &rows) { return PlanDelete(rows, at); });
 }
 
 void VelmorPagePlan::LayoutPage()

@@ -7,6 +7,8 @@
 #include <QAbstractTableModel>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -120,6 +122,9 @@ protected:
 private:
     PlanRow fieldsRow() const;
     void showRows(const PlanRows &rows, int current);
+    // A row button: `edit` changes a copy of the rows and returns the row to make current;
+    // the grid then shows them renumbered and the buttons follow.
+    void editRows(const std::function<int(PlanRows &)> &edit);
     void setFieldsSilently(const PlanRow &row);
 
     qint32 m_mode = 0;

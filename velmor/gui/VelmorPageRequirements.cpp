@@ -201,39 +201,41 @@ void VelmorPageRequirements::RequirementClearButtonClick()
     UpdateRequirementButtons();
 }
 
-void VelmorPageRequirements::RequirementNewButtonClick()
+void VelmorPageRequirements::editRows(const std::function<int(RequirementRows &)> &edit,
+                                      bool resetHeights)
 {
     RequirementRows rows = Rows();
-    const int current = RequirementNew(rows, memoRow());
+    const int current = edit(rows);
     showRows(rows, current);
+    if (resetHeights)
+        ResetRequirementRowHeights();
     UpdateRequirementButtons();
+}
+
+void VelmorPageRequirements::RequirementNewButtonClick()
+{
+    const RequirementRow row = memoRow();
+    editRows([&](RequirementRows &rows) { return RequirementNew(rows, row); }, false);
 }
 
 void VelmorPageRequirements::RequirementInsertButtonClick()
 {
-    RequirementRows rows = Rows();
-    const int current = RequirementInsert(rows, m_grid->CurrentRow(), memoRow());
-    showRows(rows, current);
-    ResetRequirementRowHeights();
-    UpdateRequirementButtons();
+    const RequirementRow row = memoRow();
+    const int at = m_grid->CurrentRow();
+    editRows([&](RequirementRows &rows) { return RequirementInsert(rows, at, row); }, true);
 }
 
 void VelmorPageRequirements::RequirementCorectButtonClick()
 {
-    RequirementRows rows = Rows();
-    const int current = RequirementCorrect(rows, m_grid->CurrentRow(), memoRow());
-    showRows(rows, current);
-    ResetRequirementRowHeights();
-    UpdateRequirementButtons();
+    const RequirementRow row = memoRow();
+    const int at = m_grid->CurrentRow();
+    editRows([&](RequirementRows &rows) { return RequirementCorrect(rows, at, row); }, true);
 }
 
 void VelmorPageRequirements::RequirementDeleteButtonClick()
 {
-    RequirementRows rows = Rows();
-    const int current = RequirementDelete(rows, m_grid->CurrentRow());
-    showRows(rows, current);
-    ResetRequirementRowHeights();
-    UpdateRequirementButtons();
+    const int at = m_grid->CurrentRow();
+    editRows([&](RequirementRows &rows) { return RequirementDelete(rows, at); }, true);
 }
 
 void VelmorPageRequirements::LayoutPage()

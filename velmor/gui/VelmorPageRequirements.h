@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -67,6 +69,9 @@ private:
     void RequirementMemo1Change();
     RequirementRow memoRow() const;
     void showRows(const RequirementRows &rows, int current);
+    // A row button: `edit` changes a copy of the rows and returns the row to make current;
+    // the grid then shows them and the buttons follow.
+    void editRows(const std::function<int(RequirementRows &)> &edit, bool resetHeights);
 
     qint32 m_mode = 0;
     WrappedGrid *m_grid;
