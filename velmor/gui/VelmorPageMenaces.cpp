@@ -2,6 +2,7 @@
 
 #include "PageLook.h"
 #include "RiskRules.h"
+#include "RowButtons.h"
 #include "WrappedGrid.h"
 
 #include <QComboBox>
@@ -54,16 +55,15 @@ VelmorPageMenaces::VelmorPageMenaces(QWidget *parent) : QWidget(parent)
         // Only the user's choice counts as a change; the program's own settings do not.
         connect(box, &QComboBox::activated, this, &VelmorPageMenaces::MenaceMemo1Change);
     }
-    auto button = [this](const char *text, void (VelmorPageMenaces::*handler)()) {
-        auto *b = new QPushButton(QString::fromUtf8(text), m_bottom);
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
-    m_clear = button("Wyczyść", &VelmorPageMenaces::MenaceClearButtonClick);
-    m_new = button("Nowe", &VelmorPageMenaces::MenaceNewButtonClick);
-    m_insert = button("Wstaw", &VelmorPageMenaces::MenaceInsertButtonClick);
-    m_correct = button("Korekta", &VelmorPageMenaces::MenaceCorectButtonClick);
-    m_delete = button("Usuń", &VelmorPageMenaces::MenaceDeleteButtonClick);
+    const RowButtonSet buttons = MakeRowButtons(
+        this, m_bottom, &VelmorPageMenaces::MenaceClearButtonClick,
+        &VelmorPageMenaces::MenaceNewButtonClick, &VelmorPageMenaces::MenaceInsertButtonClick,
+        &VelmorPageMenaces::MenaceCorectButtonClick, &VelmorPageMenaces::MenaceDeleteButtonClick);
+    m_clear = buttons[0];
+    m_new = buttons[1];
+    m_insert = buttons[2];
+    m_correct = buttons[3];
+    m_delete = buttons[4];
 
     connect(m_grid, &WrappedGrid::RowChosen, this, &VelmorPageMenaces::MenaceStringGridClick);
     connect(m_grid, &WrappedGrid::RowDoubleClicked, this,

@@ -2,6 +2,7 @@
 
 #include "PageLook.h"
 #include "RiskRules.h"
+#include "RowButtons.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -251,16 +252,15 @@ VelmorPagePlan::VelmorPagePlan(QWidget *parent) : QWidget(parent)
     PlanEdit3->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("-?[0-9]{0,12}([.,][0-9]{0,2})?")), PlanEdit3));
 
-    auto button = [this](const char *text, void (VelmorPagePlan::*handler)()) {
-        auto *b = new QPushButton(QString::fromUtf8(text), m_bottom);
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
-    PlanClearButton = button("Wyczyść", &VelmorPagePlan::PlanClearButtonClick);
-    PlanNewButton = button("Nowe", &VelmorPagePlan::PlanNewButtonClick);
-    PlanInsertButton = button("Wstaw", &VelmorPagePlan::PlanInsertButtonClick);
-    PlanCorectButton = button("Korekta", &VelmorPagePlan::PlanCorectButtonClick);
-    PlanDeleteButton = button("Usuń", &VelmorPagePlan::PlanDeleteButtonClick);
+    const RowButtonSet buttons = MakeRowButtons(
+        this, m_bottom, &VelmorPagePlan::PlanClearButtonClick, &VelmorPagePlan::PlanNewButtonClick,
+        &VelmorPagePlan::PlanInsertButtonClick, &VelmorPagePlan::PlanCorectButtonClick,
+        &VelmorPagePlan::PlanDeleteButtonClick);
+    PlanClearButton = buttons[0];
+    PlanNewButton = buttons[1];
+    PlanInsertButton = buttons[2];
+    PlanCorectButton = buttons[3];
+    PlanDeleteButton = buttons[4];
 
     connect(PlanStringGrid, &PlanGrid::RowChosen, this, &VelmorPagePlan::PlanStringGridClick);
     resize(592, 360);

@@ -2,6 +2,7 @@
 
 #include "PageLook.h"
 #include "RiskRules.h"
+#include "RowButtons.h"
 #include "WrappedGrid.h"
 
 #include <QLabel>
@@ -51,16 +52,17 @@ VelmorPageRequirements::VelmorPageRequirements(QWidget *parent) : QWidget(parent
         connect(memo, &QPlainTextEdit::textChanged, this,
                 &VelmorPageRequirements::RequirementMemo1Change);
     }
-    auto button = [this](const char *text, void (VelmorPageRequirements::*handler)()) {
-        auto *b = new QPushButton(QString::fromUtf8(text), m_bottom);
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
-    m_clear = button("Wyczyść", &VelmorPageRequirements::RequirementClearButtonClick);
-    m_new = button("Nowe", &VelmorPageRequirements::RequirementNewButtonClick);
-    m_insert = button("Wstaw", &VelmorPageRequirements::RequirementInsertButtonClick);
-    m_correct = button("Korekta", &VelmorPageRequirements::RequirementCorectButtonClick);
-    m_delete = button("Usuń", &VelmorPageRequirements::RequirementDeleteButtonClick);
+    const RowButtonSet buttons =
+        MakeRowButtons(this, m_bottom, &VelmorPageRequirements::RequirementClearButtonClick,
+                       &VelmorPageRequirements::RequirementNewButtonClick,
+                       &VelmorPageRequirements::RequirementInsertButtonClick,
+                       &VelmorPageRequirements::RequirementCorectButtonClick,
+                       &VelmorPageRequirements::RequirementDeleteButtonClick);
+    m_clear = buttons[0];
+    m_new = buttons[1];
+    m_insert = buttons[2];
+    m_correct = buttons[3];
+    m_delete = buttons[4];
 
     connect(m_grid, &WrappedGrid::RowChosen, this,
             &VelmorPageRequirements::RequirementStringGridClick);
