@@ -6,10 +6,10 @@ namespace
 {
 
 // A hazard list written compactly: one entry per row, "name:group:category:assessment".
-MenaceRows hazards(const QStringList &spec)
+MenaceRows hazards(const QStringList &entries)
 {
     MenaceRows rows;
-    for (const QString &s : spec) {
+    for (const QString &s : entries) {
         const QStringList f = s.split(QLatin1Char(':'));
         MenaceRow r;
         r.Source = f.at(0);
