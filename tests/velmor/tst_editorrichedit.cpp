@@ -226,6 +226,33 @@ private slots:
         QVERIFY(page.EditorRedoToolButton->isEnabled());
     }
 
+    void coloursApplyToTheSelection()
+    {
+        vc().EditorMode = emCorectStandard;
+        VelmorPagePreparation page;
+        QVERIFY(page.SetSheet(SampleSheet));
+        QStringList titles;
+        QColor offered;
+        page.Dialogs.ChooseColour = [&](QWidget *, const QString &title, QColor *colour) {
+            titles << title;
+            offered = *colour;
+            *colour = QColor(Qt::red);
+            return true;
+        };
+        selectRange(page.EditorRichEdit, 0, 3);
+        page.EditorFontColorToolButtonClick();
+        page.EditorBackgroundColorToolButtonClick();
+        QCOMPARE(titles, QStringList({"Kolor czcionki", "Kolor tła"}));
+        QCOMPARE(offered, QColor(Qt::white)); // no background yet: white is offered
+        QTextCursor c(page.EditorRichEdit->document());
+        c.setPosition(2);
+        QCOMPARE(c.charFormat().foreground().color(), QColor(Qt::red));
+        QCOMPARE(c.charFormat().background().color(), QColor(Qt::red));
+        c.setPosition(5);
+        QVERIFY(c.charFormat().foreground().color() != QColor(Qt::red));
+        QVERIFY(page.IsModified());
+    }
+
     void indexTogglesBullets()
     {
         vc().EditorMode = emNewStandard;

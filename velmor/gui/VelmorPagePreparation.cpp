@@ -523,30 +523,26 @@ void VelmorPagePreparation::EditorFontToolButtonClick()
     UpdateEditorToolButtons();
 }
 
-void VelmorPagePreparation::EditorBackgroundColorToolButtonClick()
+void VelmorPagePreparation::chooseColour(const QString &title, int property, const QColor &unset)
 {
-    const QTextCharFormat current = CurrentTextAttributes();
-    QColor colour = current.background().style() != Qt::NoBrush ? current.background().color()
-                                                                : QColor(Qt::white);
-    if (Dialogs.ChooseColour(this, QStringLiteral("Kolor tła"), &colour)) {
+    const QBrush current = CurrentTextAttributes().brushProperty(property);
+    QColor colour = current.style() != Qt::NoBrush ? current.color() : unset;
+    if (Dialogs.ChooseColour(this, title, &colour)) {
         QTextCharFormat modifier;
-        modifier.setBackground(colour);
+        modifier.setProperty(property, QBrush(colour));
         applyCharFormat(modifier);
     }
     UpdateEditorToolButtons();
 }
 
+void VelmorPagePreparation::EditorBackgroundColorToolButtonClick()
+{
+    chooseColour(QStringLiteral("Kolor tła"), QTextFormat::BackgroundBrush, QColor(Qt::white));
+}
+
 void VelmorPagePreparation::EditorFontColorToolButtonClick()
 {
-    const QTextCharFormat current = CurrentTextAttributes();
-    QColor colour = current.foreground().style() != Qt::NoBrush ? current.foreground().color()
-                                                                : QColor(Qt::black);
-    if (Dialogs.ChooseColour(this, QStringLiteral("Kolor czcionki"), &colour)) {
-        QTextCharFormat modifier;
-        modifier.setForeground(colour);
-        applyCharFormat(modifier);
-    }
-    UpdateEditorToolButtons();
+    chooseColour(QStringLiteral("Kolor czcionki"), QTextFormat::ForegroundBrush, QColor(Qt::black));
 }
 
 void VelmorPagePreparation::EditorBoldToolButtonClick()

@@ -118,5 +118,7 @@ private:
     QAction *addTool(const char *name, const QString &sign, const QColor &colour,
                      const QString &hint, void (VelmorPagePreparation::*handler)());
     void applyCharFormat(const QTextCharFormat &modifier);
+    // Asks for a colour of the text (foreground or background brush property) and applies it.
+    void chooseColour(const QString &title, int property, const QColor &unset);
     void setParagraphAlignment(Qt::Alignment alignment);
 };
