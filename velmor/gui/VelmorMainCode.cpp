@@ -311,7 +311,9 @@ void TVelmorMainForm::FormShow()
             }
             ProjectTreeView->setFocus();
         } else {
+            // A damaged project is not opened, and nothing of it is written back.
             CloseProjectView();
+            ShowWarning(DiskErrorText, 0);
         }
     }
     VelmorPageControl->setCurrentIndex(StartPageIndex);
