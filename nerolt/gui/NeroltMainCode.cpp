@@ -6,6 +6,7 @@
 #include "NeroltLook.h"
 #include "NeroltStartupCode.h"
 #include "NeroltTypeCode.h"
+#include "NeroltUpdateCode.h"
 #include "NeroltWarningCode.h"
 
 #include <QApplication>
@@ -295,8 +296,13 @@ void TNeroltMainForm::NeroltEndUpdateImageClick()
 {
     if (!NeroltEndUpdateLink->isLinkEnabled())
         return;
-    ResetLinkStyles();
-    RefreshSummaryLinks();
+    TNeroltUpdateForm window;
+    ShowRowWindow(window);
+    // The installer runs on by itself; the client ends.
+    if (window.InstallChosen()) {
+        nt().WindowResult = wrClosed;
+        close();
+    }
 }
 
 void TNeroltMainForm::NeroltEndOfferImageClick()

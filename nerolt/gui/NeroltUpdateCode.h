@@ -1,0 +1,55 @@
+#pragma once
+
+#include "NeroltFormCode.h"
+
+class QPlainTextEdit;
+class QTextEdit;
+class TNeroltLink;
+
+// The update window: the description of the update that the check downloaded, and the way on
+// from there. An update within the same main version is installed from the downloaded
+// installer, which ends the client; a new main version is paid and is ordered instead. Both
+// ways are decided by the main versions alone, so exactly one of them is offered.
+class TNeroltUpdateForm : public TNeroltForm
+{
+    Q_OBJECT
+public:
+    explicit TNeroltUpdateForm(QWidget *parent = nullptr);
+
+    QPlainTextEdit *NeroltUpdateHelp;
+    QTextEdit *NeroltUpdateText;
+    TNeroltLink *NeroltUpdateInstall;
+    TNeroltLink *NeroltUpdatePaid;
+    TNeroltLink *NeroltUpdateClose;
+
+    // Install when the main versions are equal as texts, order when they differ.
+    void RefreshInstallAndOrderLinks();
+
+    // True once the user chose to install: the client is to end when the window returns.
+    bool InstallChosen() const { return m_installChosen; }
+
+    void NeroltUpdateInstallImageClick();
+    void NeroltUpdatePaidImageClick();
+    void NeroltUpdateCloseImageClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    void LoadUpdateInfo();
+
+    bool m_installChosen = false;
+};
+
+// Description files larger than this are not shown.
+inline constexpr qint64 MaxUpdateInfoSize = 16LL * 1024 * 1024;
+
+// Starts the installer that the update descriptor names, from the product's data folder and
+// with that folder as its working folder, without waiting. Only a bare file name that names a
+// regular, non-empty file there is started: an executable one as a program, any other handed to
+// the desktop as a document. False when nothing was started.
+bool StartUpdateInstaller();
+
+// The unit price of an order from its token text, in the user's locale format (a comma on
+// Polish systems). False when the text is not an amount.
+bool ParseOrderPrice(const QString &text, double &price);
