@@ -1,0 +1,515 @@
+#include "CardTables.h"
+#include "EstimatePages.h"
+#include "FolderFiles.h"
+#include "StoreNames.h"
+#include "VelmorAbortCode.h"
+#include "VelmorControlCode.h"
+#include "VelmorMainCode.h"
+#include "VelmorMessageBox.h"
+#include "VelmorPrintEstimateCode.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+
+constexpr qint32 PositionNumber = 3;
+constexpr qint32 EstimateNumber = 7;
+const QString Name = QStringLiteral("Spawacz łukowy – żółta hala");
+const QString NodeText = QStringLiteral("Ocena ryzyka z dnia 15-03-2004 następna ocena 14-03-2006");
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct Job {
+    QString title;
+    QString pageSize;
+    QString text;
+    bool landscape() const
+    {
+        // "595.276 x 841.89 pts (A4)": width before height.
+        const QStringList parts = pageSize.split(' ');
+        return parts.size() > 2 && parts[0].toDouble() > parts[2].toDouble();
+    }
+};
+
+// The parts as switches in the dialog's order: 1, 1A, 2, 3, 4, 5, 6.
+using Parts = QVector<bool>;
+
+} // namespace
+
+class TestPrintEstimate : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void titlePageDates_data();
+    void titlePageDates();
+    void partsChosenInTheDialog_data();
+    void partsChosenInTheDialog();
+    void cancelPrintsNothing();
+    void titlePageTexts();
+    void categoryPage_data();
+    void categoryPage();
+    void cardsWithAnswersAndAssessments();
+    void planRows();
+    void longPlanGoesOnToNextPage();
+    void acquaintancePages_data();
+    void acquaintancePages();
+    void sheetIsPortraitAfterPlan();
+    void nothingPrintedWithoutAssessment();
+    void waitWindow();
+
+private:
+    std::unique_ptr<QTemporaryDir> program;
+    std::unique_ptr<QTemporaryDir> config;
+    std::unique_ptr<QTemporaryDir> pdf;
+    std::unique_ptr<TVelmorMainForm> form;
+    QTreeWidgetItem *estimateNode = nullptr;
+
+    void writeEstimate(const FolderContent &content, const QString &nodeText = NodeText);
+    void print(const Parts &parts, bool ok = true);
+    QVector<Job> jobs() const;
+};
+
+void TestPrintEstimate::initTestCase()
+{
+    program = std::make_unique<QTemporaryDir>();
+    config = std::make_unique<QTemporaryDir>();
+    qputenv("VELMOR_PROGRAM_FOLDER", program->path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
+    qputenv("HOME", config->path().toUtf8());
+    setBoxInterceptor([](BoxKind, const QString &text, int) {
+        qWarning("unexpected box: %s", qPrintable(text));
+        return 1;
+    });
+    form = std::make_unique<TVelmorMainForm>();
+    vc().ProjectFolder = program->path() + QStringLiteral("/Pr000000.prj/");
+    QTreeWidgetItem *section = form->AddTreeNode(nullptr, QStringLiteral("Wydział główny"),
+                                                 TreeNodeData::make(nkSection, 1));
+    QTreeWidgetItem *position =
+        form->AddTreeNode(section, Name, TreeNodeData::make(nkPosition, PositionNumber));
+    estimateNode =
+        form->AddTreeNode(position, NodeText, TreeNodeData::make(nkEstimate, EstimateNumber));
+}
+
+void TestPrintEstimate::init()
+{
+    pdf = std::make_unique<QTemporaryDir>();
+    qputenv("VELMOR_PDF_DIR", pdf->path().toUtf8());
+    vc().PrintHalvek = true;
+}
+
+void TestPrintEstimate::writeEstimate(const FolderContent &content, const QString &nodeText)
+{
+    const QString folder = EstimateFolder(vc().ProjectFolder, PositionNumber, EstimateNumber);
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QVERIFY(SaveFolder(folder, content, true));
+    estimateNode->setText(0, nodeText);
+    form->ProjectTreeView->clearSelection();
+    estimateNode->setSelected(true);
+    QCOMPARE(form->SelectedNode(), estimateNode);
+}
+
+void TestPrintEstimate::print(const Parts &parts, bool ok)
+{
+    bool answered = false;
+    QString title;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *dialog = form->findChild<TVelmorPrintForm *>();
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            answered = true;
+            title = dialog->windowTitle();
+            QCheckBox *boxes[] = {dialog->PrintPhase1CheckBox, dialog->PrintPhase1ACheckBox,
+                                  dialog->PrintPhase2CheckBox, dialog->PrintPhase3CheckBox,
+                                  dialog->PrintPhase4CheckBox, dialog->PrintPhase5CheckBox,
+                                  dialog->PrintPhase6CheckBox};
+            for (int i = 0; i < 7; ++i)
+                boxes[i]->setChecked(parts[i]);
+            (ok ? dialog->OkButton : dialog->CancelButton)->click();
+        });
+    });
+    poll.start();
+    PrintEstimateSubMenuClick(form.get());
+    QVERIFY(answered);
+    QCOMPARE(title, QStringLiteral("Wydruk oceny ryzyka zawodowego na stanowisku pracy"));
+}
+
+QVector<Job> TestPrintEstimate::jobs() const
+{
+    QVector<Job> out;
+    const QStringList files = QDir(pdf->path()).entryList({"job-*.pdf"}, QDir::Files, QDir::Name);
+    for (const QString &f : files) {
+        const QString path = QDir(pdf->path()).filePath(f);
+        Job job;
+        for (const QString &line : run("pdfinfo", {path}).split('\n')) {
+            if (line.startsWith("Title:"))
+                job.title = line.mid(6).trimmed();
+            if (line.startsWith("Page size:"))
+                job.pageSize = line.mid(10).trimmed();
+        }
+        job.text = run("pdftotext", {"-raw", path, "-"});
+        out << job;
+    }
+    return out;
+}
+
+void TestPrintEstimate::titlePageDates_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("completed") << NodeText << "15-03-2004"
+                               << "14-03-2006";
+    QTest::newRow("not completed yet") << "Ocena ryzyka z dnia 15-03-2004"
+                                       << "15-03-2004"
+                                       << "15-03-2005";
+    QTest::newRow("year not a number") << "Ocena ryzyka z dnia 15-03-20x4"
+                                       << "15-03-20x4"
+                                       << "";
+    QTest::newRow("no date") << "Ocena ryzyka"
+                             << ""
+                             << "";
+}
+
+void TestPrintEstimate::titlePageDates()
+{
+    QFETCH(QString, node);
+    QFETCH(QString, date);
+    QFETCH(QString, next);
+    const TitlePageDates d = TitlePageDatesOf(node);
+    QCOMPARE(d.Date, date);
+    QCOMPARE(d.Next, next);
+}
+
+void TestPrintEstimate::partsChosenInTheDialog_data()
+{
+    QTest::addColumn<Parts>("parts");
+    QTest::addColumn<QStringList>("titles");
+    const auto t = [](EstimatePart p) { return EstimateJobTitle(Name, p); };
+    const QString card1 = t(EstimatePart::Requirements);
+    QTest::newRow("all") << Parts{true, true, true, true, true, true, true}
+                         << QStringList{t(EstimatePart::Title),
+                                        t(EstimatePart::Preparation),
+                                        card1,
+                                        card1,
+                                        t(EstimatePart::Menaces),
+                                        t(EstimatePart::Category),
+                                        t(EstimatePart::Plan),
+                                        t(EstimatePart::Acquaintance)};
+    QTest::newRow("title only") << Parts{true, false, false, false, false, false, false}
+                                << QStringList{t(EstimatePart::Title)};
+    QTest::newRow("card I: description and table")
+        << Parts{false, false, true, false, false, false, false} << QStringList{card1, card1};
+    QTest::newRow("category and list")
+        << Parts{false, false, false, false, true, false, true}
+        << QStringList{t(EstimatePart::Category), t(EstimatePart::Acquaintance)};
+    QTest::newRow("nothing") << Parts(7, false) << QStringList();
+}
+
+void TestPrintEstimate::partsChosenInTheDialog()
+{
+    QFETCH(Parts, parts);
+    QFETCH(QStringList, titles);
+    FolderContent c;
+    c.StandardName = Name;
+    c.PreparationSheet = QByteArrayLiteral("{\\rtf1\\ansi Przygotowanie do oceny stanowiska}");
+    writeEstimate(c);
+    print(parts);
+    const VelmorControl &s = vc();
+    QCOMPARE((Parts{s.PrintPhase1, s.PrintPhase1A, s.PrintPhase2, s.PrintPhase3, s.PrintPhase4,
+                    s.PrintPhase5, s.PrintPhase6}),
+             parts);
+    const QVector<Job> printed = jobs();
+    QStringList got;
+    for (const Job &j : printed) {
+        got << j.title;
+        // Only the plan is landscape.
+        QCOMPARE(j.landscape(), j.title == EstimateJobTitle(Name, EstimatePart::Plan));
+        // The credit line is on every page but the preparation sheet.
+        QCOMPARE(j.text.contains(CreditLineText()),
+                 j.title != EstimateJobTitle(Name, EstimatePart::Preparation));
+    }
+    QCOMPARE(got, titles);
+    QCOMPARE(s.SourceFolder, EstimateFolder(s.ProjectFolder, PositionNumber, EstimateNumber));
+    QCOMPARE(s.TargetFolder, s.SourceFolder);
+}
+
+void TestPrintEstimate::cancelPrintsNothing()
+{
+    FolderContent c;
+    c.StandardName = Name;
+    writeEstimate(c);
+    vc().PrintPhase1 = true;
+    vc().PrintPhase6 = false;
+    print(Parts{false, false, false, false, false, false, true}, false);
+    QVERIFY(jobs().isEmpty());
+    QVERIFY(vc().PrintPhase1);
+    QVERIFY(!vc().PrintPhase6);
+}
+
+void TestPrintEstimate::titlePageTexts()
+{
+    FolderContent c;
+    c.StandardName = Name;
+    writeEstimate(c, QStringLiteral("Ocena ryzyka z dnia 29-01-2024"));
+    print(Parts{true, false, false, false, false, false, false});
+    const QVector<Job> printed = jobs();
+    QCOMPARE(printed.size(), 1);
+    const QString text = printed[0].text;
+    for (const QString &t :
+         {QStringLiteral("Pieczęć nagłówkowa pracodawcy"), QStringLiteral("DOKUMENTACJA"),
+          QStringLiteral("oceny ryzyka zawodowego"), QStringLiteral("na stanowisku"), Name,
+          QStringLiteral("29-01-2024"), QStringLiteral("data oceny"),
+          QStringLiteral("ocenę wykonał"), QStringLiteral("zatwierdził"),
+          QStringLiteral("29-01-2025"), QStringLiteral("data kolejnej oceny"),
+          QString(60, QLatin1Char('.'))})
+        QVERIFY2(text.contains(t), qPrintable(t));
+    QVERIFY(text.indexOf("29-01-2024") < text.indexOf("29-01-2025"));
+}
+
+void TestPrintEstimate::categoryPage_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("assessments");
+    QTest::addColumn<QString>("values");
+    QTest::newRow("empty grids") << QStringList() << QStringList() << "0 0 0";
+    QTest::newRow("a Nie raises by one")
+        << QStringList{"Tak", "Nie"} << QStringList{"2", "3"} << "3 1 4";
+    QTest::newRow("no Nie") << QStringList{"Tak", "?"} << QStringList{"4", "?"} << "4 0 4";
+    QTest::newRow("at most 5") << QStringList{"Nie"} << QStringList{"5"} << "5 1 5";
+}
+
+void TestPrintEstimate::categoryPage()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, assessments);
+    QFETCH(QString, values);
+    FolderContent c;
+    c.StandardName = Name;
+    c.Requirements.clear();
+    for (const QString &a : answers)
+        c.Requirements.append({"Wymaganie", "", "Opis", a});
+    if (c.Requirements.isEmpty())
+        c.Requirements.append(RequirementRow());
+    c.Menaces.clear();
+    for (const QString &a : assessments)
+        c.Menaces.append({"Źródło", 0, "Zagrożenie", "Środek", "3", a});
+    if (c.Menaces.isEmpty())
+        c.Menaces.append(MenaceRow());
+    writeEstimate(c);
+    print(Parts{false, false, false, false, true, false, false});
+    const QVector<Job> printed = jobs();
+    QCOMPARE(printed.size(), 1);
+    const QString text = printed[0].text;
+    const QStringList v = values.split(' ');
+    QVERIFY2(text.contains(QStringLiteral("A\n%1\n").arg(v[0])), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("B\n%1\n").arg(v[1])));
+    QVERIFY(text.contains(QStringLiteral("A+B\n%1\n").arg(v[2])));
+    for (const QString &t :
+         {QStringLiteral("Sumaryczna kategoria ryzyka zawodowego"), Name,
+          QStringLiteral("\"Ocena ryzyka zawodowego przez pracodawcę\".)"),
+          QStringLiteral("odpowiedziano \"nie\")"),
+          QStringLiteral("Tabela działań w zależności od kategorii ryzyka"),
+          QStringLiteral("Bardzo duże"), QStringLiteral("(nieakceptowalne)"),
+          QStringLiteral("Nie jest konieczne prowadzenie jakichkolwiek działań")})
+        QVERIFY2(text.simplified().contains(t), qPrintable(t));
+}
+
+void TestPrintEstimate::cardsWithAnswersAndAssessments()
+{
+    FolderContent c;
+    c.StandardName = Name;
+    c.Description = {QStringLiteral("Spawanie elementów stalowych"),
+                     QStringLiteral("Hala produkcyjna nr 2"), 12};
+    c.Requirements = {
+        {"Oświetlenie", "hala", "Natężenie światła zgodne z normą", "Tak"},
+        {"Wentylacja", "spawalnia", "Wyciąg miejscowy nad stołem", "Nie"},
+    };
+    c.Menaces = {
+        {"Prąd elektryczny", 0, "Porażenie", "Izolacja przewodów", "1", "Małe ryzyko"},
+        {"", 0, "", "Wyłącznik różnicowoprądowy", "3", ""},
+        {"", 0, "", "Uziemienie", "5", ""},
+        {"Promieniowanie", 1, "Oparzenie oczu", "Przyłbica spawalnicza", "2", "Średnie ryzyko"},
+        {"", 1, "", "Kabina", "4", ""},
+    };
+    writeEstimate(c);
+    print(Parts{false, false, true, true, false, false, false});
+    const QVector<Job> printed = jobs();
+    QCOMPARE(printed.size(), 3);
+
+    const QString description = printed[0].text;
+    for (const char *t :
+         {"Karta pomiaru ryzyka zawodowego. Część I - wymagania ogólne", "Stanowisko",
+          "Opis stanowiska", "Spawanie elementów stalowych", "Hala produkcyjna nr 2",
+          "Miejsce usytuowania", "Liczba pracowników", "12"})
+        QVERIFY2(description.contains(QString::fromUtf8(t)), t);
+    QVERIFY(description.contains(Name));
+
+    const QString card1 = printed[1].text;
+    QVERIFY(card1.indexOf("Natężenie światła zgodne z normą") < card1.indexOf("Tak"));
+    QVERIFY(card1.indexOf("Tak") < card1.indexOf("Wyciąg miejscowy nad stołem"));
+    QVERIFY(card1.indexOf("Wyciąg miejscowy nad stołem") < card1.indexOf("Nie"));
+
+    // Two employer assessment cells: over the rising categories 1, 3, 5 and over 2, 4.
+    const QString card2 = printed[2].text;
+    QCOMPARE(card2.count("Małe ryzyko"), 1);
+    QCOMPARE(card2.count("Średnie ryzyko"), 1);
+    QVERIFY(card2.indexOf("Uziemienie") < card2.indexOf("Średnie ryzyko"));
+}
+
+void TestPrintEstimate::planRows()
+{
+    FolderContent c;
+    c.StandardName = Name;
+    c.Plan = {
+        {"1", "Wymiana osłon", "30-06-2004", "Jan Kowalski", "1200,00", "Porażenie prądem", "4"},
+        {"2", "Szkolenie spawaczy", "31-12-2004", "Ewa Żak", "300,00", "Oparzenia", "6"},
+    };
+    writeEstimate(c);
+    print(Parts{false, false, false, false, false, true, false});
+    const QVector<Job> printed = jobs();
+    QCOMPARE(printed.size(), 1);
+    QVERIFY(printed[0].landscape());
+    const QString text = printed[0].text;
+    QStringList order{"Plan działań korygujących i/lub zapobiegawczych",
+                      "Opis przedsięwzięcia (zadania)",
+                      "Realizacja zadania",
+                      "Przewidywane wyniki",
+                      "Wymiana osłon",
+                      "Jan Kowalski",
+                      "1200,00",
+                      "Porażenie prądem",
+                      "Szkolenie spawaczy",
+                      "Ewa Żak",
+                      "Oparzenia"};
+    int at = 0;
+    for (const QString &t : order) {
+        const int found = int(text.indexOf(t, at));
+        QVERIFY2(found >= 0, qPrintable(t));
+        at = found + 1;
+    }
+}
+
+void TestPrintEstimate::longPlanGoesOnToNextPage()
+{
+    FolderContent c;
+    c.StandardName = Name;
+    c.Plan.clear();
+    // 49 one-line rows fit between 2600 and 9900; the 50th goes on the next page.
+    for (int i = 1; i <= 50; ++i)
+        c.Plan.append(
+            {QString::number(i), QStringLiteral("Zadanie numer %1").arg(i), "", "", "", "", ""});
+    writeEstimate(c);
+    print(Parts{false, false, false, false, false, true, false});
+    const QVector<Job> printed = jobs();
+    QCOMPARE(printed.size(), 2);
+    for (const Job &j : printed) {
+        QVERIFY(j.landscape());
+        QCOMPARE(j.title, EstimateJobTitle(Name, EstimatePart::Plan));
+        QVERIFY(j.text.contains("Opis przedsięwzięcia (zadania)"));
+    }
+    QVERIFY(printed[0].text.contains("Zadanie numer 48\n"));
+    QVERIFY(!printed[0].text.contains("Zadanie numer 50"));
+    QVERIFY(printed[1].text.contains("Zadanie numer 50\n"));
+}
+
+void TestPrintEstimate::acquaintancePages_data()
+{
+    QTest::addColumn<int>("names");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("none") << 0 << 1;
+    QTest::newRow("26") << 26 << 1;
+    QTest::newRow("27") << 27 << 2;
+}
+
+void TestPrintEstimate::acquaintancePages()
+{
+    QFETCH(int, names);
+    QFETCH(int, pages);
+    FolderContent c;
+    c.StandardName = Name;
+    c.Risk.Measures = QStringLiteral("Stosować okulary ochronne");
+    for (int i = 1; i <= names; ++i)
+        c.Risk.Persons << QStringLiteral("Nowak%1 Łucja").arg(i);
+    writeEstimate(c);
+    print(Parts{false, false, false, false, false, false, true});
+    const QVector<Job> printed = jobs();
+    QCOMPARE(printed.size(), pages);
+    for (const Job &j : printed) {
+        QVERIFY(j.text.contains("Lista osób zapoznanych z wynikami oceny ryzyka zawodowego"));
+        QVERIFY(j.text.contains("Stosować okulary ochronne"));
+        QVERIFY(j.text.contains(Name));
+    }
+    if (names == 0)
+        QVERIFY(!printed[0].text.contains("Łucja"));
+    if (names >= 26)
+        QCOMPARE(printed[0].text.count("Łucja"), 26);
+    if (names == 27) {
+        QCOMPARE(printed[1].text.count("Łucja"), 1);
+        QVERIFY(printed[1].text.contains("Nowak27"));
+    }
+}
+
+void TestPrintEstimate::sheetIsPortraitAfterPlan()
+{
+    FolderContent c;
+    c.StandardName = Name;
+    c.PreparationSheet = QByteArrayLiteral("{\\rtf1\\ansi Arkusz}");
+    writeEstimate(c);
+    print(Parts{false, false, false, false, false, true, false});
+    print(Parts{false, true, false, false, false, false, false});
+    const QVector<Job> printed = jobs();
+    QCOMPARE(printed.size(), 2);
+    QVERIFY(printed[0].landscape());
+    QVERIFY(!printed[1].landscape());
+    QVERIFY(printed[1].text.contains("Arkusz"));
+}
+
+void TestPrintEstimate::nothingPrintedWithoutAssessment()
+{
+    form->ProjectTreeView->clearSelection();
+    estimateNode->parent()->setSelected(true);
+    PrintEstimateSubMenuClick(form.get());
+    QVERIFY(!form->findChild<TVelmorPrintForm *>());
+    QVERIFY(jobs().isEmpty());
+}
+
+void TestPrintEstimate::waitWindow()
+{
+    TVelmorAbortForm wait;
+    QCOMPARE(wait.windowTitle(), QStringLiteral("Wydruk"));
+    QCOMPARE(wait.size(), QSize(392, 57));
+    QCOMPARE(wait.AbortText->text(),
+             QStringLiteral("Trwa wydruk dokumentacji oceny ryzyka zawodowego."));
+    wait.show();
+    // No way for the user to stop the printout: closing is refused.
+    QVERIFY(!wait.close());
+    QVERIFY(wait.isVisible());
+    wait.hide();
+}
+
+QTEST_MAIN(TestPrintEstimate)
+#include "tst_print_estimate.moc"

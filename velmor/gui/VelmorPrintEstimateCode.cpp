@@ -1,0 +1,342 @@
+#include "VelmorPrintEstimateCode.h"
+
+#include "EditorRichEdit.h"
+#include "PlanTables.h"
+#include "ProjectStore.h"
+#include "StoreNames.h"
+#include "VelmorAbortCode.h"
+#include "VelmorControlCode.h"
+#include "VelmorEditorCode.h"
+#include "VelmorMainCode.h"
+#include "VelmorMessageBox.h"
+#include "VelmorPageAcquaintance.h"
+#include "VelmorPageDescription.h"
+#include "VelmorPageMenaces.h"
+#include "VelmorPagePlan.h"
+#include "VelmorPagePreparation.h"
+#include "VelmorPageRequirements.h"
+#include "VelmorPrinter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr int PrintEstimateHelpContext = 9400;
+
+const QString TitleStart = QStringLiteral("Ocena ryzyka zawodowego na stanowisku ");
+
+} // namespace
+
+TVelmorPrintForm::TVelmorPrintForm(QWidget *parent)
+    : VelmorDialog(parent, QStringLiteral("Wydruk oceny ryzyka zawodowego na stanowisku pracy"),
+                   PrintEstimateHelpContext, 402, 185)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 6, 8, 8);
+    outer->setSpacing(4);
+
+    GroupBox1 = new QGroupBox(QStringLiteral(" Parametry wydruku "), this);
+    auto *group = new QVBoxLayout(GroupBox1);
+    group->setContentsMargins(8, 2, 8, 2);
+    group->setSpacing(0);
+    const auto check = [&](const char *caption) {
+        auto *box = new QCheckBox(QString::fromUtf8(caption), GroupBox1);
+        group->addWidget(box);
+        return box;
+    };
+    PrintPhase1CheckBox = check("Drukuj stronę tytułową");
+    PrintPhase1ACheckBox = check("Drukuj przygotowanie do oceny ");
+    PrintPhase2CheckBox =
+        check("Drukuj kartę pomiaru ryzyka zawodowego. Część I - Wymagania ogólne");
+    PrintPhase3CheckBox = check("Drukuj kartę pomiaru ryzyka zawodowego. Część II - Zagrożenia");
+    PrintPhase4CheckBox = check("Drukuj sumaryczną kategorię ryzyka zawodowego");
+    PrintPhase5CheckBox = check("Drukuj plan działań korygujących i/lub zapobiegawczych");
+    PrintPhase6CheckBox = check("Drukuj dokument zapoznania pracowników z oceną ryzyka");
+    outer->addWidget(GroupBox1);
+
+    const StandardButtons buttons =
+        makeStandardButtons(QStringLiteral("Rozpoczyna wydruk dokumentacji oceny ryzyka"),
+                            QStringLiteral("Rezygnuje z wydruku dokumentacji oceny ryzyka"));
+    HelpButton = buttons.help;
+    OkButton = buttons.ok;
+    CancelButton = buttons.cancel;
+    connect(OkButton, &QPushButton::clicked, this, &TVelmorPrintForm::OkButtonClick);
+    outer->addLayout(buttons.row);
+    spreadHelpContext();
+}
+
+void TVelmorPrintForm::showEvent(QShowEvent *event)
+{
+    FormShow();
+    VelmorDialog::showEvent(event);
+}
+
+void TVelmorPrintForm::FormShow()
+{
+    const VelmorControl &s = vc();
+    PrintPhase1CheckBox->setChecked(s.PrintPhase1);
+    PrintPhase1ACheckBox->setChecked(s.PrintPhase1A);
+    PrintPhase2CheckBox->setChecked(s.PrintPhase2);
+    PrintPhase3CheckBox->setChecked(s.PrintPhase3);
+    PrintPhase4CheckBox->setChecked(s.PrintPhase4);
+    PrintPhase5CheckBox->setChecked(s.PrintPhase5);
+    PrintPhase6CheckBox->setChecked(s.PrintPhase6);
+}
+
+void TVelmorPrintForm::OkButtonClick()
+{
+    VelmorControl &s = vc();
+    s.PrintPhase1 = PrintPhase1CheckBox->isChecked();
+    s.PrintPhase1A = PrintPhase1ACheckBox->isChecked();
+    s.PrintPhase2 = PrintPhase2CheckBox->isChecked();
+    s.PrintPhase3 = PrintPhase3CheckBox->isChecked();
+    s.PrintPhase4 = PrintPhase4CheckBox->isChecked();
+    s.PrintPhase5 = PrintPhase5CheckBox->isChecked();
+    s.PrintPhase6 = PrintPhase6CheckBox->isChecked();
+    done(mrOk);
+}
+
+QString EstimateJobTitle(const QString &positionName, EstimatePart part)
+{
+    const char *suffix = "";
+    switch (part) {
+    case EstimatePart::Title:
+        suffix = " - Strona tytułowa.";
+        break;
+    case EstimatePart::Preparation:
+        suffix = " - Strona przygotowania do oceny.";
+        break;
+    case EstimatePart::Requirements:
+        suffix = " - Karta pomiaru ryzyka zawodowego. Część I - wymagania ogólne.";
+        break;
+    case EstimatePart::Menaces:
+        suffix = " - Karta pomiaru ryzyka zawodowego. Część II - zagrożenia.";
+        break;
+    case EstimatePart::Category:
+        suffix = " - Sumaryczna kategoria ryzyka zawodowego.";
+        break;
+    case EstimatePart::Plan:
+        suffix = " - Plan działań korygujących i/lub zapobiegawczych.";
+        break;
+    case EstimatePart::Acquaintance:
+        suffix = " - Zapoznanie pracowników z oceną ryzyka.";
+        break;
+    }
+    return TitleStart + positionName + QString::fromUtf8(suffix);
+}
+
+EstimateJobSink::EstimateJobSink(QPageLayout::Orientation orientation) : orientation(orientation) {}
+
+EstimateJobSink::~EstimateJobSink()
+{
+    if (painter && painter->isActive())
+        painter->end();
+}
+
+QPainter *EstimateJobSink::BeginJob(const QString &title)
+{
+    if (painter && painter->isActive())
+        painter->end();
+    QPrinter &printer = VelmorPrinter::Printer();
+    printer.setPageOrientation(orientation);
+    if (!VelmorPrinter::BeginJob(title))
+        return nullptr;
+    painter = std::make_unique<QPainter>();
+    if (!painter->begin(&printer)) {
+        painter.reset();
+        return nullptr;
+    }
+    // Lets the wait window repaint between the pages.
+    QApplication::processEvents();
+    return painter.get();
+}
+
+bool EstimateJobSink::EndJob()
+{
+    if (!painter)
+        return false;
+    const bool ok = painter->end();
+    painter.reset();
+    return ok;
+}
+
+namespace
+{
+
+// One page as a job of its own, with the credit line at its foot when PrintHalvek is on.
+template <typename Draw> bool printPage(EstimateJobSink &sink, const QString &title, Draw draw)
+{
+    QPainter *painter = sink.BeginJob(title);
+    if (!painter)
+        return false;
+    PrintCanvas canvas(*painter);
+    draw(canvas);
+    if (vc().PrintHalvek)
+        PrintCreditLine(canvas);
+    return sink.EndJob();
+}
+
+} // namespace
+
+bool PrintEstimate(const EstimatePrintContent &content)
+{
+    const VelmorControl &s = vc();
+    const QString &name = content.PositionName;
+    EstimateJobSink portrait;
+    if (s.PrintPhase1) {
+        const TitlePageDates dates = TitlePageDatesOf(content.NodeText);
+        if (!printPage(portrait, EstimateJobTitle(name, EstimatePart::Title),
+                       [&](PrintCanvas &c) { PrintTitlePage(c, name, dates); }))
+            return false;
+    }
+    if (s.PrintPhase1A) {
+        // The sheet is laid out for portrait pages, whatever the part before it left set.
+        VelmorPrinter::Printer().setPageOrientation(QPageLayout::Portrait);
+        QTextDocument empty;
+        const QTextDocument &sheet = content.PreparationSheet ? *content.PreparationSheet : empty;
+        if (!VelmorPrinter::PrintRichText(EstimateJobTitle(name, EstimatePart::Preparation), sheet))
+            return false;
+    }
+    if (s.PrintPhase2) {
+        const QString title = EstimateJobTitle(name, EstimatePart::Requirements);
+        if (!printPage(portrait, title,
+                       [&](PrintCanvas &c) { PrintDescriptionPage(c, name, content.Description); }))
+            return false;
+        if (!PrintCardTable(portrait, title, RequirementCardStyle(true),
+                            CardRowsOf(content.Requirements), s.PrintHalvek))
+            return false;
+    }
+    if (s.PrintPhase3) {
+        if (!PrintCardTable(portrait, EstimateJobTitle(name, EstimatePart::Menaces),
+                            MenaceCardStyle(true), CardRowsOf(content.Menaces), s.PrintHalvek))
+            return false;
+    }
+    if (s.PrintPhase4) {
+        const SummaryValues values = SummaryValuesOf(content.Requirements, content.Menaces);
+        if (!printPage(portrait, EstimateJobTitle(name, EstimatePart::Category),
+                       [&](PrintCanvas &c) { PrintCategoryPage(c, name, values); }))
+            return false;
+    }
+    if (s.PrintPhase5) {
+        EstimateJobSink landscape(QPageLayout::Landscape);
+        const QString title = EstimateJobTitle(name, EstimatePart::Plan);
+        int next = 0;
+        do {
+            QPainter *painter = landscape.BeginJob(title);
+            if (!painter)
+                return false;
+            PrintCanvas canvas(*painter);
+            next = PrintPlanPage(canvas, content.Plan, next);
+            if (s.PrintHalvek)
+                PrintPlanCreditLine(canvas);
+            if (!landscape.EndJob())
+                return false;
+        } while (next < content.Plan.size());
+    }
+    if (s.PrintPhase6) {
+        const QString title = EstimateJobTitle(name, EstimatePart::Acquaintance);
+        const QStringList &persons = content.Risk.Persons;
+        int next = 0;
+        do {
+            if (!printPage(portrait, title, [&](PrintCanvas &c) {
+                    next = PrintAcquaintancePage(c, name, content.Risk.Measures, persons, next);
+                }))
+                return false;
+        } while (next < persons.size());
+    }
+    return true;
+}
+
+void PrintEstimateSubMenuClick(TVelmorMainForm *form)
+{
+    VelmorControl &s = vc();
+    VelmorEditor *editor = form->Editor;
+    QTreeWidgetItem *node = form->SelectedNode();
+    if (node && TVelmorMainForm::IsKind(node, nkEstimate) && node->parent()) {
+        const qint32 position = TreeNodeData(TVelmorMainForm::NodeData(node->parent())).number();
+        const qint32 estimate = TreeNodeData(TVelmorMainForm::NodeData(node)).number();
+        LoadPosition(s.ProjectFolder, position, form->CurrentPosition);
+        s.SourceFolder = EstimateFolder(s.ProjectFolder, position, estimate);
+        s.TargetFolder = s.SourceFolder;
+        const bool idle = s.EditorMode == emIdle;
+        // With an editor page open its content is printed as it stands.
+        if (idle) {
+            QString name;
+            LoadStandardName(s.SourceFolder, name);
+            editor->EditorStandardEdit()->setText(name);
+            editor->Description->ClearPage();
+            DescriptionData description;
+            LoadDescription(s.SourceFolder, description);
+            editor->Description->SetData(description);
+            RequirementRows requirements{RequirementRow()};
+            LoadRequirements(s.SourceFolder, requirements);
+            editor->Requirements->ClearPage();
+            editor->Requirements->SetRows(requirements);
+            MenaceRows menaces{MenaceRow()};
+            LoadMenaces(s.SourceFolder, menaces);
+            editor->Menaces->ClearPage();
+            editor->Menaces->SetRows(menaces);
+            PlanRows plan{PlanRow()};
+            LoadPlan(s.SourceFolder, plan);
+            editor->Plan->ClearPage();
+            editor->Plan->SetRows(plan);
+            RiskData risk;
+            LoadRisk(s.SourceFolder, risk);
+            editor->Acquaintance->ClearPage();
+            editor->Acquaintance->SetData(risk);
+        }
+
+        TVelmorPrintForm dialog(form);
+        if (dialog.exec() == mrOk) {
+            TVelmorAbortForm wait;
+            wait.AbortText->setText(
+                QStringLiteral("Trwa wydruk dokumentacji oceny ryzyka zawodowego."));
+            wait.show();
+            QApplication::processEvents();
+
+            // The sheet is read from the folder only into an idle editor: an open page may hold
+            // changes not yet saved, and those are what the user sees and prints. A folder
+            // without a sheet prints an empty one, never the sheet of an earlier assessment.
+            if (s.PrintPhase1A && idle)
+                editor->EditorRichEdit->LoadSheet(s.SourceFolder);
+            EstimatePrintContent content;
+            content.PositionName = editor->EditorStandardEdit()->text();
+            content.NodeText = node->text(0);
+            content.PreparationSheet = editor->EditorRichEdit->EditorRichEdit->document();
+            content.Description = editor->Description->Data();
+            content.Requirements = editor->Requirements->Rows();
+            content.Menaces = editor->Menaces->Rows();
+            content.Plan = editor->Plan->Rows();
+            content.Risk = editor->Acquaintance->Data();
+            const bool printed = PrintEstimate(content);
+            wait.hide();
+            if (!printed)
+                ShowWarning(QStringLiteral("Wydruk oceny nie powiódł się."),
+                            PrintEstimateHelpContext);
+        }
+    }
+    form->UpdateMainUi();
+    if (s.EditorMode != emIdle)
+        form->LockMainUi();
+    editor->UpdateOkButtons();
+}
+
+void InstallEstimatePrinting(TVelmorMainForm *form)
+{
+    QObject::connect(form->action(MainCommand::PrintEstimate), &QAction::triggered, form,
+                     [form] { PrintEstimateSubMenuClick(form); });
+}

@@ -1,0 +1,166 @@
+#include "PlanTables.h"
+
+#include "CardTables.h"
+
+namespace
+{
+
+void box(PrintCanvas &canvas, int x, int y, int width, int height, PrintColour fill = PrintWhite)
+{
+    PrintBox(canvas, x, y, width, height, PrintBlack, pmBlack, psSolid, canvas.SideThickness(),
+             canvas.TopThickness(), fill, bsSolid);
+}
+
+void text(PrintCanvas &canvas, int x, int y, int width, int height, int style, int fontHeight,
+          const QString &s, int hAlign = AlignCentre, int vAlign = AlignCentre,
+          PrintColour fill = PrintWhite)
+{
+    PrintText(canvas, x, y, width, height, PrintFontName, style, fontHeight, hAlign, vAlign, s,
+              fill);
+}
+
+void lines(PrintCanvas &canvas, int x, int y, int width, int fontHeight, int hAlign,
+           const QString &s, int step = 150)
+{
+    PrintTextLines(canvas, x, y, width, step, PrintFontName, fsRegular, fontHeight, hAlign, s, -1,
+                   PrintWhite);
+}
+
+void greyHead(PrintCanvas &canvas, int x, int y, int width, int height, int fontHeight,
+              const QString &s)
+{
+    box(canvas, x, y, width, height, PrintGrey);
+    text(canvas, x, y, width, height, fsBold, fontHeight, s, AlignCentre, AlignCentre, PrintGrey);
+}
+
+void greyText(PrintCanvas &canvas, int x, int y, int width, int height, int fontHeight,
+              const QString &s)
+{
+    text(canvas, x, y, width, height, fsBold, fontHeight, s, AlignCentre, AlignCentre, PrintGrey);
+}
+
+constexpr int PlanFontHeight = 140;
+
+struct PlanColumn {
+    int x;
+    int width;
+};
+constexpr PlanColumn PlanColumns[7] = {{50, 200},   {250, 4500},  {4750, 600}, {5350, 1200},
+                                       {6550, 600}, {7150, 2100}, {9250, 700}};
+
+void printPlanHeader(PrintCanvas &canvas)
+{
+    text(canvas, 0, 500, 10000, 800, fsBold, 300,
+         QStringLiteral("Plan działań korygujących i/lub zapobiegawczych"));
+    box(canvas, 50, 1400, 9900, 8500);
+    greyHead(canvas, 50, 1400, 200, 1000, 175, QStringLiteral("Lp."));
+    greyHead(canvas, 250, 1400, 4500, 1000, 175, QStringLiteral("Opis przedsięwzięcia (zadania)"));
+    greyHead(canvas, 4750, 1400, 2400, 400, 175, QStringLiteral("Realizacja zadania"));
+    greyHead(canvas, 7150, 1400, 2800, 400, 145, QStringLiteral("Przewidywane wyniki"));
+    const auto twoLineHead = [&](int x, int width, const char *top, const char *bottom) {
+        box(canvas, x, 1800, width, 600, PrintGrey);
+        greyText(canvas, x, 1900, width, 200, 145, QString::fromUtf8(top));
+        greyText(canvas, x, 2100, width, 200, 145, QString::fromUtf8(bottom));
+    };
+    twoLineHead(4750, 600, "Termin", "realizacji");
+    twoLineHead(5350, 1200, "Osoba", "odpowiedzialna");
+    twoLineHead(6550, 600, "Przewidywana", "kwota (zł)");
+    twoLineHead(7150, 2100, "Określenie rodzaju zagrożeń lub",
+                "uciążliwości mogących ulec likwidacji");
+    box(canvas, 9250, 1800, 700, 600, PrintGrey);
+    const char *persons[] = {"Liczba osób", "którym zostaną", "poprawione", "warunki pracy"};
+    for (int i = 0; i < 4; ++i)
+        greyText(canvas, 9250, 1800 + 150 * i, 700, 150, 125, QString::fromUtf8(persons[i]));
+    for (int c = 0; c < 7; ++c) {
+        const int fontHeight = c < 2 ? 175 : 145;
+        greyHead(canvas, PlanColumns[c].x, 2400, PlanColumns[c].width, 200, fontHeight,
+                 QString::number(c + 1));
+    }
+}
+
+} // namespace
+
+int PlanPrintRowHeight(PrintCanvas &canvas, const PlanRow &row)
+{
+    // The line counts of the plan page on screen (font 125, narrower task and wider hazards
+    // column) decide the height, but the texts print larger and at other widths: the row also
+    // grows to what the printed texts take, so no text runs into the row below.
+    const int counted =
+        qMax(CountTextLines(canvas, 3950, PrintFontName, fsRegular, 125, row.Task),
+             CountTextLines(canvas, 2650, PrintFontName, fsRegular, 125, row.Hazards));
+    const int printed =
+        qMax(CountTextLines(canvas, 4450, PrintFontName, fsRegular, PlanFontHeight, row.Task),
+             CountTextLines(canvas, 2050, PrintFontName, fsRegular, PlanFontHeight, row.Hazards));
+    return 150 * qMax(counted, printed);
+}
+
+int PrintPlanPage(PrintCanvas &canvas, const PlanRows &rows, int first)
+{
+    const PlanRows table = rows.isEmpty() ? PlanRows{PlanRow()} : rows;
+    printPlanHeader(canvas);
+    int y = PlanBodyTop;
+    int r = first;
+    for (; r < table.size(); ++r) {
+        const PlanRow &row = table.at(r);
+        const int h = PlanPrintRowHeight(canvas, row);
+        // Rows that do not fit go on the next page rather than off this one.
+        if (y + h > PlanBodyLimit && r > first)
+            break;
+        for (const PlanColumn &c : PlanColumns)
+            box(canvas, c.x, y, c.width, h);
+        text(canvas, 50, y, 200, 150, fsRegular, PlanFontHeight, row.Number);
+        lines(canvas, 275, y + 12, 4450, PlanFontHeight, AlignStart, row.Task);
+        lines(canvas, 4775, y + 12, 550, PlanFontHeight, AlignCentre, row.Deadline);
+        lines(canvas, 5375, y + 12, 1150, PlanFontHeight, AlignCentre, row.Responsible);
+        text(canvas, 6575, y, 550, 150, fsRegular, PlanFontHeight, row.Amount, AlignEnd);
+        lines(canvas, 7175, y + 12, 2050, PlanFontHeight, AlignStart, row.Hazards);
+        text(canvas, 9250, y, 700, 150, fsRegular, PlanFontHeight, row.Persons);
+        y += h;
+    }
+    return rows.isEmpty() ? int(rows.size()) : r;
+}
+
+void PrintPlanCreditLine(PrintCanvas &canvas)
+{
+    PrintText(canvas, 0, 9900, 10000, 100, PrintFontName, fsRegular, 90, AlignCentre, AlignCentre,
+              CreditLineText(), PrintWhite);
+}
+
+int PrintAcquaintancePage(PrintCanvas &canvas, const QString &positionName, const QString &measures,
+                          const QStringList &persons, int first)
+{
+    text(canvas, 500, 500, 9500, 300, fsBold, 200,
+         QStringLiteral("Zapoznanie pracowników z oceną ryzyka"));
+    text(canvas, 500, 800, 9500, 300, fsBold, 150,
+         QStringLiteral("Lista osób zapoznanych z wynikami oceny ryzyka zawodowego"));
+    box(canvas, 550, 1100, 9350, 8800);
+    box(canvas, 550, 1100, 4000, 8800);
+    greyHead(canvas, 550, 1100, 4000, 400, 125, QStringLiteral("Ocena ryzyka zawodowego"));
+    greyHead(canvas, 550, 1500, 4000, 400, 110, QStringLiteral("Zalecane środki profilaktyczne"));
+    text(canvas, 4550, 1100, 5350, 200, fsBold, 125, QStringLiteral("Stanowisko"));
+    text(canvas, 4550, 1300, 5350, 200, fsBold, 150, positionName);
+
+    box(canvas, 4550, 1500, 1800, 400, PrintGrey);
+    greyText(canvas, 4550, 1575, 1800, 125, 110, QStringLiteral("Imię i nazwisko"));
+    greyText(canvas, 4550, 1700, 1800, 125, 110, QStringLiteral("pracownika"));
+    box(canvas, 6350, 1500, 1800, 400, PrintGrey);
+    greyText(canvas, 6350, 1510, 1800, 125, 110, QStringLiteral("Podpis osoby zapoznającej"));
+    greyText(canvas, 6350, 1635, 1800, 125, 110, QStringLiteral("pracownika"));
+    greyText(canvas, 6350, 1760, 1800, 125, 110, QStringLiteral("z ryzykiem zawodowym"));
+    greyHead(canvas, 8150, 1500, 1750, 400, 110, QStringLiteral("Data i podpis pracownika"));
+
+    int next = qMax(0, first);
+    for (int slot = 0; slot < AcquaintanceSlots && next < persons.size(); ++slot, ++next) {
+        const int y = 1900 + 300 * slot;
+        box(canvas, 4550, y, 1800, 300);
+        box(canvas, 6350, y, 1800, 300);
+        box(canvas, 8150, y, 1750, 300);
+        // Family name on the first line (with its blank), first name on the second.
+        const QString &entry = persons.at(next);
+        const int blank = int(entry.indexOf(QLatin1Char(' ')));
+        text(canvas, 4550, y + 25, 1800, 125, fsBold, 125, entry.left(blank + 1));
+        text(canvas, 4550, y + 150, 1800, 125, fsBold, 125, entry.mid(blank + 1));
+    }
+    lines(canvas, 600, 1900, 3900, 100, AlignStart, measures, 120);
+    return next;
+}
