@@ -4,6 +4,7 @@
 #include "EditorRichEdit.h"
 #include "FolderFiles.h"
 #include "StoreNames.h"
+#include "VelmorAbortCode.h"
 #include "VelmorControlCode.h"
 #include "VelmorEditorCode.h"
 #include "VelmorMainCode.h"
@@ -34,26 +35,6 @@ namespace
 constexpr int PrintStandardHelpContext = 9400;
 
 const QString TitleStart = QStringLiteral("Szablon oceny ryzyka zawodowego na stanowisku ");
-
-// The small window that stands while the pages go to the printer.
-class PrintWaitWindow : public QWidget
-{
-public:
-    PrintWaitWindow()
-        : QWidget(velmorMainWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    {
-        setWindowTitle(QStringLiteral("Wydruk"));
-        setFixedSize(320, 70);
-        auto *layout = new QVBoxLayout(this);
-        AbortText = new QLabel(this);
-        AbortText->setAlignment(Qt::AlignCenter);
-        AbortText->setWordWrap(true);
-        layout->addWidget(AbortText);
-        if (QWidget *over = velmorMainWindow(); over && over->isVisible())
-            move(over->frameGeometry().center() - rect().center());
-    }
-    QLabel *AbortText;
-};
 
 } // namespace
 
@@ -189,7 +170,7 @@ void PrintStandardToolButtonClick(TVelmorMainForm *form)
 
         TVelmorPrintStandardForm dialog(form);
         if (dialog.exec() == mrOk) {
-            PrintWaitWindow wait;
+            TVelmorAbortForm wait;
             wait.AbortText->setText(
                 QStringLiteral("Trwa wydruk szablonu oceny ryzyka zawodowego."));
             wait.show();
