@@ -12,6 +12,7 @@
 #include "VelmorMessageBox.h"
 #include "VelmorPrinter.h"
 #include "VelmorProgramConfigCode.h"
+#include "VelmorPrintEstimateCode.h"
 #include "VelmorPrintStandardCode.h"
 #include "VelmorProjectCommands.h"
 #include "VelmorStatisticCode.h"
@@ -53,6 +54,7 @@ TVelmorMainForm::TVelmorMainForm(QWidget *parent) : QMainWindow(parent)
     ProjectCommands = new VelmorProjectCommands(this);
     Editor = new VelmorEditor(this);
     InstallTemplatePrinting(this);
+    InstallEstimatePrinting(this);
     InstallStatistics(this);
     statusBar()->setSizeGripEnabled(true);
 
