@@ -42,72 +42,28 @@ const QString TitleStart = QStringLiteral("Ocena ryzyka zawodowego na stanowisku
 } // namespace
 
 TVelmorPrintForm::TVelmorPrintForm(QWidget *parent)
-    : VelmorDialog(parent, QStringLiteral("Wydruk oceny ryzyka zawodowego na stanowisku pracy"),
-                   PrintEstimateHelpContext, 402, 185)
+    : VelmorPrintOptionsDialog(
+          parent, QStringLiteral("Wydruk oceny ryzyka zawodowego na stanowisku pracy"), 402, 185)
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(8, 6, 8, 8);
-    outer->setSpacing(4);
-
-    GroupBox1 = new QGroupBox(QStringLiteral(" Parametry wydruku "), this);
-    auto *group = new QVBoxLayout(GroupBox1);
-    group->setContentsMargins(8, 2, 8, 2);
-    group->setSpacing(0);
-    const auto check = [&](const char *caption) {
-        auto *box = new QCheckBox(QString::fromUtf8(caption), GroupBox1);
-        group->addWidget(box);
-        return box;
-    };
-    PrintPhase1CheckBox = check("Drukuj stronę tytułową");
-    PrintPhase1ACheckBox = check("Drukuj przygotowanie do oceny ");
-    PrintPhase2CheckBox =
-        check("Drukuj kartę pomiaru ryzyka zawodowego. Część I - Wymagania ogólne");
-    PrintPhase3CheckBox = check("Drukuj kartę pomiaru ryzyka zawodowego. Część II - Zagrożenia");
-    PrintPhase4CheckBox = check("Drukuj sumaryczną kategorię ryzyka zawodowego");
-    PrintPhase5CheckBox = check("Drukuj plan działań korygujących i/lub zapobiegawczych");
-    PrintPhase6CheckBox = check("Drukuj dokument zapoznania pracowników z oceną ryzyka");
-    outer->addWidget(GroupBox1);
-
-    const StandardButtons buttons =
-        makeStandardButtons(QStringLiteral("Rozpoczyna wydruk dokumentacji oceny ryzyka"),
-                            QStringLiteral("Rezygnuje z wydruku dokumentacji oceny ryzyka"));
-    HelpButton = buttons.help;
-    OkButton = buttons.ok;
-    CancelButton = buttons.cancel;
-    connect(OkButton, &QPushButton::clicked, this, &TVelmorPrintForm::OkButtonClick);
-    outer->addLayout(buttons.row);
-    spreadHelpContext();
-}
-
-void TVelmorPrintForm::showEvent(QShowEvent *event)
-{
-    FormShow();
-    VelmorDialog::showEvent(event);
-}
-
-void TVelmorPrintForm::FormShow()
-{
-    const VelmorControl &s = vc();
-    PrintPhase1CheckBox->setChecked(s.PrintPhase1);
-    PrintPhase1ACheckBox->setChecked(s.PrintPhase1A);
-    PrintPhase2CheckBox->setChecked(s.PrintPhase2);
-    PrintPhase3CheckBox->setChecked(s.PrintPhase3);
-    PrintPhase4CheckBox->setChecked(s.PrintPhase4);
-    PrintPhase5CheckBox->setChecked(s.PrintPhase5);
-    PrintPhase6CheckBox->setChecked(s.PrintPhase6);
-}
-
-void TVelmorPrintForm::OkButtonClick()
-{
-    VelmorControl &s = vc();
-    s.PrintPhase1 = PrintPhase1CheckBox->isChecked();
-    s.PrintPhase1A = PrintPhase1ACheckBox->isChecked();
-    s.PrintPhase2 = PrintPhase2CheckBox->isChecked();
-    s.PrintPhase3 = PrintPhase3CheckBox->isChecked();
-    s.PrintPhase4 = PrintPhase4CheckBox->isChecked();
-    s.PrintPhase5 = PrintPhase5CheckBox->isChecked();
-    s.PrintPhase6 = PrintPhase6CheckBox->isChecked();
-    done(mrOk);
+    PrintPhase1CheckBox =
+        addOption(QStringLiteral("Drukuj stronę tytułową"), &VelmorControl::PrintPhase1);
+    PrintPhase1ACheckBox =
+        addOption(QStringLiteral("Drukuj przygotowanie do oceny "), &VelmorControl::PrintPhase1A);
+    PrintPhase2CheckBox = addOption(
+        QStringLiteral("Drukuj kartę pomiaru ryzyka zawodowego. Część I - Wymagania ogólne"),
+        &VelmorControl::PrintPhase2);
+    PrintPhase3CheckBox =
+        addOption(QStringLiteral("Drukuj kartę pomiaru ryzyka zawodowego. Część II - Zagrożenia"),
+                  &VelmorControl::PrintPhase3);
+    PrintPhase4CheckBox = addOption(QStringLiteral("Drukuj sumaryczną kategorię ryzyka zawodowego"),
+                                    &VelmorControl::PrintPhase4);
+    PrintPhase5CheckBox =
+        addOption(QStringLiteral("Drukuj plan działań korygujących i/lub zapobiegawczych"),
+                  &VelmorControl::PrintPhase5);
+    PrintPhase6CheckBox =
+        addOption(QStringLiteral("Drukuj dokument zapoznania pracowników z oceną ryzyka"),
+                  &VelmorControl::PrintPhase6);
+    finishLayout();
 }
 
 QString EstimateJobTitle(const QString &positionName, EstimatePart part)

@@ -3,7 +3,7 @@
 #include "CardTables.h"
 #include "EstimatePages.h"
 #include "FolderFiles.h"
-#include "VelmorDialog.h"
+#include "VelmorPrintOptions.h"
 
 #include <QPageLayout>
 #include <QString>
@@ -18,13 +18,12 @@ class TVelmorMainForm;
 
 // "Wydruk oceny ryzyka zawodowego na stanowisku pracy": which of the seven parts of the
 // assessment documentation to print. Ok stores the choice in PrintPhase1 .. PrintPhase6.
-class TVelmorPrintForm : public VelmorDialog
+class TVelmorPrintForm : public VelmorPrintOptionsDialog
 {
     Q_OBJECT
 public:
     explicit TVelmorPrintForm(QWidget *parent = nullptr);
 
-    QGroupBox *GroupBox1;
     QCheckBox *PrintPhase1CheckBox;
     QCheckBox *PrintPhase1ACheckBox;
     QCheckBox *PrintPhase2CheckBox;
@@ -32,16 +31,6 @@ public:
     QCheckBox *PrintPhase4CheckBox;
     QCheckBox *PrintPhase5CheckBox;
     QCheckBox *PrintPhase6CheckBox;
-    QPushButton *HelpButton;
-    QPushButton *OkButton;
-    QPushButton *CancelButton;
-
-public slots:
-    void FormShow();
-    void OkButtonClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 // What the assessment printout prints: the editor pages' values and the assessment node's text.

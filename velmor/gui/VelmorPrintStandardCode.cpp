@@ -39,60 +39,17 @@ const QString TitleStart = QStringLiteral("Szablon oceny ryzyka zawodowego na st
 } // namespace
 
 TVelmorPrintStandardForm::TVelmorPrintStandardForm(QWidget *parent)
-    : VelmorDialog(parent, QStringLiteral("Wydruk szablonu"), PrintStandardHelpContext, 402, 122)
+    : VelmorPrintOptionsDialog(parent, QStringLiteral("Wydruk szablonu"), 402, 122)
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(8, 6, 8, 8);
-    outer->setSpacing(4);
-
-    GroupBox1 = new QGroupBox(QStringLiteral(" Parametry wydruku "), this);
-    auto *group = new QVBoxLayout(GroupBox1);
-    group->setContentsMargins(8, 2, 8, 2);
-    group->setSpacing(0);
-    StandardPhase1ACheckBox =
-        new QCheckBox(QStringLiteral("Drukuj przygotowanie do oceny "), GroupBox1);
-    StandardPhase2CheckBox = new QCheckBox(
+    StandardPhase1ACheckBox = addOption(QStringLiteral("Drukuj przygotowanie do oceny "),
+                                        &VelmorControl::StandardPhase1A);
+    StandardPhase2CheckBox = addOption(
         QStringLiteral("Drukuj kartę pomiaru ryzyka zawodowego. Część I - Wymagania ogólne"),
-        GroupBox1);
-    StandardPhase3CheckBox = new QCheckBox(
-        QStringLiteral("Drukuj kartę pomiaru ryzyka zawodowego. Część II - Zagrożenia"), GroupBox1);
-    group->addWidget(StandardPhase1ACheckBox);
-    group->addWidget(StandardPhase2CheckBox);
-    group->addWidget(StandardPhase3CheckBox);
-    outer->addWidget(GroupBox1);
-
-    const StandardButtons buttons =
-        makeStandardButtons(QStringLiteral("Rozpoczyna wydruk dokumentacji oceny ryzyka"),
-                            QStringLiteral("Rezygnuje z wydruku dokumentacji oceny ryzyka"));
-    HelpButton = buttons.help;
-    OkButton = buttons.ok;
-    CancelButton = buttons.cancel;
-    connect(OkButton, &QPushButton::clicked, this, &TVelmorPrintStandardForm::OkButtonClick);
-    outer->addLayout(buttons.row);
-    spreadHelpContext();
-}
-
-void TVelmorPrintStandardForm::showEvent(QShowEvent *event)
-{
-    FormShow();
-    VelmorDialog::showEvent(event);
-}
-
-void TVelmorPrintStandardForm::FormShow()
-{
-    const VelmorControl &s = vc();
-    StandardPhase1ACheckBox->setChecked(s.StandardPhase1A);
-    StandardPhase2CheckBox->setChecked(s.StandardPhase2);
-    StandardPhase3CheckBox->setChecked(s.StandardPhase3);
-}
-
-void TVelmorPrintStandardForm::OkButtonClick()
-{
-    VelmorControl &s = vc();
-    s.StandardPhase1A = StandardPhase1ACheckBox->isChecked();
-    s.StandardPhase2 = StandardPhase2CheckBox->isChecked();
-    s.StandardPhase3 = StandardPhase3CheckBox->isChecked();
-    done(mrOk);
+        &VelmorControl::StandardPhase2);
+    StandardPhase3CheckBox =
+        addOption(QStringLiteral("Drukuj kartę pomiaru ryzyka zawodowego. Część II - Zagrożenia"),
+                  &VelmorControl::StandardPhase3);
+    finishLayout();
 }
 
 QString TemplateSheetTitle(const QString &standardName)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FolderRows.h"
-#include "VelmorDialog.h"
+#include "VelmorPrintOptions.h"
 
 #include <QString>
 
@@ -13,26 +13,15 @@ class TVelmorMainForm;
 
 // "Wydruk szablonu": which parts of the template the printout prints. Ok stores the choice in
 // StandardPhase1A, StandardPhase2 and StandardPhase3 for the next printout.
-class TVelmorPrintStandardForm : public VelmorDialog
+class TVelmorPrintStandardForm : public VelmorPrintOptionsDialog
 {
     Q_OBJECT
 public:
     explicit TVelmorPrintStandardForm(QWidget *parent = nullptr);
 
-    QGroupBox *GroupBox1;
     QCheckBox *StandardPhase1ACheckBox;
     QCheckBox *StandardPhase2CheckBox;
     QCheckBox *StandardPhase3CheckBox;
-    QPushButton *HelpButton;
-    QPushButton *OkButton;
-    QPushButton *CancelButton;
-
-public slots:
-    void FormShow();
-    void OkButtonClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 // What the template printout prints: the template's name, sheet and cards as the editor holds
