@@ -95,46 +95,11 @@ QString EstimateJobTitle(const QString &positionName, EstimatePart part)
     return TitleStart + positionName + QString::fromUtf8(suffix);
 }
 
-EstimateJobSink::EstimateJobSink(QPageLayout::Orientation orientation) : orientation(orientation) {}
-
-EstimateJobSink::~EstimateJobSink()
-{
-    if (painter && painter->isActive())
-        painter->end();
-}
-
-QPainter *EstimateJobSink::BeginJob(const QString &title)
-{
-    if (painter && painter->isActive())
-        painter->end();
-    QPrinter &printer = VelmorPrinter::Printer();
-    printer.setPageOrientation(orientation);
-    if (!VelmorPrinter::BeginJob(title))
-        return nullptr;
-    painter = std::make_unique<QPainter>();
-    if (!painter->begin(&printer)) {
-        painter.reset();
-        return nullptr;
-    }
-    // Lets the wait window repaint between the pages.
-    QApplication::processEvents();
-    return painter.get();
-}
-
-bool EstimateJobSink::EndJob()
-{
-    if (!painter)
-        return false;
-    const bool ok = painter->end();
-    painter.reset();
-    return ok;
-}
-
 namespace
 {
 
 // One page as a job of its own, with the credit line at its foot when PrintHalvek is on.
-template <typename Draw> bool printPage(EstimateJobSink &sink, const QString &title, Draw draw)
+template <typename Draw> bool printPage(PrinterJobSink &sink, const QString &title, Draw draw)
 {
     QPainter *painter = sink.BeginJob(title);
     if (!painter)
@@ -152,7 +117,7 @@ bool PrintEstimate(const EstimatePrintContent &content)
 {
     const VelmorControl &s = vc();
     const QString &name = content.PositionName;
-    EstimateJobSink portrait;
+    PrinterJobSink portrait;
     if (s.PrintPhase1) {
         const TitlePageDates dates = TitlePageDatesOf(content.NodeText);
         if (!printPage(portrait, EstimateJobTitle(name, EstimatePart::Title),
@@ -188,7 +153,7 @@ bool PrintEstimate(const EstimatePrintContent &content)
             return false;
     }
     if (s.PrintPhase5) {
-        EstimateJobSink landscape(QPageLayout::Landscape);
+        PrinterJobSink landscape(QPageLayout::Landscape);
         const QString title = EstimateJobTitle(name, EstimatePart::Plan);
         int next = 0;
         do {

@@ -49,21 +49,6 @@ struct EstimatePrintContent {
 enum class EstimatePart { Title, Preparation, Requirements, Menaces, Category, Plan, Acquaintance };
 QString EstimateJobTitle(const QString &positionName, EstimatePart part);
 
-// The print jobs of the assessment printout on the program's printer, in a given orientation.
-class EstimateJobSink : public PrintJobSink
-{
-public:
-    explicit EstimateJobSink(QPageLayout::Orientation orientation = QPageLayout::Portrait);
-    ~EstimateJobSink() override;
-
-    QPainter *BeginJob(const QString &title) override;
-    bool EndJob() override;
-
-private:
-    QPageLayout::Orientation orientation;
-    std::unique_ptr<QPainter> painter;
-};
-
 // Prints the parts whose PrintPhase switches are on, in the fixed order, each page a print job
 // of its own (the preparation sheet one job for all its pages). False when a job could not be
 // started or written; the parts after it are not printed.

@@ -1,5 +1,7 @@
 #include "VelmorPrinter.h"
 
+#include <QApplication>
+
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFileInfo>
@@ -95,7 +97,7 @@ bool PrintRichText(const QString &title, const QTextDocument &document)
 
 } // namespace VelmorPrinter
 
-PrinterJobSink::PrinterJobSink() = default;
+PrinterJobSink::PrinterJobSink(QPageLayout::Orientation orientation) : orientation(orientation) {}
 
 PrinterJobSink::~PrinterJobSink()
 {
@@ -108,7 +110,7 @@ QPainter *PrinterJobSink::BeginJob(const QString &title)
     if (painter && painter->isActive())
         painter->end();
     QPrinter &printer = VelmorPrinter::Printer();
-    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageOrientation(orientation);
     if (!VelmorPrinter::BeginJob(title))
         return nullptr;
     painter = std::make_unique<QPainter>();
@@ -116,6 +118,7 @@ QPainter *PrinterJobSink::BeginJob(const QString &title)
         painter.reset();
         return nullptr;
     }
+    QApplication::processEvents();
     return painter.get();
 }
 

@@ -2,6 +2,7 @@
 
 #include "CardTables.h"
 
+#include <QPageLayout>
 #include <QString>
 
 #include <memory>
@@ -33,16 +34,18 @@ bool PrintRichText(const QString &title, const QTextDocument &document);
 
 } // namespace VelmorPrinter
 
-// The print jobs of a table printout on the program's printer, each in portrait orientation.
+// The print jobs of a table printout on the program's printer, each in the given orientation.
+// Pending window messages are handled as each job starts, so a wait window keeps repainting.
 class PrinterJobSink : public PrintJobSink
 {
 public:
-    PrinterJobSink();
+    explicit PrinterJobSink(QPageLayout::Orientation orientation = QPageLayout::Portrait);
     ~PrinterJobSink() override;
 
     QPainter *BeginJob(const QString &title) override;
     bool EndJob() override;
 
 private:
+    QPageLayout::Orientation orientation;
     std::unique_ptr<QPainter> painter;
 };
