@@ -53,10 +53,6 @@ VelmorNameDialog::VelmorNameDialog(QWidget *parent, const QString &caption, int 
                                    int width, int height)
     : VelmorDialog(parent, caption, helpContext, width, height)
 {
-    // The fixed places were laid out for an 8 point font; a larger one crowds the labels.
-    QFont small = font();
-    small.setPointSize(8);
-    setFont(small);
 }
 
 QLabel *VelmorNameDialog::placeLabel(const QString &text, int x, int y)

@@ -16,11 +16,11 @@ VelmorPrintOptionsDialog::VelmorPrintOptionsDialog(QWidget *parent, const QStrin
     : VelmorDialog(parent, caption, PrintOptionsHelpContext, width, height)
 {
     outer = new QVBoxLayout(this);
-    outer->setContentsMargins(8, 6, 8, 8);
+    outer->setContentsMargins(6, 6, 6, 8);
     outer->setSpacing(4);
     GroupBox1 = new QGroupBox(QStringLiteral(" Parametry wydruku "), this);
     group = new QVBoxLayout(GroupBox1);
-    group->setContentsMargins(8, 2, 8, 2);
+    group->setContentsMargins(4, 2, 2, 2);
     group->setSpacing(0);
     outer->addWidget(GroupBox1);
 }
