@@ -571,3 +571,32 @@ void VelmorEditor::TableTick()
 {
     Table->TableTimerTimer(&form->TableTimer);
 }
+
+void VelmorEditor::LoadPagesFromFolder(const QString &folder, bool assessment)
+{
+    QString name;
+    LoadStandardName(folder, name);
+    EditorStandardEdit()->setText(name);
+    Description->ClearPage();
+    DescriptionData description;
+    LoadDescription(folder, description);
+    Description->SetData(description);
+    RequirementRows requirements{RequirementRow()};
+    LoadRequirements(folder, requirements);
+    Requirements->ClearPage();
+    Requirements->SetRows(requirements);
+    MenaceRows menaces{MenaceRow()};
+    LoadMenaces(folder, menaces);
+    Menaces->ClearPage();
+    Menaces->SetRows(menaces);
+    if (!assessment)
+        return;
+    PlanRows plan{PlanRow()};
+    LoadPlan(folder, plan);
+    Plan->ClearPage();
+    Plan->SetRows(plan);
+    RiskData risk;
+    LoadRisk(folder, risk);
+    Acquaintance->ClearPage();
+    Acquaintance->SetData(risk);
+}

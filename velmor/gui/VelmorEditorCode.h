@@ -47,6 +47,11 @@ public:
 
     explicit VelmorEditor(TVelmorMainForm *form);
 
+    // Fills the name edit and the description, card and (for an assessment) plan and
+    // acquaintance pages from a folder's files, as the printouts need them; the pages' modes
+    // are left alone.
+    void LoadPagesFromFolder(const QString &folder, bool assessment);
+
     // Opens the editor in a mode with SourceFolder and TargetFolder already set. The commands
     // that make a new template or assessment first name what they created (SetCreatedItem), so
     // that Cancel removes exactly that again.

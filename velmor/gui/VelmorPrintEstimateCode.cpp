@@ -195,31 +195,8 @@ void PrintEstimateSubMenuClick(TVelmorMainForm *form)
         s.TargetFolder = s.SourceFolder;
         const bool idle = s.EditorMode == emIdle;
         // With an editor page open its content is printed as it stands.
-        if (idle) {
-            QString name;
-            LoadStandardName(s.SourceFolder, name);
-            editor->EditorStandardEdit()->setText(name);
-            editor->Description->ClearPage();
-            DescriptionData description;
-            LoadDescription(s.SourceFolder, description);
-            editor->Description->SetData(description);
-            RequirementRows requirements{RequirementRow()};
-            LoadRequirements(s.SourceFolder, requirements);
-            editor->Requirements->ClearPage();
-            editor->Requirements->SetRows(requirements);
-            MenaceRows menaces{MenaceRow()};
-            LoadMenaces(s.SourceFolder, menaces);
-            editor->Menaces->ClearPage();
-            editor->Menaces->SetRows(menaces);
-            PlanRows plan{PlanRow()};
-            LoadPlan(s.SourceFolder, plan);
-            editor->Plan->ClearPage();
-            editor->Plan->SetRows(plan);
-            RiskData risk;
-            LoadRisk(s.SourceFolder, risk);
-            editor->Acquaintance->ClearPage();
-            editor->Acquaintance->SetData(risk);
-        }
+        if (idle)
+            editor->LoadPagesFromFolder(s.SourceFolder, true);
 
         TVelmorPrintForm dialog(form);
         if (dialog.exec() == mrOk) {

@@ -107,23 +107,8 @@ void PrintStandardToolButtonClick(TVelmorMainForm *form)
         // With an editor page open its content is printed as it stands; only an idle editor
         // is loaded with the template (a template folder holds no plan and no acquaintance
         // list, so those pages have nothing to take).
-        if (idle) {
-            QString name;
-            LoadStandardName(s.SourceFolder, name);
-            editor->EditorStandardEdit()->setText(name);
-            editor->Description->ClearPage();
-            DescriptionData description;
-            LoadDescription(s.SourceFolder, description);
-            editor->Description->SetData(description);
-            RequirementRows requirements{RequirementRow()};
-            LoadRequirements(s.SourceFolder, requirements);
-            editor->Requirements->ClearPage();
-            editor->Requirements->SetRows(requirements);
-            MenaceRows menaces{MenaceRow()};
-            LoadMenaces(s.SourceFolder, menaces);
-            editor->Menaces->ClearPage();
-            editor->Menaces->SetRows(menaces);
-        }
+        if (idle)
+            editor->LoadPagesFromFolder(s.SourceFolder, false);
 
         TVelmorPrintStandardForm dialog(form);
         if (dialog.exec() == mrOk) {
