@@ -205,6 +205,8 @@ bool FtpSession::perform(const QByteArray &url, Transfer &transfer)
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(m_timeouts.responseSeconds));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, long(m_timeouts.lowSpeedBytes));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(m_timeouts.lowSpeedSeconds));
+    if (m_timeouts.totalMs > 0)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(m_timeouts.totalMs));
     curl_easy_setopt(curl, CURLOPT_NOBODY, transfer.noBody ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_FILETIME, transfer.fileTime ? 1L : 0L);
     if (transfer.download) {

@@ -22,6 +22,7 @@ public:
         int responseSeconds = 30; // to wait for a reply to a command
         int lowSpeedBytes = 1;    // a transfer slower than this ...
         int lowSpeedSeconds = 30; // ... for this long is given up
+        int totalMs = 0;          // each step as a whole, when not 0
     };
     static Timeouts defaultTimeouts();
     static void setDefaultTimeouts(const Timeouts &timeouts);
