@@ -1,14 +1,21 @@
 # The two commands of the README. Both set the machine up first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# ccache, where the machine has it, makes rebuilds in fresh build folders cheap; it is optional.
+LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 .PHONY: run test setup build
 
 setup:
 	@scripts/setup
 
+# Configure only when the build folder has no configuration yet; the build itself re-runs
+# CMake when a CMakeLists.txt or a globbed folder changed.
+$(BUILD)/CMakeCache.txt:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) >/dev/null
+
 build: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(MAKE) --no-print-directory $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build

@@ -1,4 +1,5 @@
 #include "VelmorDuplicateCode.h"
+#include "VelmorFont.h"
 #include "VelmorMainCode.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmor"));
     QApplication::setOrganizationName(QStringLiteral("Tembrik"));
+    ApplyVelmorFont();
 
     InstanceGuard guard;
     const bool first = guard.CheckSingleInstance();

@@ -1,5 +1,6 @@
 #include "NeroltLook.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHash>
 #include <QImage>
@@ -13,17 +14,24 @@ namespace NeroltLook
 
 QFont windowFont()
 {
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font(QString::fromLatin1(FontFamily));
+    font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     return font;
 }
 
 QFont linkFont()
 {
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font(QString::fromLatin1(FontFamily));
+    font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(13);
     font.setBold(true);
     return font;
+}
+
+void applyApplicationFont()
+{
+    QApplication::setFont(windowFont());
 }
 
 namespace

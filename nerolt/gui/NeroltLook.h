@@ -24,10 +24,16 @@ inline constexpr int JobWidth = 314, JobHeight = 98;
 inline constexpr int LargeWidth = 474, LargeHeight = 288;
 inline constexpr int OrderWidth = 474, OrderHeight = 454;
 
-// Tahoma 8 points (11 pixels), and the link captions' Tahoma 10 points bold (13 pixels); in
-// pixels, so the windows do not grow with the system font size.
+// The windows were laid out for Tahoma; Liberation Sans, installed by the set-up, stands in
+// for it everywhere, so no window depends on the machine's default fonts.
+inline constexpr const char *FontFamily = "Liberation Sans";
+
+// 8 points (11 pixels), and the link captions' 10 points bold (13 pixels); in pixels, so the
+// windows do not grow with the system font size.
 QFont windowFont();
 QFont linkFont();
+// Makes windowFont the application font; called once at start, before any window.
+void applyApplicationFont();
 
 // A picture by its resource name: "Logo" (48 x 48), and the 24 x 24 link pictures
 // "CancelColor", "CancelGray", "NoteColor", "NoteGray", "EditColor", "EditGray",

@@ -1,4 +1,5 @@
 #include "VelmorDialog.h"
+#include "VelmorFont.h"
 
 #include "VelmorHelp.h"
 
@@ -31,12 +32,8 @@ VelmorDialog::VelmorDialog(QWidget *parent, const QString &caption, int helpCont
                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(caption);
-    // The fixed sizes were laid out for an 8 point font; a larger one crowds and cuts the texts.
-    // Liberation Sans has the metrics of the Windows sans-serif faces the sizes were made for.
-    QFont small = font();
-    small.setFamilies({QStringLiteral("Liberation Sans"), small.family()});
-    small.setPointSize(8);
-    setFont(small);
+    // The fixed sizes were laid out for this font; a wider one crowds and cuts the texts.
+    setFont(VelmorWindowFont());
     setFixedSize(width, height);
     setModal(true);
     setHelpContext(helpContext);

@@ -1,0 +1,15 @@
+#include "VelmorFont.h"
+
+#include <QApplication>
+
+QFont VelmorWindowFont()
+{
+    QFont font(QString::fromLatin1(VelmorFontFamily), VelmorFontPointSize);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+void ApplyVelmorFont()
+{
+    QApplication::setFont(VelmorWindowFont());
+}
