@@ -23,3 +23,8 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# Builds the fuzz targets of tests/fuzz with clang and runs each for FUZZ_SECONDS (default 60).
+.PHONY: fuzz
+fuzz:
+	@scripts/fuzz

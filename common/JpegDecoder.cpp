@@ -11,9 +11,6 @@
 namespace
 {
 
-// A progressive picture can hold any number of scans, each of which costs a pass over the
-// coefficients; real pictures have a dozen or so.
-constexpr int MaxScans = 1000;
 // What libjpeg may allocate besides the image itself (coefficient buffers of progressive pictures).
 constexpr long MaxDecoderMemory = 1024L * 1024L * 1024L;
 
@@ -59,14 +56,15 @@ void outputMessage(j_common_ptr) {}
 void progressMonitor(j_common_ptr cinfo)
 {
     if (cinfo->is_decompressor &&
-        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > MaxScans)
+        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > Jpeg::MaxScans)
         failWith(cinfo, "too many scans");
 }
 
-bool sizeAllowed(JDIMENSION width, JDIMENSION height, QString *error)
+bool sizeAllowed(JDIMENSION width, JDIMENSION height, qint64 maxPixels, QString *error)
 {
     if (width == 0 || height == 0 || width > JDIMENSION(Jpeg::MaxSide) ||
-        height > JDIMENSION(Jpeg::MaxSide) || qint64(width) * qint64(height) > Jpeg::MaxPixels) {
+        height > JDIMENSION(Jpeg::MaxSide) ||
+        qint64(width) * qint64(height) > qMin(maxPixels, Jpeg::MaxPixels)) {
         if (error)
             *error = QStringLiteral("picture too large: %1 x %2").arg(width).arg(height);
         return false;
@@ -92,7 +90,8 @@ void convertCmykRow(uchar *row, JDIMENSION width, bool inverted)
 }
 
 // Runs libjpeg over the data; with decodePixels false only the header is read.
-bool run(Decoder *d, const QByteArray &data, bool decodePixels, QSize *size, QString *error)
+bool run(Decoder *d, const QByteArray &data, bool decodePixels, qint64 maxPixels, QSize *size,
+         QString *error, bool *tooLarge)
 {
     d->cinfo.err = jpeg_std_error(&d->err.pub);
     d->err.pub.error_exit = errorExit;
@@ -118,8 +117,11 @@ bool run(Decoder *d, const QByteArray &data, bool decodePixels, QSize *size, QSt
             QSize(int(qMin<JDIMENSION>(width, INT_MAX)), int(qMin<JDIMENSION>(height, INT_MAX)));
     if (!decodePixels)
         return true;
-    if (!sizeAllowed(width, height, error))
+    if (!sizeAllowed(width, height, maxPixels, error)) {
+        if (tooLarge)
+            *tooLarge = true;
         return false;
+    }
 
     const bool cmyk =
         d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK;
@@ -168,18 +170,20 @@ bool readSize(const QByteArray &data, QSize *size, QString *error)
         return false;
     }
     auto decoder = std::make_unique<Decoder>();
-    return run(decoder.get(), data, false, size, error);
+    return run(decoder.get(), data, false, MaxPixels, size, error, nullptr);
 }
 
-QImage decode(const QByteArray &data, QString *error)
+QImage decode(const QByteArray &data, QString *error, qint64 maxPixels, bool *tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     if (data.isEmpty()) {
         if (error)
             *error = QStringLiteral("no picture data");
         return QImage();
     }
     auto decoder = std::make_unique<Decoder>();
-    if (!run(decoder.get(), data, true, nullptr, error))
+    if (!run(decoder.get(), data, true, maxPixels, nullptr, error, tooLarge))
         return QImage();
     return std::move(decoder->image);
 }

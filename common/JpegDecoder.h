@@ -20,9 +20,15 @@ bool looksLikeJpeg(const QByteArray &data);
 // The picture's size as its header states it; false (with a reason) for a damaged header.
 bool readSize(const QByteArray &data, QSize *size, QString *error = nullptr);
 
+// A progressive picture with more scans than this is refused: each scan is another pass over
+// the whole picture, and real pictures have a dozen or so.
+constexpr int MaxScans = 64;
+
 // The decoded picture, or a null image (with a reason) when the data cannot be decoded or the
-// picture is larger than MaxSide x MaxSide or MaxPixels. Data that ends early gives the part
-// that could be decoded.
-QImage decode(const QByteArray &data, QString *error = nullptr);
+// picture is larger than MaxSide x MaxSide or maxPixels (at most MaxPixels); the stated size is
+// checked before any pixel is decoded, and *tooLarge tells that this was the reason. Data that
+// ends early gives the part that could be decoded.
+QImage decode(const QByteArray &data, QString *error = nullptr, qint64 maxPixels = MaxPixels,
+              bool *tooLarge = nullptr);
 
 } // namespace Jpeg

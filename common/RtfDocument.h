@@ -28,5 +28,10 @@ bool readRichText(const QByteArray &data, QTextDocument *document, QString *erro
 // file cannot be read or is damaged; a damaged file leaves in the document what could be read.
 bool loadRichTextFile(const QString &path, QTextDocument *document, QString *error = nullptr);
 
-// Writes the document as rich text, whole or not at all.
+// True when the document is within what the reader accepts (paragraphs, characters, picture
+// pixels); otherwise false with a reason.
+bool richTextWithinLimits(const QTextDocument *document, QString *error = nullptr);
+
+// Writes the document as rich text, whole or not at all. A document beyond the reader's limits,
+// or one whose rich text would be larger than MaxRichTextFileSize, is not written.
 bool saveRichTextFile(const QString &path, const QTextDocument *document, QString *error = nullptr);

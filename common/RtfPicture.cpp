@@ -39,17 +39,22 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
-bool sizeAllowed(qint64 width, qint64 height, QString *error)
+bool sizeAllowed(qint64 width, qint64 height, qint64 maxPixels, QString *error, bool *tooLarge)
 {
-    if (width <= 0 || height <= 0 || width > RtfPicture::MaxSide || height > RtfPicture::MaxSide ||
-        width * height > RtfPicture::MaxPixels)
-        return fail(error,
-                    QStringLiteral("picture too large or empty: %1 x %2").arg(width).arg(height));
+    if (width <= 0 || height <= 0)
+        return fail(error, QStringLiteral("empty picture: %1 x %2").arg(width).arg(height));
+    if (width > RtfPicture::MaxSide || height > RtfPicture::MaxSide ||
+        width * height > qMin(maxPixels, RtfPicture::MaxPixels)) {
+        if (tooLarge)
+            *tooLarge = true;
+        return fail(error, QStringLiteral("picture too large: %1 x %2").arg(width).arg(height));
+    }
     return true;
 }
 
 // Reads with one of Qt's own image readers, the size checked from the header first.
-QImage readWithQt(const QByteArray &data, const char *format, QString *error)
+QImage readWithQt(const QByteArray &data, const char *format, QString *error,
+                  qint64 maxPixels = RtfPicture::MaxPixels, bool *tooLarge = nullptr)
 {
     QBuffer buffer;
     buffer.setData(data);
@@ -60,7 +65,7 @@ QImage readWithQt(const QByteArray &data, const char *format, QString *error)
         fail(error, reader.errorString());
         return QImage();
     }
-    if (!sizeAllowed(size.width(), size.height(), error))
+    if (!sizeAllowed(size.width(), size.height(), maxPixels, error, tooLarge))
         return QImage();
     QImage image;
     if (!reader.read(&image)) {
@@ -71,11 +76,12 @@ QImage readWithQt(const QByteArray &data, const char *format, QString *error)
 }
 
 // The device-independent bitmap at the given place inside a metafile record; null when none.
-QImage dibInRecord(const QByteArray &file, qsizetype offset, qsizetype end)
+QImage dibInRecord(const QByteArray &file, qsizetype offset, qsizetype end, qint64 maxPixels,
+                   bool *tooLarge)
 {
     if (offset < 0 || offset >= end || end > file.size())
         return QImage();
-    return RtfPicture::decodeDib(file.mid(offset, end - offset));
+    return RtfPicture::decodeDib(file.mid(offset, end - offset), nullptr, maxPixels, tooLarge);
 }
 
 QUrl jpegUrl(const QString &name)
@@ -88,19 +94,22 @@ QUrl jpegUrl(const QString &name)
 namespace RtfPicture
 {
 
-QImage decode(Format format, const QByteArray &data, QString *error)
+QImage decode(Format format, const QByteArray &data, QString *error, qint64 maxPixels,
+              bool *tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     switch (format) {
     case Format::Jpeg:
-        return Jpeg::decode(data, error);
+        return Jpeg::decode(data, error, maxPixels, tooLarge);
     case Format::Png:
-        return readWithQt(data, "PNG", error);
+        return readWithQt(data, "PNG", error, maxPixels, tooLarge);
     case Format::Dib:
-        return decodeDib(data, error);
+        return decodeDib(data, error, maxPixels, tooLarge);
     case Format::WindowsMetafile:
-        return decodeWindowsMetafile(data, error);
+        return decodeWindowsMetafile(data, error, maxPixels, tooLarge);
     case Format::EnhancedMetafile:
-        return decodeEnhancedMetafile(data, error);
+        return decodeEnhancedMetafile(data, error, maxPixels, tooLarge);
     case Format::Unknown:
         break;
     }
@@ -108,7 +117,7 @@ QImage decode(Format format, const QByteArray &data, QString *error)
     return QImage();
 }
 
-QImage decodeDib(const QByteArray &dib, QString *error)
+QImage decodeDib(const QByteArray &dib, QString *error, qint64 maxPixels, bool *tooLarge)
 {
     if (dib.size() < 12) {
         fail(error, QStringLiteral("bitmap header truncated"));
@@ -136,7 +145,7 @@ QImage decodeDib(const QByteArray &dib, QString *error)
         fail(error, QStringLiteral("unknown bitmap header"));
         return QImage();
     }
-    if (!sizeAllowed(width, height < 0 ? -height : height, error))
+    if (!sizeAllowed(width, height < 0 ? -height : height, maxPixels, error, tooLarge))
         return QImage();
     qint64 paletteEntries = 0;
     if (bitCount <= 8)
@@ -153,10 +162,11 @@ QImage decodeDib(const QByteArray &dib, QString *error)
     appendLe32(file, 0);
     appendLe32(file, quint32(offset));
     file.append(dib);
-    return readWithQt(file, "BMP", error);
+    return readWithQt(file, "BMP", error, maxPixels, tooLarge);
 }
 
-QImage decodeWindowsMetafile(const QByteArray &wmf, QString *error)
+QImage decodeWindowsMetafile(const QByteArray &wmf, QString *error, qint64 maxPixels,
+                             bool *tooLarge)
 {
     qsizetype pos = 0;
     if (wmf.size() >= 22 && le32(wmf, 0) == 0x9AC6CDD7u) // placeable header
@@ -191,7 +201,7 @@ QImage decodeWindowsMetafile(const QByteArray &wmf, QString *error)
             break;
         }
         if (dibAt >= 0) {
-            const QImage image = dibInRecord(wmf, dibAt, end);
+            const QImage image = dibInRecord(wmf, dibAt, end, maxPixels, tooLarge);
             if (!image.isNull())
                 return image;
         }
@@ -201,7 +211,8 @@ QImage decodeWindowsMetafile(const QByteArray &wmf, QString *error)
     return QImage();
 }
 
-QImage decodeEnhancedMetafile(const QByteArray &emf, QString *error)
+QImage decodeEnhancedMetafile(const QByteArray &emf, QString *error, qint64 maxPixels,
+                              bool *tooLarge)
 {
     qsizetype pos = 0;
     while (pos + 8 <= emf.size()) {
@@ -221,7 +232,8 @@ QImage decodeEnhancedMetafile(const QByteArray &emf, QString *error)
             const qint64 bitsAt = pos + qint64(le32(emf, fields + 8));
             const qint64 bitsSize = le32(emf, fields + 12);
             if (bmiSize > 0 && bitsSize > 0 && bmiAt + bmiSize <= end && bitsAt + bitsSize <= end) {
-                const QImage image = decodeDib(emf.mid(bmiAt, bmiSize) + emf.mid(bitsAt, bitsSize));
+                const QImage image = decodeDib(emf.mid(bmiAt, bmiSize) + emf.mid(bitsAt, bitsSize),
+                                               nullptr, maxPixels, tooLarge);
                 if (!image.isNull())
                     return image;
             }

@@ -32,10 +32,16 @@ enum class Format {
     EnhancedMetafile, // shown when it carries a device-independent bitmap
 };
 
-QImage decode(Format format, const QByteArray &data, QString *error = nullptr);
-QImage decodeDib(const QByteArray &dib, QString *error = nullptr);
-QImage decodeWindowsMetafile(const QByteArray &wmf, QString *error = nullptr);
-QImage decodeEnhancedMetafile(const QByteArray &emf, QString *error = nullptr);
+// The decoders check the picture's stated size against MaxSide and maxPixels (at most
+// MaxPixels) before they decode a pixel; *tooLarge tells that the size was the reason.
+QImage decode(Format format, const QByteArray &data, QString *error = nullptr,
+              qint64 maxPixels = MaxPixels, bool *tooLarge = nullptr);
+QImage decodeDib(const QByteArray &dib, QString *error = nullptr, qint64 maxPixels = MaxPixels,
+                 bool *tooLarge = nullptr);
+QImage decodeWindowsMetafile(const QByteArray &wmf, QString *error = nullptr,
+                             qint64 maxPixels = MaxPixels, bool *tooLarge = nullptr);
+QImage decodeEnhancedMetafile(const QByteArray &emf, QString *error = nullptr,
+                              qint64 maxPixels = MaxPixels, bool *tooLarge = nullptr);
 
 // A picture file's content in any format we read (JPEG, PNG, BMP and what Qt reads besides).
 // For a JPEG, *jpegBytes receives the data itself.

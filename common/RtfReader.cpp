@@ -22,10 +22,6 @@ namespace
 {
 
 constexpr qreal TwipsPerPixel = 15.0; // 1440 twips an inch, 96 pixels an inch
-// Sane limits for a preparation sheet; a file beyond them is shown as far as they reach.
-constexpr std::size_t MaxParagraphs = 500'000;
-constexpr qsizetype MaxCharacters = 20'000'000;
-constexpr qint64 MaxPicturePixels = 150'000'000; // all pictures of one document together
 constexpr int MaxWordLength = 32;
 
 enum class Dest { Text, Skip, FontTable, ColorTable, Picture, Pn };
@@ -195,9 +191,16 @@ bool isSkippedDestination(const char *w)
 class Parser
 {
 public:
-    explicit Parser(const QByteArray &data) : d(data) { paras.emplace_back(); }
+    Parser(const QByteArray &data, const RtfLimits &limits)
+        : d(data), maxParagraphs(std::size_t(qMax(limits.paragraphs, 1))),
+          maxCharacters(qMax<qsizetype>(limits.characters, 0)),
+          maxPicturePixels(qMax<qint64>(limits.picturePixels, 0))
+    {
+        paras.emplace_back();
+    }
 
     void parse();
+    void parsePlain(QStringView text);
     void build(QTextDocument *document);
     QString error;
 
@@ -221,14 +224,19 @@ private:
     void hexByte(uchar b);
 
     CodePage pageOf(int font) const;
+    CodePage entryPage() const;
+    CodePage entryNamePage() const;
     void commitFont();
     void finishPicture();
     void endParagraph();
-    void appendText(const QString &text);
+    void appendText(QStringView text);
 
     QTextCharFormat charFormat(const CharState &c) const;
 
     const QByteArray &d;
+    const std::size_t maxParagraphs;
+    const qsizetype maxCharacters;
+    const qint64 maxPicturePixels;
     qsizetype pos = 0;
     std::vector<GroupState> stack;
     int overflow = 0;           // groups opened beyond MaxDepth, left out
@@ -424,6 +432,12 @@ void Parser::handleWord(const char *w, bool hasParam, int param)
             entryCharset = param;
         } else if (std::strcmp(w, "cpg") == 0) {
             entryCodePage = param;
+        } else if (std::strcmp(w, "uc") == 0) {
+            g.uc = qBound(0, param, 10);
+        } else if (std::strcmp(w, "u") == 0) {
+            if (entryOpen && param >= -32768 && param <= 65535)
+                entryName += QChar(char16_t(param < 0 ? param + 65536 : param));
+            skipChars = g.uc;
         } else if (isSkippedDestination(w) || std::strcmp(w, "panose") == 0 ||
                    std::strcmp(w, "falt") == 0) {
             g.dest = Dest::Skip;
@@ -637,10 +651,7 @@ void Parser::handleSymbol(char c)
         if (cur().dest == Dest::Text)
             textChar(RtfCodePages::toUnicode(pageOf(cur().chr.font), uchar(value)));
         else if (cur().dest == Dest::FontTable && entryOpen)
-            entryName += RtfCodePages::toUnicode(
-                RtfCodePages::fromCharset(entryCharset,
-                                          RtfCodePages::fromCodePageNumber(entryCodePage, docPage)),
-                uchar(value));
+            entryName += RtfCodePages::toUnicode(entryNamePage(), uchar(value));
         return;
     }
     if (overflow > 0 || stack.empty())
@@ -700,10 +711,7 @@ void Parser::textByte(uchar b)
         if (b == ';')
             commitFont();
         else if (b >= 0x20)
-            entryName += RtfCodePages::toUnicode(
-                RtfCodePages::fromCharset(entryCharset,
-                                          RtfCodePages::fromCodePageNumber(entryCodePage, docPage)),
-                b);
+            entryName += RtfCodePages::toUnicode(entryNamePage(), b);
         break;
     case Dest::ColorTable:
         if (b == ';') {
@@ -739,7 +747,74 @@ void Parser::textChar(QChar c)
 {
     if (stack.empty() || cur().dest != Dest::Text || cur().chr.hidden)
         return;
-    appendText(QString(c));
+    switch (c.unicode()) {
+    case '\n':
+    case '\r':
+    case 0x2029: // paragraph separator
+        // The document would make a paragraph of them, so they count as one.
+        endParagraph();
+        return;
+    case 0x000B:
+        c = QChar::LineSeparator;
+        break;
+    case '\t':
+        break;
+    case 0xFFFC: // stands for an object, which plain text cannot carry
+    case 0xFDD0: // the document's own frame marks
+    case 0xFDD1:
+        return;
+    default:
+        if (c.unicode() < 0x20)
+            return;
+        break;
+    }
+    appendText(QStringView(&c, 1));
+}
+
+// Plain text: lines end at CR LF, CR, LF or a paragraph separator, and count against the same
+// limits as rich text.
+void Parser::parsePlain(QStringView text)
+{
+    stack.emplace_back();
+    qsizetype start = 0;
+    const auto flush = [&](qsizetype end) {
+        if (end > start)
+            appendText(text.mid(start, end - start));
+    };
+    for (qsizetype i = 0; i < text.size() && !full; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u >= 0x20 && u != 0x2029 && u != 0xFFFC && u != 0xFDD0 && u != 0xFDD1)
+            continue;
+        if (u == '\t')
+            continue;
+        flush(i);
+        start = i + 1;
+        if (u == '\r' && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+            ++i;
+            start = i + 1;
+        }
+        textChar(QChar(u));
+    }
+    if (!full)
+        flush(text.size());
+    finished = true;
+}
+
+CodePage Parser::entryPage() const
+{
+    return RtfCodePages::fromCharset(entryCharset,
+                                     RtfCodePages::fromCodePageNumber(entryCodePage, docPage));
+}
+
+// A symbol font's characters are drawings, but its name is ordinary text of the document's code
+// page ("Symbol", "Wingdings").
+CodePage Parser::entryNamePage() const
+{
+    const CodePage page = entryPage();
+    if (page != CodePage::Symbol)
+        return page;
+    const CodePage named = RtfCodePages::fromCodePageNumber(entryCodePage, docPage);
+    return named == CodePage::Symbol ? CodePage::Windows1252 : named;
 }
 
 CodePage Parser::pageOf(int font) const
@@ -755,8 +830,7 @@ void Parser::commitFont()
         return;
     Font font;
     font.name = entryName.trimmed();
-    font.page = RtfCodePages::fromCharset(entryCharset,
-                                          RtfCodePages::fromCodePageNumber(entryCodePage, docPage));
+    font.page = entryPage();
     fonts.insert(entryFont, font);
     entryName.clear();
 }
@@ -767,16 +841,25 @@ void Parser::finishPicture()
     pict = PictureState();
     if (p.data.isEmpty() || full || stack.empty() || cur().dest != Dest::Text || cur().chr.hidden)
         return;
-    QString why;
-    QImage image = RtfPicture::decode(p.format, p.data, &why);
-    if (image.isNull())
-        return; // a picture we cannot show (a drawing, a damaged picture) is left out
-    const qint64 pixels = qint64(image.width()) * image.height();
-    if (picturePixels + pixels > MaxPicturePixels) {
-        note(QStringLiteral("too many picture pixels"));
+    if (paras.size() > maxParagraphs) {
+        note(QStringLiteral("too many paragraphs"));
+        full = true;
         return;
     }
-    picturePixels += pixels;
+    // The picture's stated size is held against what is left of the budget before a pixel is
+    // decoded, so that a small file cannot make us decode gigabytes only to refuse them.
+    const qint64 left = maxPicturePixels - picturePixels;
+    QString why;
+    bool tooLarge = false;
+    QImage image =
+        left > 0 ? RtfPicture::decode(p.format, p.data, &why, left, &tooLarge) : QImage();
+    if (image.isNull()) {
+        // A picture we cannot show (a drawing, a damaged picture) is left out.
+        if (left <= 0 || (tooLarge && left < RtfPicture::MaxPixels))
+            note(QStringLiteral("too many picture pixels"));
+        return;
+    }
+    picturePixels += qint64(image.width()) * image.height();
 
     const bool bitmap = p.format != RtfPicture::Format::WindowsMetafile &&
                         p.format != RtfPicture::Format::EnhancedMetafile;
@@ -811,7 +894,9 @@ void Parser::endParagraph()
 {
     if (full)
         return;
-    if (paras.size() >= MaxParagraphs) {
+    // The mark after the last paragraph opens one more, empty and no part of the text; only
+    // what goes into it counts as paragraph maxParagraphs + 1.
+    if (paras.size() > maxParagraphs) {
         note(QStringLiteral("too many paragraphs"));
         full = true;
         return;
@@ -823,14 +908,21 @@ void Parser::endParagraph()
     paras.back().mark = cur().chr;
 }
 
-void Parser::appendText(const QString &text)
+void Parser::appendText(QStringView text)
 {
     if (full)
         return;
-    if (characters + text.size() > MaxCharacters) {
-        note(QStringLiteral("too much text"));
+    if (paras.size() > maxParagraphs) {
+        note(QStringLiteral("too many paragraphs"));
         full = true;
         return;
+    }
+    if (characters + text.size() > maxCharacters) {
+        note(QStringLiteral("too much text"));
+        full = true;
+        text = text.left(maxCharacters - characters);
+        if (text.isEmpty())
+            return;
     }
     characters += text.size();
     Paragraph &p = paras.back();
@@ -841,7 +933,7 @@ void Parser::appendText(const QString &text)
         return;
     }
     Run run;
-    run.text = text;
+    run.text = text.toString();
     run.chr = cur().chr;
     p.runs.push_back(std::move(run));
 }
@@ -911,7 +1003,10 @@ void Parser::build(QTextDocument *document)
         RtfPicture::addResource(document, names.back(), picture.image, picture.jpeg);
     }
 
+    // One edit for the whole content: the document is laid out once at the end, not after every
+    // run, which made loading a long paragraph take quadratic time.
     QTextCursor cursor(document);
+    cursor.beginEditBlock();
     QTextList *list = nullptr;
     for (std::size_t i = 0; i < paras.size(); ++i) {
         const Paragraph &p = paras[i];
@@ -949,6 +1044,7 @@ void Parser::build(QTextDocument *document)
             }
         }
     }
+    cursor.endEditBlock();
     document->setUndoRedoEnabled(undo);
     document->setModified(false);
 }
@@ -966,7 +1062,8 @@ bool RtfReader::isRtf(const QByteArray &data)
     return data.mid(i, 5) == "{\\rtf";
 }
 
-bool RtfReader::read(const QByteArray &data, QTextDocument *document, QString *error)
+bool RtfReader::read(const QByteArray &data, QTextDocument *document, QString *error,
+                     const RtfLimits &limits)
 {
     if (!isRtf(data)) {
         document->clear();
@@ -974,8 +1071,20 @@ bool RtfReader::read(const QByteArray &data, QTextDocument *document, QString *e
             *error = QStringLiteral("not a rich-text document");
         return false;
     }
-    Parser parser(data);
+    Parser parser(data, limits);
     parser.parse();
+    parser.build(document);
+    if (error)
+        *error = parser.error;
+    return parser.error.isEmpty();
+}
+
+bool RtfReader::readPlainText(QStringView text, QTextDocument *document, QString *error,
+                              const RtfLimits &limits)
+{
+    const QByteArray none;
+    Parser parser(none, limits);
+    parser.parsePlain(text);
     parser.build(document);
     if (error)
         *error = parser.error;

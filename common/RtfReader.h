@@ -5,6 +5,14 @@
 
 class QTextDocument;
 
+// Sane limits for a preparation sheet; a file beyond them is shown as far as they reach and
+// reported as damaged. Plain text counts the same as rich text.
+struct RtfLimits {
+    int paragraphs = 200'000;
+    qsizetype characters = 10'000'000;
+    qint64 picturePixels = 150'000'000; // all pictures together, checked before decoding each
+};
+
 // Reads a Rich Text Format document into a QTextDocument: text in the Windows code pages of its
 // fonts, character and paragraph formatting, bullets, and pictures as image resources.
 // The file is outside input: nothing it names is loaded, objects and fields show only their
@@ -14,11 +22,20 @@ class RtfReader
 public:
     // Groups nested deeper than this are left out.
     static constexpr int MaxDepth = 200;
+    static constexpr int MaxParagraphs = RtfLimits().paragraphs;
+    static constexpr qsizetype MaxCharacters = RtfLimits().characters;
+    static constexpr qint64 MaxPicturePixels = RtfLimits().picturePixels;
 
     // True when the data starts like a rich-text file.
     static bool isRtf(const QByteArray &data);
 
     // Replaces the document's content. False, with a reason, when the data is not rich text
     // (the document is then empty) or is damaged (the document then holds what could be read).
-    static bool read(const QByteArray &data, QTextDocument *document, QString *error = nullptr);
+    static bool read(const QByteArray &data, QTextDocument *document, QString *error = nullptr,
+                     const RtfLimits &limits = RtfLimits());
+
+    // Replaces the document's content with plain text, under the same limits; lines end at
+    // CR LF, CR, LF or a paragraph separator.
+    static bool readPlainText(QStringView text, QTextDocument *document, QString *error = nullptr,
+                              const RtfLimits &limits = RtfLimits());
 };

@@ -254,6 +254,9 @@ void Writer::writeListMarker(const QTextBlock &block, QTextList *list)
         body += kind;
         body += "{\\pntxta.}}";
     }
+    // The level goes out as well as the indent it makes, so that it is read back.
+    if (level > 1)
+        body += "\\ilvl" + QByteArray::number(level - 1);
     body += "\\fi-" + QByteArray::number(ListIndentTwips) + "\\li" +
             QByteArray::number(ListIndentTwips * level);
 }

@@ -116,6 +116,47 @@ private slots:
         QVERIFY(error.contains(QStringLiteral("too large")));
     }
 
+    void sizeIsHeldAgainstTheCallersBudget()
+    {
+        const QByteArray data = encode(testPicture()); // 64 x 48
+        QString error;
+        bool tooLarge = false;
+        QVERIFY(Jpeg::decode(data, &error, 64 * 48 - 1, &tooLarge).isNull());
+        QVERIFY(tooLarge);
+        QVERIFY(!Jpeg::decode(data, &error, 64 * 48, &tooLarge).isNull());
+        QVERIFY(!tooLarge);
+        QVERIFY(Jpeg::decode(QByteArray("\xFF\xD8\xFF", 3), &error, 10, &tooLarge).isNull());
+        QVERIFY(!tooLarge);
+    }
+
+    void scanCountIsLimited_data()
+    {
+        QTest::addColumn<int>("scans");
+        QTest::addColumn<bool>("decoded");
+        QTest::newRow("as written") << 0 << true;
+        QTest::newRow("at the limit") << Jpeg::MaxScans << true;
+        QTest::newRow("one more") << Jpeg::MaxScans + 1 << false;
+        QTest::newRow("990 scans") << 990 << false;
+    }
+    void scanCountIsLimited()
+    {
+        QFETCH(int, scans);
+        QFETCH(bool, decoded);
+        // The last scan repeated: libjpeg takes each repetition as one more pass.
+        QByteArray jpeg = encode(testPicture(), true);
+        const qsizetype last = jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2));
+        const qsizetype end = jpeg.lastIndexOf(QByteArray("\xFF\xD9", 2));
+        const QByteArray scan = jpeg.mid(last, end - last);
+        QByteArray data = jpeg.left(end);
+        for (qsizetype n = jpeg.count(QByteArray("\xFF\xDA", 2)); n < scans; ++n)
+            data += scan;
+        data += QByteArray("\xFF\xD9", 2);
+        QString error;
+        QCOMPARE(!Jpeg::decode(data, &error).isNull(), decoded);
+        if (!decoded)
+            QCOMPARE(error, QStringLiteral("too many scans"));
+    }
+
     void damagedDataGivesWhatCouldBeDecoded()
     {
         // Enough detail that the pixel data outweighs the header.

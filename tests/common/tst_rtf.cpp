@@ -1,3 +1,4 @@
+#include "Cp1250.h"
 #include "JpegDecoder.h"
 #include "RtfDocument.h"
 #include "RtfPicture.h"
@@ -14,6 +15,11 @@
 #include <QTextImageFormat>
 #include <QTextList>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -352,6 +358,276 @@ private slots:
         QCOMPARE(again.toPlainText(), doc.toPlainText());
     }
 
+    // The faults of large and hostile sheets: each input with the limits it is read under and
+    // what must come of it. Times are the benchmark's (bench_rtf); here the results count.
+    void hostileSheetsStayWithinLimits_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("paragraphs"); // the limits
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<QString>("text"); // what is read
+        QTest::addColumn<int>("pictures");
+        QTest::addColumn<QString>("error");
+
+        const int many = RtfReader::MaxParagraphs;
+        const int chars = int(RtfReader::MaxCharacters);
+        const int budget = int(RtfReader::MaxPicturePixels);
+        QByteArray runs = "{\\rtf1\\ansi\\ansicpg1250\\pard ";
+        QString runsText;
+        for (int i = 0; i < 20000; ++i) {
+            runs += i % 2 ? "\\b0 b" : "\\b a";
+            runsText += QLatin1Char(i % 2 ? 'b' : 'a');
+        }
+        QTest::newRow("20000 alternating bold runs")
+            << runs + "\\par}" << many << chars << budget << runsText << 0 << QString();
+        QByteArray pixels = "{\\rtf1 ";
+        const QByteArray pixel = pngOf(QImage(1, 1, QImage::Format_RGB32)).toHex();
+        for (int i = 0; i < 10000; ++i)
+            pixels += "{\\pict\\pngblip " + pixel + "}";
+        QTest::newRow("10000 one-pixel pictures")
+            << pixels + "}" << many << chars << budget
+            << QString(10000, QChar::ObjectReplacementCharacter) << 10000 << QString();
+
+        const QString tooMany = QStringLiteral("too many paragraphs");
+        const QString abc = QStringLiteral("a\nb\nc");
+        QTest::newRow("\\par at the limit") << QByteArray("{\\rtf1 a\\par b\\par c\\par}") << 3
+                                            << chars << budget << abc << 0 << QString();
+        QTest::newRow("\\par beyond the limit")
+            << QByteArray("{\\rtf1 a\\par b\\par c\\par d\\par}") << 3 << chars << budget << abc
+            << 0 << tooMany;
+        QTest::newRow("\\u10") << QByteArray("{\\rtf1 a\\u10?b\\u10?c\\u10?d}") << 3 << chars
+                               << budget << abc << 0 << tooMany;
+        QTest::newRow("\\u13") << QByteArray("{\\rtf1 a\\u13?b\\u13?c\\u13?d}") << 3 << chars
+                               << budget << abc << 0 << tooMany;
+        QTest::newRow("paragraph separator") << QByteArray("{\\rtf1 a\\u8233?b\\u8233?c\\u8233?d}")
+                                             << 3 << chars << budget << abc << 0 << tooMany;
+        QTest::newRow("escaped line end") << QByteArray("{\\rtf1 a\\'0ab\\'0dc\\'0ad}") << 3
+                                          << chars << budget << abc << 0 << tooMany;
+        QTest::newRow("escaped raw line end") << QByteArray("{\\rtf1 a\\\nb\\\rc\\\nd}") << 3
+                                              << chars << budget << abc << 0 << tooMany;
+        QTest::newRow("plain text line ends")
+            << QByteArray("a\r\nb\rc\nd\n") << 3 << chars << budget << abc << 0 << tooMany;
+        // The last line end ends the last line; it starts no empty one.
+        QTest::newRow("plain text at the limit")
+            << QByteArray("a\r\nb\rc\n") << 3 << chars << budget << abc << 0 << QString();
+        QTest::newRow("plain text characters")
+            << QByteArray("abcdefgh") << many << 5 << budget << QStringLiteral("abcde") << 0
+            << QStringLiteral("too much text");
+        // A line separator shows as a line end in the plain text; the block count tells.
+        QTest::newRow("plain text controls")
+            << QByteArray("a\x01\x0b"
+                          "b\tc\x7f")
+            << 1 << chars << budget << QStringLiteral("a\nb\tc\x7f") << 0 << QString();
+        QTest::newRow("controls, objects and frame marks")
+            << QByteArray("{\\rtf1 a\\u1?b\\u-560?\\u-559?c\\u-4?d\\u11?e}") << 1 << chars << budget
+            << QStringLiteral("abcd\ne") << 0 << QString();
+
+        const QByteArray picture = "{\\pict\\pngblip " + pngOf(testPicture()).toHex() + "}";
+        QTest::newRow("pictures beyond the budget")
+            << "{\\rtf1 " + picture + picture + picture + "}" << many << chars << 2 * 40 * 30
+            << QString(2, QChar::ObjectReplacementCharacter) << 2
+            << QStringLiteral("too many picture pixels");
+        // A JPEG stating 10000 x 10000 pixels with the data of a small one: decoding it would
+        // fill 300 MB. It is refused from its header.
+        const QByteArray huge = "{\\pict\\jpegblip " + jpegWithSize(10000, 10000).toHex() + "}";
+        QTest::newRow("stated size beyond what is left")
+            << "{\\rtf1 " + picture + huge + picture + "}" << many << chars << 3 * 40 * 30
+            << QString(2, QChar::ObjectReplacementCharacter) << 2
+            << QStringLiteral("too many picture pixels");
+    }
+
+    void hostileSheetsStayWithinLimits()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, paragraphs);
+        QFETCH(int, characters);
+        QFETCH(int, pixels);
+        QFETCH(QString, text);
+        QFETCH(int, pictures);
+        QFETCH(QString, error);
+        RtfLimits limits;
+        limits.paragraphs = paragraphs;
+        limits.characters = characters;
+        limits.picturePixels = pixels;
+
+        QTextDocument doc;
+        QString why;
+        const bool ok = RtfReader::isRtf(data)
+                            ? RtfReader::read(data, &doc, &why, limits)
+                            : RtfReader::readPlainText(Cp1250::decode(data), &doc, &why, limits);
+        QCOMPARE(why, error);
+        QCOMPARE(ok, error.isEmpty());
+        QCOMPARE(doc.toPlainText(), text);
+        QVERIFY(doc.blockCount() <= paragraphs);
+        int images = 0;
+        for (const QTextBlock &b : blocks(doc))
+            for (const QTextFragment &f : fragments(b))
+                images += f.charFormat().isImageFormat() ? f.length() : 0;
+        QCOMPARE(images, pictures);
+
+        // What was read is saved as a sheet that reads back whole under the same limits.
+        QTextDocument again;
+        QVERIFY2(RtfReader::read(RtfWriter::write(&doc), &again, &why, limits), qPrintable(why));
+        QCOMPARE(again.toPlainText(), text);
+    }
+
+    void plainTextIsReadUnderTheLimits()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Standard.cha"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(RtfReader::MaxParagraphs + 1000, '\n'));
+        file.close();
+        QTextDocument doc;
+        QString error;
+        QVERIFY(!loadRichTextFile(path, &doc, &error));
+        QCOMPARE(error, QStringLiteral("too many paragraphs"));
+        QCOMPARE(doc.blockCount(), RtfReader::MaxParagraphs);
+        // Such a sheet saves as one that opens again without a complaint.
+        QVERIFY(saveRichTextFile(path, &doc, &error));
+        QTextDocument back;
+        QVERIFY2(loadRichTextFile(path, &back, &error), qPrintable(error));
+        QCOMPARE(back.blockCount(), RtfReader::MaxParagraphs);
+    }
+
+    void sheetBeyondTheLimitsIsNotSaved()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Standard.cha"));
+        QTextDocument small;
+        small.setPlainText(QStringLiteral("poprzedni"));
+        QVERIFY(saveRichTextFile(path, &small));
+        const QByteArray before = fixtureFile(path);
+
+        QTextDocument doc;
+        doc.setPlainText(QString(RtfReader::MaxParagraphs, QLatin1Char('\n')));
+        QString error;
+        QVERIFY(!richTextWithinLimits(&doc, &error));
+        QVERIFY(!saveRichTextFile(path, &doc, &error));
+        QCOMPARE(error, QStringLiteral("too many paragraphs"));
+        QCOMPARE(fixtureFile(path), before);
+
+        QTextDocument pictures;
+        QTextCursor c(&pictures);
+        QImage big(10000, 8000, QImage::Format_Mono);
+        RtfPicture::insert(c, big);
+        RtfPicture::insert(c, big);
+        QVERIFY(!saveRichTextFile(path, &pictures, &error));
+        QCOMPARE(error, QStringLiteral("too many picture pixels"));
+        QCOMPARE(fixtureFile(path), before);
+    }
+
+    void saveFailureOnAFullDiskKeepsTheOldSheet()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Standard.cha"));
+        QTextDocument old;
+        old.setPlainText(QStringLiteral("stary arkusz"));
+        QVERIFY(saveRichTextFile(path, &old));
+        const QByteArray before = fixtureFile(path);
+        QTextDocument doc;
+        doc.setPlainText(QString(300000, QLatin1Char('x')));
+
+        // The child may write no more than 64 KB: the write of the new sheet fails.
+        const pid_t child = fork();
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{64 * 1024, 64 * 1024};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            QString error;
+            _exit(saveRichTextFile(path, &doc, &error) ? 1 : 0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0); // the save reported failure
+        QCOMPARE(fixtureFile(path), before);
+    }
+
+    void sheetsSurviveASave_data()
+    {
+        QTest::addColumn<QString>("name");
+        const QDir dir(QStringLiteral(TEST_FIXTURES_DIR "/rtf"));
+        for (const QString &name : dir.entryList(QDir::Files))
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    // Read, saved and read again, a sheet keeps its text, fonts and list levels; a second save
+    // gives the same bytes.
+    void sheetsSurviveASave()
+    {
+        QFETCH(QString, name);
+        QTextDocument first;
+        readRichText(fixture(name), &first);
+        const QByteArray saved = RtfWriter::write(&first);
+        QTextDocument second;
+        QString error;
+        QVERIFY2(RtfReader::read(saved, &second, &error), qPrintable(error));
+        QCOMPARE(second.toPlainText(), first.toPlainText());
+        const QList<QTextBlock> a = blocks(first);
+        const QList<QTextBlock> b = blocks(second);
+        QCOMPARE(b.size(), a.size());
+        for (int i = 0; i < a.size(); ++i) {
+            QCOMPARE(bool(b[i].textList()), bool(a[i].textList()));
+            if (a[i].textList()) {
+                QCOMPARE(b[i].textList()->format().indent(), a[i].textList()->format().indent());
+                QCOMPARE(b[i].textList()->format().style(), a[i].textList()->format().style());
+            }
+            const QList<QTextFragment> fa = fragments(a[i]);
+            const QList<QTextFragment> fb = fragments(b[i]);
+            QCOMPARE(fb.size(), fa.size());
+            // A run without a font of its own is in the document's default font, which the
+            // saved sheet names.
+            const auto shown = [](const QTextDocument &doc, const QTextFragment &f) {
+                const QString name = family(f.charFormat());
+                return name.isEmpty() ? doc.defaultFont().family() : name;
+            };
+            for (int j = 0; j < fa.size(); ++j) {
+                QCOMPARE(shown(second, fb[j]), shown(first, fa[j]));
+                QCOMPARE(fb[j].charFormat().fontWeight(), fa[j].charFormat().fontWeight());
+            }
+        }
+        QCOMPARE(RtfWriter::write(&second), saved);
+    }
+
+    void fontNamesAndListLevelsSurvive()
+    {
+        QTextDocument doc;
+        QVERIFY(RtfReader::read(fixture(QStringLiteral("fonts.rtf")), &doc));
+        QStringList families;
+        for (const QTextFragment &f : fragments(doc.begin()))
+            families << family(f.charFormat());
+        QCOMPARE(families.value(0), QStringLiteral("Symbol"));
+        QCOMPARE(families.value(1), QStringLiteral("Шрифт"));
+        QTextDocument back;
+        QVERIFY(RtfReader::read(RtfWriter::write(&doc), &back));
+        families.clear();
+        for (const QTextFragment &f : fragments(back.begin()))
+            families << family(f.charFormat());
+        QCOMPARE(families.value(0), QStringLiteral("Symbol"));
+        QCOMPARE(families.value(1), QStringLiteral("Шрифт"));
+
+        QTextDocument lists;
+        QTextCursor c(&lists);
+        QTextListFormat deep;
+        deep.setStyle(QTextListFormat::ListDecimal);
+        deep.setIndent(3);
+        c.insertText(QStringLiteral("zwykły"));
+        c.insertBlock();
+        c.createList(deep);
+        c.insertText(QStringLiteral("trzeci poziom"));
+        const QByteArray rtf = RtfWriter::write(&lists);
+        QVERIFY(rtf.contains("\\ilvl2"));
+        QTextDocument read;
+        QVERIFY(RtfReader::read(rtf, &read));
+        const QTextBlock item = read.begin().next();
+        QVERIFY(item.textList());
+        QCOMPARE(item.textList()->format().indent(), 3);
+        QCOMPARE(item.textList()->format().style(), QTextListFormat::ListDecimal);
+    }
+
     void damageIsReported()
     {
         QTextDocument doc;
@@ -412,6 +688,21 @@ private slots:
     }
 
 private:
+    static QByteArray fixtureFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static QByteArray pngOf(const QImage &image)
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
     static QByteArray pngHeader(quint32 width, quint32 height)
     {
         QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);

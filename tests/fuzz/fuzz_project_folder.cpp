@@ -1,0 +1,43 @@
+// A whole project folder: Velmor.prj, Project.tre, Project.lnk, Project.per and Project.pco
+// (parts separated by the part marker; a missing part is a missing file). A project that
+// loads is saved and loads again unchanged; one that does not load leaves nothing changed.
+
+#include "FuzzSupport.h"
+
+#include "ProjectStore.h"
+#include "StoreNames.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const std::vector<QByteArray> files = Fuzz::parts(Fuzz::bytes(data, size), 5);
+    const QString program = Fuzz::freshFolder(QStringLiteral("program")) + QLatin1Char('/');
+    const QString project = ProjectFolderPath(program, 0);
+    QDir().mkpath(project);
+    Fuzz::putFile(program + ProjectListFileName, files[0]);
+    Fuzz::putFile(project + TreeTextFileName, files[1]);
+    Fuzz::putFile(project + NodeDataFileName, files[2]);
+    Fuzz::putFile(project + PersonsFileName, files[3]);
+    Fuzz::putFile(project + ItemCounterFileName, files[4]);
+
+    QVector<PersonItem> persons;
+    LoadPersons(project, persons);
+    ProjectRecord record;
+    record.setName(QStringLiteral("untouched"));
+    ProjectTree tree;
+    tree.roots.append(ProjectNode{QStringLiteral("untouched"), TreeNodeData(), {}});
+    const ProjectRecord recordBefore = record;
+    const ProjectTree treeBefore = tree;
+    if (!LoadProject(program, 0, record, tree)) {
+        FUZZ_CHECK(record == recordBefore && tree == treeBefore);
+        return 0;
+    }
+    FUZZ_CHECK(IsSoundProjectTree(tree));
+    qint32 n = 0;
+    FUZZ_CHECK(SaveProject(program, n, record, tree));
+    ProjectRecord recordBack;
+    ProjectTree treeBack;
+    FUZZ_CHECK(LoadProject(program, 0, recordBack, treeBack));
+    FUZZ_CHECK(recordBack == record);
+    FUZZ_CHECK(treeBack == tree);
+    return 0;
+}

@@ -1,0 +1,65 @@
+// The record and counter files of the store, each read from a folder that holds the input as
+// that file. FUZZ_STORE_FILE picks the file.
+
+#include "FuzzSupport.h"
+
+#include "ProjectStore.h"
+#include "StoreNames.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray input = Fuzz::bytes(data, size);
+    const QString program = Fuzz::freshFolder(QStringLiteral("program")) + QLatin1Char('/');
+    const QString project = ProjectFolderPath(program, 0);
+    QDir().mkpath(project);
+    const QString file = QStringLiteral(FUZZ_STORE_FILE);
+
+    if (file == ProjectListFileName) {
+        Fuzz::putFile(program + file, input);
+        QVector<ProjectRecord> records;
+        if (LoadProjectList(program, records))
+            FUZZ_CHECK(records.size() == input.size() / ProjectRecord::RecordSize);
+    } else if (file == PersonsFileName) {
+        Fuzz::putFile(project + file, input);
+        QVector<PersonItem> items;
+        if (LoadPersons(project, items)) {
+            for (const PersonItem &item : items) {
+                PersonRecord record;
+                FUZZ_CHECK(LoadPerson(project, item.index, record));
+                FUZZ_CHECK(record == item.record && !record.isDeleted());
+            }
+        }
+        PersonRecord record;
+        LoadPerson(project, qint32(input.size() / PersonRecord::RecordSize), record);
+        LoadPerson(project, -1, record);
+    } else if (file == ItemCounterFileName) {
+        Fuzz::putFile(project + file, input);
+        qint32 first = -1;
+        if (NextProjectItemNumber(project, first)) {
+            qint32 second = -1;
+            FUZZ_CHECK(first >= 0 && first <= MaxStoredNumber);
+            if (NextProjectItemNumber(project, second))
+                FUZZ_CHECK(second > first);
+        }
+    } else if (file == StandardCounterFileName) {
+        Fuzz::putFile(program + file, input);
+        QString name;
+        if (NextStandardFolderName(program, name))
+            FUZZ_CHECK(IsStandardFolderName(name));
+    } else if (file == QStringLiteral("position")) {
+        QDir().mkpath(PositionFolder(project, 7));
+        Fuzz::putFile(PositionFile(project, 7), input);
+        PositionRecord record;
+        if (LoadPosition(project, 7, record))
+            FUZZ_CHECK(record.bytes() == input.left(PositionRecord::RecordSize));
+    } else if (file == QStringLiteral("Standard.cfg")) {
+        const QString folder = StandardFolder(program, 100000);
+        QDir().mkpath(folder);
+        Fuzz::putFile(folder + QStringLiteral("/Standard.cfg"), input);
+        QVector<StandardItem> items;
+        LoadStandardList(program, items);
+        FUZZ_CHECK(items.size() <= 1);
+        LoadStandardChoices(program, items);
+    }
+    return 0;
+}
