@@ -276,15 +276,36 @@ private slots:
         QCOMPARE(project.name(), QStringLiteral("A"));
     }
 
+    // A folder left by anything else is never taken over: the new project takes the first
+    // number without a folder, and the numbers passed over get records of their own (what is
+    // left of a record cut short keeps its bytes, its name cut to them).
     void newProjectNeverTakesAnExistingFolder()
     {
         writeFile(program + "Pr000000.prj/Project.tre", "Cudzy\r\n");
-        const auto before = snapshot(program);
+        ProjectRecord project;
+        project.setName(QStringLiteral("Nowy"));
         qint32 n = -1;
-        QVERIFY(!SaveProject(program, n, ProjectRecord(), sampleTree()));
-        QCOMPARE(n, -1);
-        QCOMPARE(snapshot(program), before);
-        QVERIFY(!QFileInfo::exists(program + "Velmor.prj"));
+        QVERIFY(SaveProject(program, n, project, sampleTree()));
+        QCOMPARE(n, 1);
+        QCOMPARE(readFile(program + "Pr000000.prj/Project.tre"), QByteArray("Cudzy\r\n"));
+        QCOMPARE(readFile(program + "Velmor.prj"), zeros(72) + record(72, {{0, "Nowy"}}));
+
+        // Velmor.prj cut inside the record of project 2, whose folder exists.
+        QVERIFY(QDir().mkpath(program + "Pr000002.prj"));
+        writeFile(program + "Velmor.prj",
+                  readFile(program + "Velmor.prj") + record(72, {{0, "Trzeci projekt"}}).left(6));
+        n = -1;
+        QVERIFY(SaveProject(program, n, project, ProjectTree()));
+        QCOMPARE(n, 3);
+        QVector<ProjectRecord> list;
+        QVERIFY(LoadProjectList(program, list));
+        QCOMPARE(list.size(), 4);
+        QCOMPARE(list[2].name(), QStringLiteral("Trzec"));
+        QCOMPARE(list[3].name(), QStringLiteral("Nowy"));
+        ProjectRecord loaded;
+        ProjectTree tree;
+        QVERIFY(LoadProject(program, 3, loaded, tree));
+        QCOMPARE(loaded.name(), QStringLiteral("Nowy"));
     }
 
     void unsoundTreeIsNotSaved()

@@ -1,5 +1,6 @@
 #include "FolderFiles.h"
 
+#include "CheckedWriter.h"
 #include "Cp1250.h"
 #include "StoreIo.h"
 
@@ -29,6 +30,11 @@ QString FolderFileName(FolderFile file)
 QString FolderFilePath(const QString &folder, FolderFile file)
 {
     return folder + QLatin1Char('/') + FolderFileName(file);
+}
+
+QString FolderFileReadPath(const QString &folder, FolderFile file)
+{
+    return CurrentFilePath(folder, FolderFileName(file));
 }
 
 bool IsAssessmentOnly(FolderFile file)
@@ -83,7 +89,7 @@ namespace
 // Reads an existing folder file. Absent: true with exists false.
 bool readFolderFile(const QString &folder, FolderFile file, QByteArray &bytes, bool &exists)
 {
-    const QString path = FolderFilePath(folder, file);
+    const QString path = FolderFileReadPath(folder, file);
     exists = QFileInfo::exists(path);
     if (!exists)
         return true;
@@ -162,15 +168,37 @@ template <typename Row> bool loadGrid(const QString &folder, FolderFile file, QV
     return true;
 }
 
-template <typename Row>
-bool saveGrid(const QString &folder, FolderFile file, const QVector<Row> &rows)
+template <typename Row> QByteArray gridBytes(const QVector<Row> &rows)
 {
     QByteArray out;
     if (rows.isEmpty())
         writeRow(out, Row());
     for (const Row &row : rows)
         writeRow(out, row);
-    return WriteWholeFile(FolderFilePath(folder, file), out);
+    return out;
+}
+
+QByteArray descriptionBytes(const DescriptionData &description)
+{
+    QByteArray out = CountedString(description.Description);
+    out += CountedString(description.Location);
+    AppendInt32LE(out, description.Workers);
+    return out;
+}
+
+QByteArray riskBytes(const RiskData &risk)
+{
+    QByteArray out = CountedString(risk.Measures);
+    for (const QString &person : risk.Persons)
+        out += CountedString(person);
+    return out;
+}
+
+// One file written alone; a set of the folder cut short is finished first, so that its new
+// copy cannot hide what is written here.
+bool writeFolderFile(const QString &folder, FolderFile file, const QByteArray &bytes)
+{
+    return SettleFileSet(folder) && WriteWholeFile(FolderFilePath(folder, file), bytes);
 }
 
 } // namespace
@@ -189,7 +217,7 @@ bool LoadStandardName(const QString &folder, QString &name)
 
 bool SaveStandardName(const QString &folder, const QString &name)
 {
-    return WriteWholeFile(FolderFilePath(folder, FolderFile::StandardCfg), CountedString(name));
+    return writeFolderFile(folder, FolderFile::StandardCfg, CountedString(name));
 }
 
 bool LoadDescription(const QString &folder, DescriptionData &description)
@@ -207,10 +235,7 @@ bool LoadDescription(const QString &folder, DescriptionData &description)
 
 bool SaveDescription(const QString &folder, const DescriptionData &description)
 {
-    QByteArray out = CountedString(description.Description);
-    out += CountedString(description.Location);
-    AppendInt32LE(out, description.Workers);
-    return WriteWholeFile(FolderFilePath(folder, FolderFile::StandardDes), out);
+    return writeFolderFile(folder, FolderFile::StandardDes, descriptionBytes(description));
 }
 
 bool LoadRequirements(const QString &folder, RequirementRows &rows)
@@ -230,17 +255,17 @@ bool LoadPlan(const QString &folder, PlanRows &rows)
 
 bool SaveRequirements(const QString &folder, const RequirementRows &rows)
 {
-    return saveGrid(folder, FolderFile::StandardReq, rows);
+    return writeFolderFile(folder, FolderFile::StandardReq, gridBytes(rows));
 }
 
 bool SaveMenaces(const QString &folder, const MenaceRows &rows)
 {
-    return saveGrid(folder, FolderFile::StandardMen, rows);
+    return writeFolderFile(folder, FolderFile::StandardMen, gridBytes(rows));
 }
 
 bool SavePlan(const QString &folder, const PlanRows &rows)
 {
-    return saveGrid(folder, FolderFile::StandardPln, rows);
+    return writeFolderFile(folder, FolderFile::StandardPln, gridBytes(rows));
 }
 
 bool LoadRisk(const QString &folder, RiskData &risk)
@@ -265,10 +290,7 @@ bool LoadRisk(const QString &folder, RiskData &risk)
 
 bool SaveRisk(const QString &folder, const RiskData &risk)
 {
-    QByteArray out = CountedString(risk.Measures);
-    for (const QString &person : risk.Persons)
-        out += CountedString(person);
-    return WriteWholeFile(FolderFilePath(folder, FolderFile::StandardRis), out);
+    return writeFolderFile(folder, FolderFile::StandardRis, riskBytes(risk));
 }
 
 bool LoadPreparationSheet(const QString &folder, QByteArray &rtf)
@@ -284,7 +306,7 @@ bool LoadPreparationSheet(const QString &folder, QByteArray &rtf)
 
 bool SavePreparationSheet(const QString &folder, const QByteArray &rtf)
 {
-    return WriteWholeFile(FolderFilePath(folder, FolderFile::StandardCha), rtf);
+    return writeFolderFile(folder, FolderFile::StandardCha, rtf);
 }
 
 bool LoadFolderFile(const QString &folder, FolderFile file, FolderContent &content)
@@ -308,25 +330,30 @@ bool LoadFolderFile(const QString &folder, FolderFile file, FolderContent &conte
     return false;
 }
 
-bool SaveFolderFile(const QString &folder, FolderFile file, const FolderContent &content)
+QByteArray FolderFileBytes(FolderFile file, const FolderContent &content)
 {
     switch (file) {
     case FolderFile::StandardCfg:
-        return SaveStandardName(folder, content.StandardName);
+        return CountedString(content.StandardName);
     case FolderFile::StandardCha:
-        return SavePreparationSheet(folder, content.PreparationSheet);
+        return content.PreparationSheet;
     case FolderFile::StandardDes:
-        return SaveDescription(folder, content.Description);
+        return descriptionBytes(content.Description);
     case FolderFile::StandardReq:
-        return SaveRequirements(folder, content.Requirements);
+        return gridBytes(content.Requirements);
     case FolderFile::StandardMen:
-        return SaveMenaces(folder, content.Menaces);
+        return gridBytes(content.Menaces);
     case FolderFile::StandardPln:
-        return SavePlan(folder, content.Plan);
+        return gridBytes(content.Plan);
     case FolderFile::StandardRis:
-        return SaveRisk(folder, content.Risk);
+        return riskBytes(content.Risk);
     }
-    return false;
+    return QByteArray();
+}
+
+bool SaveFolderFile(const QString &folder, FolderFile file, const FolderContent &content)
+{
+    return writeFolderFile(folder, file, FolderFileBytes(file, content));
 }
 
 bool LoadFolder(const QString &folder, FolderContent &content)
@@ -339,10 +366,10 @@ bool LoadFolder(const QString &folder, FolderContent &content)
 
 bool SaveFolder(const QString &folder, const FolderContent &content, bool assessment)
 {
-    bool ok = true;
+    QVector<NamedBytes> files;
     for (const FolderFile file : FolderWriteOrder) {
         if (assessment || !IsAssessmentOnly(file))
-            ok = SaveFolderFile(folder, file, content) && ok;
+            files.append({FolderFileName(file), FolderFileBytes(file, content)});
     }
-    return ok;
+    return WriteFileSet(folder, files);
 }

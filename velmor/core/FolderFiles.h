@@ -33,6 +33,9 @@ enum class FolderFile {
 QString FolderFileName(FolderFile file);
 // The path of a folder file: folder + '/' + its name.
 QString FolderFilePath(const QString &folder, FolderFile file);
+// The path a folder file is read from: FolderFilePath, or the new copy of a set whose writing
+// was cut short after it was stored (see WriteFileSet). Every reader of a folder file uses it.
+QString FolderFileReadPath(const QString &folder, FolderFile file);
 // Standard.des, Standard.pln and Standard.ris belong to assessments only: they are never
 // written into a template folder.
 bool IsAssessmentOnly(FolderFile file);
@@ -136,8 +139,11 @@ struct FolderContent {
 // One file of the folder into content / from content.
 bool LoadFolderFile(const QString &folder, FolderFile file, FolderContent &content);
 bool SaveFolderFile(const QString &folder, FolderFile file, const FolderContent &content);
+// The bytes of one file of the folder.
+QByteArray FolderFileBytes(FolderFile file, const FolderContent &content);
 // Every file in FolderLoadOrder; all are tried, false when any failed.
 bool LoadFolder(const QString &folder, FolderContent &content);
-// Every file in FolderWriteOrder, the assessment-only ones only when assessment is set; all
-// are tried, false when any failed.
+// Every file in FolderWriteOrder, the assessment-only ones only when assessment is set, as one
+// set (WriteFileSet): killed at any moment, the folder reads as the old files or the new ones.
+// False when the set was not stored.
 bool SaveFolder(const QString &folder, const FolderContent &content, bool assessment);

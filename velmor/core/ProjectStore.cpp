@@ -1,5 +1,6 @@
 #include "ProjectStore.h"
 
+#include "CheckedWriter.h"
 #include "FolderFiles.h"
 #include "PolishCollation.h"
 #include "StoreIo.h"
@@ -7,12 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
-#include <memory>
-#include <vector>
 
 namespace
 {
@@ -65,23 +63,6 @@ bool writeRecordAt(const QString &path, qint32 index, const QByteArray &record)
     return WriteWholeFile(path, bytes);
 }
 
-// Writes several files so that each is replaced whole, and none is replaced before all of them
-// have been written out.
-bool writeFilesTogether(const QVector<QPair<QString, QByteArray>> &files)
-{
-    std::vector<std::unique_ptr<QSaveFile>> out;
-    for (const auto &[path, bytes] : files) {
-        auto file = std::make_unique<QSaveFile>(path);
-        if (!file->open(QIODevice::WriteOnly) || file->write(bytes) != bytes.size())
-            return false;
-        out.push_back(std::move(file));
-    }
-    bool ok = true;
-    for (auto &file : out)
-        ok = file->commit() && ok;
-    return ok;
-}
-
 // Reads a counter file: the Int32 at offset 0, `first` when the file is missing or empty.
 bool readCounter(const QString &path, qint32 first, QByteArray &bytes, qint32 &value)
 {
@@ -129,14 +110,15 @@ bool loadStandards(const QString &programFolder, QVector<StandardItem> &items, b
     bool ok = true;
     for (StandardItem item : standardFolders(programFolder)) {
         const QString folder = StandardFolder(programFolder, item.number);
-        const QString cfg = FolderFilePath(folder, FolderFile::StandardCfg);
-        const QFileInfo cfgInfo(cfg);
+        const QFileInfo cfgInfo(FolderFileReadPath(folder, FolderFile::StandardCfg));
         if (cfgInfo.isSymLink())
             continue;
         if (!cfgInfo.exists()) {
             if (!choices)
                 continue;
-            ok = WriteWholeFile(cfg, QByteArray()) && ok; // an empty file: the empty name
+            ok = SettleFileSet(folder) &&
+                 WriteWholeFile(FolderFilePath(folder, FolderFile::StandardCfg), QByteArray()) &&
+                 ok; // the empty name
         } else {
             ok = LoadStandardName(folder, item.name) && ok;
         }
@@ -189,19 +171,27 @@ bool LoadProject(const QString &programFolder, qint32 n, ProjectRecord &record, 
 
     const QString folder = ProjectFolderPath(programFolder, n);
     ProjectTree loadedTree;
-    if (QFileInfo::exists(folder + TreeTextFileName)) {
+    // A save cut short is read as the set it stored last (see WriteFileSet).
+    const QString tre = CurrentFilePath(folder, TreeTextFileName);
+    if (QFileInfo::exists(tre)) {
         QByteArray text;
-        if (!ReadWholeFile(folder + TreeTextFileName, text) || !ReadTreeText(text, loadedTree))
+        if (!ReadWholeFile(tre, text))
             return false;
-        const QString lnk = folder + NodeDataFileName;
+        // The node data must hold one value per line before any node is built, so a damaged
+        // pair costs what reading it costs.
+        const qsizetype lines = CountTreeLines(text);
+        const QString lnk = CurrentFilePath(folder, NodeDataFileName);
+        QByteArray data;
         if (QFileInfo::exists(lnk)) {
-            QByteArray data;
-            if (!ReadWholeFile(lnk, data) || !ReadNodeData(data, loadedTree))
+            if (!ReadWholeFile(lnk, data))
                 return false;
-        } else if (!loadedTree.isEmpty()) {
-            return false;
         }
-        if (!IsSoundProjectTree(loadedTree))
+        if (data.size() != lines * 4)
+            return false;
+        if (!ReadTreeText(text, loadedTree))
+            return false;
+        text = QByteArray();
+        if (!ReadNodeData(data, loadedTree) || !IsSoundProjectTree(loadedTree))
             return false;
     }
     record = loaded;
@@ -220,16 +210,34 @@ bool SaveProject(const QString &programFolder, qint32 &n, const ProjectRecord &r
         QByteArray bytes;
         if (!readRecordFile(list, bytes))
             return false;
-        const qsizetype count = bytes.size() / ProjectRecord::RecordSize;
-        if (count > MaxStoredNumber)
+        constexpr int size = ProjectRecord::RecordSize;
+        const qsizetype count = bytes.size() / size;
+        // A folder left by anything else (a save cut short, a copy by hand) is never taken
+        // over: the new project takes the first number without one.
+        number = qint32(qMin<qsizetype>(count, MaxStoredNumber + 1));
+        while (number <= MaxStoredNumber && isTakenPath(ProjectFolderPath(programFolder, number)))
+            ++number;
+        if (number > MaxStoredNumber)
             return false;
-        number = qint32(count);
-        // A single creation, no parents: it fails when the folder exists already, so a folder
-        // left by anything else is never taken over.
+        // A single creation, no parents: it fails when the folder exists already.
         const QString folder = ProjectFolderPath(programFolder, number);
-        if (isTakenPath(folder) || !QDir().mkdir(folder))
+        if (!QDir().mkdir(folder))
             return false;
-        if (!writeRecordAt(list, number, record.bytes())) {
+        // Record index = project number, so the numbers skipped get records of their own: the
+        // first keeps what is left of a record cut short (its name cut to the bytes that are
+        // there), the others are empty.
+        const QByteArray partial = bytes.mid(count * size);
+        bytes.truncate(count * size);
+        for (qint32 i = qint32(count); i < number; ++i) {
+            QByteArray filler(size, '\0');
+            if (i == count && !partial.isEmpty()) {
+                filler.replace(0, partial.size(), partial);
+                filler[0] = char(qMin<int>(quint8(partial[0]), int(partial.size()) - 1));
+            }
+            bytes.append(filler);
+        }
+        bytes.append(record.bytes());
+        if (!WriteWholeFile(list, bytes)) {
             QDir().rmdir(folder);
             return false;
         }
@@ -237,9 +245,11 @@ bool SaveProject(const QString &programFolder, qint32 &n, const ProjectRecord &r
     } else if (!SaveProjectRecord(programFolder, n, record)) {
         return false;
     }
+    // The tree text and the node data are one set: a save cut short at any moment leaves the
+    // pair of this save or the pair of the one before.
     const QString folder = ProjectFolderPath(programFolder, number);
-    return writeFilesTogether({{folder + TreeTextFileName, WriteTreeText(tree)},
-                               {folder + NodeDataFileName, WriteNodeData(tree)}});
+    return WriteFileSet(
+        folder, {{TreeTextFileName, WriteTreeText(tree)}, {NodeDataFileName, WriteNodeData(tree)}});
 }
 
 bool SaveProjectRecord(const QString &programFolder, qint32 n, const ProjectRecord &record)
@@ -249,6 +259,8 @@ bool SaveProjectRecord(const QString &programFolder, qint32 n, const ProjectReco
     // Only an existing record is rewritten; new records come from SaveProject.
     if (!readRecordAt(list, n, ProjectRecord::RecordSize, current))
         return false;
+    if (current == record.bytes())
+        return true; // nothing to change
     return writeRecordAt(list, n, record.bytes());
 }
 
@@ -366,7 +378,7 @@ bool IsStandardUnused(const QString &programFolder, qint32 t)
 
 // --- Project items and workstations --------------------------------------------------------
 
-bool NextProjectItemNumber(const QString &projectFolder, qint32 &n)
+bool NextProjectItemNumber(const QString &projectFolder, qint32 &n, const ProjectTree &tree)
 {
     const QString folder = WithTrailingSlash(projectFolder);
     const QString path = folder + ItemCounterFileName;
@@ -375,8 +387,10 @@ bool NextProjectItemNumber(const QString &projectFolder, qint32 &n)
     if (!readCounter(path, 0, bytes, v) || v < 0)
         return false;
 
-    // Numbers that already name a folder of this project.
+    // Numbers the tree uses, and numbers that already name a folder of this project (a counter
+    // that was reset or damaged must not hand out a number twice).
     QSet<qint32> taken;
+    tree.forEach([&taken](const ProjectNode &node, int) { taken.insert(node.data.number()); });
     const QFileInfoList positions =
         QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &position : positions) {

@@ -42,15 +42,18 @@ bool LoadProjectList(const QString &programFolder, QVector<ProjectRecord> &recor
 // Reads project n: its record, then Project.tre and Project.lnk of its folder. A folder
 // without Project.tre is an empty tree. False, with record and tree unchanged, when the record
 // is missing or the tree does not load cleanly: a damaged tree text, a Project.lnk that is
-// missing or does not hold exactly one value per node, or a tree that IsSoundProjectTree
-// refuses. Such a project must not be opened (and so is never saved over).
+// missing or does not hold exactly one value per line of the tree text (checked before any
+// node is built), or a tree that IsSoundProjectTree refuses. Such a project must not be opened
+// (and so is never saved over). The two files are read as the pair of the last save that
+// reached its commit, also when that save was cut short.
 bool LoadProject(const QString &programFolder, qint32 n, ProjectRecord &record, ProjectTree &tree);
 
 // Writes project n: its record at n x 72 in Velmor.prj, then Project.tre and Project.lnk of its
-// folder (paths built from n). n = -1 makes a new project: its folder is created first (false,
-// with nothing appended and n still -1, when the folder already exists), then the record is
-// appended and n set to its number. A tree that IsSoundProjectTree refuses is not written.
-// Stages run in order; a failure ends the save with the earlier stages done.
+// folder (paths built from n), the two as one set (WriteFileSet). n = -1 makes a new project:
+// it takes the first number from the record count on whose folder does not exist, creates that
+// folder, then appends its record (with records for any numbers skipped) and sets n. A tree
+// that IsSoundProjectTree refuses is not written. Stages run in order; a failure ends the save
+// with the earlier stages done.
 bool SaveProject(const QString &programFolder, qint32 &n, const ProjectRecord &record,
                  const ProjectTree &tree);
 
@@ -97,9 +100,11 @@ bool IsStandardUnused(const QString &programFolder, qint32 t);
 // --- Project items and workstations --------------------------------------------------------
 
 // Takes the next item number from Project.pco (0 when the file is missing or empty), skipping
-// numbers that already name a workstation folder or an assessment folder of the project, and
-// stores the number after it. False (n unchanged) on failure.
-bool NextProjectItemNumber(const QString &projectFolder, qint32 &n);
+// numbers that a node of `tree` (the open project's) carries or that already name a
+// workstation folder or an assessment folder of the project, and stores the number after it.
+// False (n unchanged) on failure.
+bool NextProjectItemNumber(const QString &projectFolder, qint32 &n,
+                           const ProjectTree &tree = ProjectTree());
 
 // Reads the 80-byte record of workstation n; false (record unchanged) when the file is missing
 // or shorter than a record.

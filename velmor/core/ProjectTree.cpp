@@ -217,6 +217,28 @@ bool ReadTreeText(const QByteArray &text, ProjectTree &tree)
     return true;
 }
 
+qsizetype CountTreeLines(const QByteArray &text)
+{
+    qsizetype end = text.indexOf('\0');
+    if (end < 0)
+        end = text.size();
+    const char *data = text.constData();
+    qsizetype count = 0;
+    qsizetype pos = 0;
+    while (pos < end) {
+        qsizetype lineEnd = pos;
+        while (lineEnd < end && data[lineEnd] != '\r' && data[lineEnd] != '\n')
+            ++lineEnd;
+        ++count;
+        pos = lineEnd;
+        if (pos < end && data[pos] == '\r')
+            ++pos;
+        if (pos < end && data[pos] == '\n' && (pos == lineEnd || data[pos - 1] == '\r'))
+            ++pos;
+    }
+    return count;
+}
+
 QByteArray WriteNodeData(const ProjectTree &tree)
 {
     QByteArray out;

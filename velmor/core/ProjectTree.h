@@ -100,6 +100,10 @@ constexpr int MaxTreeDepth = 1000;
 // False on an error (or nesting beyond MaxTreeDepth), with the nodes read so far in tree.
 bool ReadTreeText(const QByteArray &text, ProjectTree &tree);
 
+// The number of lines ReadTreeText makes nodes of (up to the first NUL), counted without
+// building anything.
+qsizetype CountTreeLines(const QByteArray &text);
+
 // Project.lnk: one little-endian 32-bit TreeNodeData per node, depth-first, nothing else.
 QByteArray WriteNodeData(const ProjectTree &tree);
 // Sets every node's data from the file; false (tree unchanged) unless the file holds exactly

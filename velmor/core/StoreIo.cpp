@@ -1,8 +1,9 @@
 #include "StoreIo.h"
 
+#include "CheckedWriter.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 bool ReadWholeFile(const QString &path, QByteArray &bytes)
 {
@@ -21,10 +22,5 @@ bool ReadWholeFile(const QString &path, QByteArray &bytes)
 
 bool WriteWholeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false; // the temporary file is discarded with the object
-    return file.commit();
+    return WriteFileChecked(path, bytes);
 }

@@ -22,12 +22,16 @@ void VelmorEstimateCommands::NewEstimateSubMenuClick()
         return;
     VelmorControl &s = vc();
     const qint32 w = TreeNodeData(TVelmorMainForm::NodeData(position)).number();
-    qint32 n = -1;
-    if (!NextProjectItemNumber(s.ProjectFolder, n)) {
+    // Without its record the workstation's template is unknown: nothing is created.
+    if (!LoadPosition(s.ProjectFolder, w, form->CurrentPosition)) {
         ShowWarning(DiskErrorText, 0);
         return;
     }
-    LoadPosition(s.ProjectFolder, w, form->CurrentPosition);
+    qint32 n = -1;
+    if (!NextProjectItemNumber(s.ProjectFolder, n, form->CurrentProjectTree())) {
+        ShowWarning(DiskErrorText, 0);
+        return;
+    }
     const QString target = EstimateFolder(s.ProjectFolder, w, n);
     if (!CreateItemFolder(target)) {
         ShowWarning(DiskErrorText, 0);

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -35,6 +36,20 @@ const QString PositionHasEstimatesText =
     QStringLiteral("Stanowisko nie może byc usunięte. Wpierw usuń sporządzone oceny ryzyka "
                    "zawodowego.");
 } // namespace
+
+QString DamagedProjectText(qint32 n)
+{
+    QString text = DiskErrorText;
+    QVector<ProjectRecord> records;
+    // Read only when it is there: a warning must not create files.
+    if (n >= 0 && QFileInfo::exists(WithTrailingSlash(vc().ProgramFolder) + ProjectListFileName) &&
+        LoadProjectList(vc().ProgramFolder, records) && n < records.size())
+        text += QStringLiteral("\nProjekt: ") + records[n].name();
+    if (n >= 0)
+        text +=
+            QStringLiteral("\nFolder: ") + QDir(ProjectFolderPath(vc().ProgramFolder, n)).dirName();
+    return text;
+}
 
 VelmorProjectCommands::VelmorProjectCommands(TVelmorMainForm *mainForm)
     : QObject(mainForm), form(mainForm)
@@ -112,11 +127,11 @@ void VelmorProjectCommands::OpenProjectSubMenuClick()
     TVelmorOpenProjectForm dialog(form);
     if (dialog.exec() != mrCancel) {
         // A project that does not load cleanly stays closed, so it is never saved over.
-        if (form->OpenProjectView(dialog.ProjectList->currentIndex())) {
+        const qint32 n = dialog.ProjectList->currentIndex();
+        if (form->OpenProjectView(n))
             form->ProjectTreeView->setFocus();
-        } else {
-            ShowWarning(DiskErrorText, 0);
-        }
+        else
+            ShowWarning(DamagedProjectText(n), 0);
     }
     form->UpdateMainUi();
 }
@@ -183,7 +198,7 @@ void VelmorProjectCommands::NewSectionSubMenuClick()
         TVelmorNewSectionForm dialog(form);
         if (dialog.exec() == mrOk) {
             qint32 n = 0;
-            if (NextProjectItemNumber(vc().ProjectFolder, n)) {
+            if (NextProjectItemNumber(vc().ProjectFolder, n, form->CurrentProjectTree())) {
                 AddSelectedNode(asRoot ? nullptr : selected, dialog.name(),
                                 TreeNodeData::make(nkSection, n).value);
                 vc().ProjectModified = true;
@@ -264,7 +279,7 @@ void VelmorProjectCommands::NewPositionSubMenuClick()
             // The template is marked first: a template in use must never look unused, while a
             // marker left by a failed command only keeps an unused template from deletion.
             qint32 n = 0;
-            bool ok = NextProjectItemNumber(vc().ProjectFolder, n) &&
+            bool ok = NextProjectItemNumber(vc().ProjectFolder, n, form->CurrentProjectTree()) &&
                       MarkStandardUsed(vc().ProgramFolder, standard);
             if (ok) {
                 const QString folder = PositionFolder(vc().ProjectFolder, n);

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QObject>
-
+#include <QString>
 
 class TVelmorMainForm;
 class QTreeWidgetItem;
+
+// The disk warning for project n that does not load: the warning's text, then the project's
+// name (when its record can be read) and its folder, so the user knows which one it is.
+QString DamagedProjectText(qint32 n);
 
 // The project, department, workstation and employee commands of the main window.
 //

@@ -1,0 +1,446 @@
+// The store on its failure paths, on a real file system: a full disk (a file size limit in a
+// child process), saves killed at random moments, a counter that was reset and a damaged tree.
+#include "CheckedWriter.h"
+#include "FolderFiles.h"
+#include "ProjectStore.h"
+#include "StoreIo.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <functional>
+#include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<missing>");
+    return file.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Every entry below a folder with its bytes: equal snapshots mean nothing on disk changed,
+// not even a temporary file left behind.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        files.insert(it.filePath(),
+                     it.fileInfo().isDir() ? QByteArray("<dir>") : readFile(it.filePath()));
+    }
+    return files;
+}
+
+ProjectNode node(const QString &text, NodeKind kind, qint32 number,
+                 QVector<ProjectNode> children = {})
+{
+    return ProjectNode{text, TreeNodeData::make(kind, number), std::move(children)};
+}
+
+ProjectTree smallTree()
+{
+    ProjectTree tree;
+    tree.roots = {
+        node(QStringLiteral("Zakład"), nkSection, 0,
+             {node(QStringLiteral("Spawalnia"), nkPosition, 1,
+                   {node(QStringLiteral("Ocena ryzyka z dnia 05-03-2004"), nkEstimate, 2)}),
+              node(QStringLiteral("Biuro"), nkSection, 3)})};
+    return tree;
+}
+
+// `count` departments at the top, numbered from `first`, named `name`.
+ProjectTree flatTree(int count, const QString &name, qint32 first = 0)
+{
+    ProjectTree tree;
+    for (int i = 0; i < count; ++i)
+        tree.roots.append(node(name, nkSection, first + i));
+    return tree;
+}
+
+ProjectRecord projectRecord(const QString &name)
+{
+    ProjectRecord record;
+    record.setName(name);
+    return record;
+}
+
+PersonRecord personRecord(const QString &first, const QString &family)
+{
+    PersonRecord record;
+    record.setFirstName(first);
+    record.setFamilyName(family);
+    return record;
+}
+
+FolderContent pages(const QString &tag, int persons = 1)
+{
+    FolderContent content;
+    content.StandardName = QStringLiteral("Stanowisko ") + tag;
+    content.PreparationSheet = "{\\rtf1 " + tag.toLatin1() + "}";
+    content.Description = {QStringLiteral("Opis ") + tag, QStringLiteral("Miejsce"), 3};
+    content.Requirements = {RequirementRow{QStringLiteral("Wymaganie ") + tag, {}, {}, {}}};
+    MenaceRow menace;
+    menace.Menace = QStringLiteral("Hałas ") + tag;
+    content.Menaces = {menace};
+    PlanRow plan;
+    plan.Task = QStringLiteral("Zadanie ") + tag;
+    content.Plan = {plan};
+    content.Risk.Measures = QStringLiteral("Środki ") + tag;
+    for (int i = 0; i < persons; ++i)
+        content.Risk.Persons.append(QStringLiteral("Jan Kowalski %1 ").arg(i) + tag);
+    return content;
+}
+
+bool samePages(const FolderContent &a, const FolderContent &b, bool assessment)
+{
+    return a.StandardName == b.StandardName && a.PreparationSheet == b.PreparationSheet &&
+           a.Requirements == b.Requirements && a.Menaces == b.Menaces &&
+           (!assessment ||
+            (a.Description == b.Description && a.Plan == b.Plan && a.Risk == b.Risk));
+}
+
+// Runs `step` in a child process whose files may not grow beyond `limit` bytes (no limit when
+// negative): the file size limit makes a full disk without root. SIGXFSZ is ignored, so a write
+// beyond the limit fails as on a full disk. The exit code: 0 when step succeeded, 1 when not.
+int runLimited(qint64 limit, const std::function<bool()> &step)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (limit >= 0) {
+            const rlimit rl{rlim_t(limit), rlim_t(limit)};
+            if (setrlimit(RLIMIT_FSIZE, &rl) != 0)
+                _exit(3);
+        }
+        _exit(step() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+using Step = std::function<bool(const QString &program)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Step)
+
+class TestStoreFailures : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir temp;
+    QString program; // a fresh program folder per test, with '/'
+    QString project; // its project 0
+    QString estimate;
+    QString standard;
+
+private slots:
+    void init()
+    {
+        static int serial = 0;
+        program = temp.path() + QStringLiteral("/program%1/").arg(++serial);
+        QVERIFY(QDir().mkpath(program));
+        // A user's store: two projects, employees, a workstation with an assessment, a template.
+        qint32 n = -1;
+        QVERIFY(SaveProject(program, n, projectRecord(QStringLiteral("Pierwszy")), smallTree()));
+        n = -1;
+        QVERIFY(SaveProject(program, n, projectRecord(QStringLiteral("Drugi")), ProjectTree()));
+        project = ProjectFolderPath(program, 0);
+        qint32 index = 0;
+        QVERIFY(AppendPerson(project, personRecord("Jan", "Nowak"), index));
+        QVERIFY(AppendPerson(project, personRecord("Anna", "Kowalska"), index));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(NextProjectItemNumber(project, n, smallTree()));
+        PositionRecord position;
+        position.setName(QStringLiteral("Spawalnia"));
+        position.setStandardNumber(100000);
+        QVERIFY(SavePosition(project, 1, position));
+        estimate = EstimateFolder(project, 1, 2);
+        QVERIFY(CreateItemFolder(estimate));
+        QVERIFY(SaveFolder(estimate, pages("A"), true));
+        QString name;
+        QVERIFY(NextStandardFolderName(program, name));
+        standard = program + name;
+        QVERIFY(CreateItemFolder(standard));
+        QVERIFY(SaveFolder(standard, pages("A"), false));
+    }
+
+    // A full disk at any write of every store routine: the routine reports failure and every
+    // file keeps every byte (no temporary file stays either). Without the limit the same step
+    // succeeds and changes the store, so each case really writes.
+    void fullDisk_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<Step>("step");
+        const auto save = [](ProjectRecord record, ProjectTree tree) {
+            return [record, tree](const QString &program) {
+                qint32 n = 0;
+                return SaveProject(program, n, record, tree);
+            };
+        };
+        // Velmor.prj is 144 bytes, rewritten whole.
+        QTest::newRow("project renamed")
+            << qint64(100) << Step(save(projectRecord("Nowa nazwa"), smallTree()));
+        QTest::newRow("project tree text")
+            << qint64(200) << Step(save(projectRecord("Pierwszy"), flatTree(40, "Dział ogólny")));
+        // 100 one-letter departments: 300 bytes of text, 400 of node data.
+        QTest::newRow("project node data")
+            << qint64(350) << Step(save(projectRecord("Pierwszy"), flatTree(100, "D")));
+        QTest::newRow("new project") << qint64(150) << Step([](const QString &program) {
+            qint32 n = -1;
+            return SaveProject(program, n, projectRecord("Trzeci"), ProjectTree());
+        });
+        QTest::newRow("item counter") << qint64(2) << Step([](const QString &program) {
+            qint32 n = 0;
+            return NextProjectItemNumber(ProjectFolderPath(program, 0), n);
+        });
+        QTest::newRow("template counter") << qint64(2) << Step([](const QString &program) {
+            QString name;
+            return NextStandardFolderName(program, name);
+        });
+        QTest::newRow("new employee") << qint64(180) << Step([](const QString &program) {
+            qint32 index = 0;
+            return AppendPerson(ProjectFolderPath(program, 0), personRecord("Ewa", "Lis"), index);
+        });
+        QTest::newRow("corrected employee") << qint64(100) << Step([](const QString &program) {
+            return SavePerson(ProjectFolderPath(program, 0), 1, personRecord("Ewa", "Lis"));
+        });
+        QTest::newRow("deleted employee") << qint64(143) << Step([](const QString &program) {
+            return MarkPersonDeleted(ProjectFolderPath(program, 0), 1);
+        });
+        QTest::newRow("workstation record") << qint64(40) << Step([](const QString &program) {
+            PositionRecord position;
+            position.setName(QStringLiteral("Lakiernia"));
+            return SavePosition(ProjectFolderPath(program, 0), 1, position);
+        });
+        // The name and the sheet fit, the requirements do not.
+        QTest::newRow("template pages") << qint64(60) << Step([](const QString &program) {
+            FolderContent content = pages("B");
+            content.Requirements.append(RequirementRow{QString(80, QLatin1Char('x')), {}, {}, {}});
+            return SaveFolder(program + "St100000.std", content, false);
+        });
+        // Every file fits but the last, the acquaintance list.
+        QTest::newRow("assessment pages") << qint64(120) << Step([](const QString &program) {
+            return SaveFolder(EstimateFolder(ProjectFolderPath(program, 0), 1, 2), pages("B", 8),
+                              true);
+        });
+        QTest::newRow("preparation sheet") << qint64(10) << Step([](const QString &program) {
+            return SavePreparationSheet(program + "St100000.std", "{\\rtf1 nowy arkusz}");
+        });
+        QTest::newRow("one page file") << qint64(10) << Step([](const QString &program) {
+            return SaveStandardName(program + "St100000.std", QStringLiteral("Nowa nazwa"));
+        });
+    }
+    void fullDisk()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(Step, step);
+        const auto before = snapshot(program);
+        const QString folder = program;
+        QCOMPARE(runLimited(limit, [&] { return step(folder); }), 1);
+        QCOMPARE(snapshot(program), before);
+        QCOMPARE(runLimited(-1, [&] { return step(folder); }), 0);
+        QVERIFY(snapshot(program) != before);
+    }
+
+    // A save in a loop, killed at random moments: every time, the project loads with one of the
+    // trees saved (never a tree with the node data of another save), and the editor's pages
+    // read as one of the page sets saved.
+    void killedSaves_data()
+    {
+        QTest::addColumn<bool>("pagesSet");
+        QTest::newRow("project") << false;
+        QTest::newRow("editor pages") << true;
+    }
+    void killedSaves()
+    {
+        QFETCH(bool, pagesSet);
+        // Three trees, two with the same node count but other data, so that a mixed pair
+        // would also be seen when the counts agree.
+        const QVector<ProjectTree> trees = {smallTree(), flatTree(4, QStringLiteral("Dział"), 10),
+                                            flatTree(30, QStringLiteral("Wydział produkcji"))};
+        const QVector<FolderContent> sets = {pages("A"), pages("B", 3), pages("C", 7)};
+        const ProjectRecord record = projectRecord(QStringLiteral("Pierwszy"));
+        std::mt19937 random(12345);
+        QSet<int> seen;
+        int kills = 0;
+        int cut = 0; // kills that left a save half done
+        QElapsedTimer clock;
+        clock.start();
+        while (kills < 250 && clock.elapsed() < 8000) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                for (int i = kills + 1;; ++i) {
+                    if (pagesSet) {
+                        SaveFolder(estimate, sets[i % 3], true);
+                    } else {
+                        qint32 n = 0;
+                        SaveProject(program, n, record, trees[i % 3]);
+                    }
+                }
+            }
+            QVERIFY(pid > 0);
+            usleep(std::uniform_int_distribution<int>(100, 12000)(random));
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            ++kills;
+            const QString folder = pagesSet ? estimate : project;
+            if (!QDir(folder).entryList({"*.new", PendingSetFileName}, QDir::Files).isEmpty())
+                ++cut;
+            if (pagesSet) {
+                FolderContent loaded;
+                loaded.Requirements.clear();
+                loaded.Menaces.clear();
+                loaded.Plan.clear();
+                QVERIFY(LoadFolder(estimate, loaded));
+                int which = -1;
+                for (int i = 0; i < sets.size(); ++i)
+                    if (samePages(loaded, sets[i], true))
+                        which = i;
+                QVERIFY2(which >= 0, qPrintable(QStringLiteral("kill %1").arg(kills)));
+                seen.insert(which);
+            } else {
+                ProjectRecord loadedRecord;
+                ProjectTree loaded;
+                QVERIFY2(LoadProject(program, 0, loadedRecord, loaded),
+                         qPrintable(QStringLiteral("kill %1").arg(kills)));
+                const int which = trees.indexOf(loaded);
+                QVERIFY(which >= 0);
+                seen.insert(which);
+            }
+        }
+        QVERIFY(kills >= 100);
+        QVERIFY(cut >= 10);
+        QCOMPARE(seen.size(), 3); // the saves did get through, again and again
+    }
+
+    // The states a cut save can leave, read as the set stored last.
+    void cutSaveStates_data()
+    {
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<bool>("treRenamed");
+        QTest::addColumn<bool>("lnkRenamed");
+        QTest::addColumn<bool>("readsNew");
+        QTest::newRow("new copies written, not listed") << false << false << false << false;
+        QTest::newRow("listed, nothing renamed") << true << false << false << true;
+        QTest::newRow("listed, tree text renamed") << true << true << false << true;
+        QTest::newRow("listed, node data renamed") << true << false << true << true;
+        QTest::newRow("listed, both renamed") << true << true << true << true;
+    }
+    void cutSaveStates()
+    {
+        QFETCH(bool, listed);
+        QFETCH(bool, treRenamed);
+        QFETCH(bool, lnkRenamed);
+        QFETCH(bool, readsNew);
+        const ProjectTree newTree = flatTree(2, QStringLiteral("Nowy"), 20);
+        const QByteArray tre = WriteTreeText(newTree);
+        const QByteArray lnk = WriteNodeData(newTree);
+        writeFile(project + (treRenamed ? "Project.tre" : "Project.tre.new"), tre);
+        writeFile(project + (lnkRenamed ? "Project.lnk" : "Project.lnk.new"), lnk);
+        if (listed)
+            writeFile(project + PendingSetFileName, "Project.tre\r\nProject.lnk\r\n");
+        const auto before = snapshot(program);
+        ProjectRecord record;
+        ProjectTree tree;
+        QVERIFY(LoadProject(program, 0, record, tree));
+        QCOMPARE(tree, readsNew ? newTree : smallTree());
+        QCOMPARE(snapshot(program), before); // reading changes nothing
+
+        // The next save finishes or drops the cut one, then stores its own.
+        qint32 n = 0;
+        const ProjectTree next = flatTree(3, QStringLiteral("Następny"), 30);
+        QVERIFY(SaveProject(program, n, record, next));
+        QVERIFY(LoadProject(program, 0, record, tree));
+        QCOMPARE(tree, next);
+        QCOMPARE(QDir(project).entryList({"*.new", PendingSetFileName}, QDir::Files),
+                 QStringList());
+    }
+
+    // A reset item counter never hands out a number the tree or the folders use, so the
+    // project stays saveable.
+    void resetItemCounter_data()
+    {
+        QTest::addColumn<QByteArray>("counter");
+        QTest::newRow("emptied") << QByteArray();
+        QTest::newRow("removed") << QByteArray("<none>");
+    }
+    void resetItemCounter()
+    {
+        QFETCH(QByteArray, counter);
+        QFile::remove(project + "Project.pco");
+        if (counter != "<none>")
+            writeFile(project + "Project.pco", counter);
+        // Numbers 0 to 3 are in the tree (0 and 3 name nothing on disk); 7 names a folder only.
+        QVERIFY(QDir().mkpath(PositionFolder(project, 7)));
+        ProjectTree tree = smallTree();
+        qint32 n = -1;
+        QVERIFY(NextProjectItemNumber(project, n, tree));
+        QCOMPARE(n, 4);
+        tree.roots.append(node(QStringLiteral("Nowy dział"), nkSection, n));
+        QVERIFY(NextProjectItemNumber(project, n, tree));
+        QCOMPARE(n, 5);
+        QVERIFY(NextProjectItemNumber(project, n, tree));
+        QCOMPARE(n, 6);
+        QVERIFY(NextProjectItemNumber(project, n, tree));
+        QCOMPARE(n, 8);
+        QCOMPARE(readFile(project + "Project.pco"), QByteArray("\x09\x00\x00\x00", 4));
+        qint32 p = 0;
+        QVERIFY(SaveProject(program, p, projectRecord(QStringLiteral("Pierwszy")), tree));
+        ProjectRecord record;
+        ProjectTree loaded;
+        QVERIFY(LoadProject(program, 0, record, loaded));
+        QCOMPARE(loaded, tree);
+    }
+
+    // A damaged tree is refused from the sizes of its two files, before a node is built: the
+    // result here, the cost in bench_store.
+    void damagedTreeRefused_data()
+    {
+        QTest::addColumn<QByteArray>("tre");
+        QTest::addColumn<QByteArray>("lnk");
+        QTest::newRow("20 MB of line ends, no node data")
+            << QByteArray(20 * 1024 * 1024, '\n') << QByteArray("<none>");
+        QTest::newRow("20 MB of CR LF, one value")
+            << QByteArray("\r\n").repeated(10 * 1024 * 1024) << QByteArray(4, '\x10');
+        QTest::newRow("one value short")
+            << WriteTreeText(smallTree()) << WriteNodeData(smallTree()).chopped(4);
+    }
+    void damagedTreeRefused()
+    {
+        QFETCH(QByteArray, tre);
+        QFETCH(QByteArray, lnk);
+        writeFile(project + "Project.tre", tre);
+        QFile::remove(project + "Project.lnk");
+        if (lnk != "<none>")
+            writeFile(project + "Project.lnk", lnk);
+        const auto before = snapshot(program);
+        ProjectRecord record = projectRecord(QStringLiteral("przed"));
+        ProjectTree tree = flatTree(1, QStringLiteral("przed"));
+        QVERIFY(!LoadProject(program, 0, record, tree));
+        QCOMPARE(record.name(), QStringLiteral("przed"));
+        QCOMPARE(tree, flatTree(1, QStringLiteral("przed")));
+        QCOMPARE(snapshot(program), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoreFailures)
+#include "tst_store_failures.moc"
