@@ -472,17 +472,21 @@ bool VelmorEditor::SaveEditorPages()
     if (target.isEmpty())
         return false;
     const bool assessment = IsAnsweringMode(mode);
-    bool ok = SaveStandardName(target, EditorStandardEdit()->text());
-    ok = EditorRichEdit->SaveSheet(target) && ok;
-    if (assessment)
-        ok = SaveDescription(target, Description->Data()) && ok;
-    ok = SaveRequirements(target, Requirements->Rows()) && ok;
-    ok = SaveMenaces(target, Menaces->Rows()) && ok;
+    // The pages are stored as one set: a save cut short leaves the old pages or the new ones.
+    FolderContent content;
+    content.StandardName = EditorStandardEdit()->text();
+    content.PreparationSheet = EditorRichEdit->Sheet();
+    content.Requirements = Requirements->Rows();
+    content.Menaces = Menaces->Rows();
     if (assessment) {
-        ok = SavePlan(target, Plan->Rows()) && ok;
-        ok = SaveRisk(target, Acquaintance->Data()) && ok;
+        content.Description = Description->Data();
+        content.Plan = Plan->Rows();
+        content.Risk = Acquaintance->Data();
     }
-    return ok;
+    if (!SaveFolder(target, content, assessment))
+        return false;
+    EditorRichEdit->SetModified(false);
+    return true;
 }
 
 void VelmorEditor::EditorOkButtonClick()

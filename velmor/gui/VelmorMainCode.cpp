@@ -29,6 +29,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -313,9 +314,12 @@ void TVelmorMainForm::FormShow()
             }
             ProjectTreeView->setFocus();
         } else {
-            // A damaged project is not opened, and nothing of it is written back.
+            // A damaged project is not opened, and nothing of it is written back. The warning
+            // names it, and waits until the window stands centred so that it shows over it.
             CloseProjectView();
-            ShowWarning(DiskErrorText, 0);
+            QTimer::singleShot(0, this, [text = DamagedProjectText(vc().ProjectOpenNumber)] {
+                ShowWarning(text, 0);
+            });
         }
     }
     VelmorPageControl->setCurrentIndex(StartPageIndex);

@@ -1,6 +1,7 @@
 #include "VelmorPagePreparation.h"
 
 #include "EditorRichEdit.h"
+#include "FolderFiles.h"
 #include "RtfDocument.h"
 #include "RtfPicture.h"
 #include "RtfReader.h"
@@ -293,7 +294,7 @@ bool VelmorPagePreparation::LoadSheet(const QString &folder)
     s.EditorLoading = true;
     ClearSheet();
     bool ok = true;
-    const QString path = SheetFile(folder);
+    const QString path = FolderFileReadPath(folder, FolderFile::StandardCha);
     if (QFileInfo::exists(path))
         ok = loadRichTextFile(path, EditorRichEdit->document());
     QTextDocument *doc = EditorRichEdit->document();
@@ -307,8 +308,11 @@ bool VelmorPagePreparation::LoadSheet(const QString &folder)
 
 bool VelmorPagePreparation::SaveSheet(const QString &folder, QString *error)
 {
-    if (!saveRichTextFile(SheetFile(folder), EditorRichEdit->document(), error))
+    if (!SavePreparationSheet(folder, Sheet())) {
+        if (error)
+            *error = DiskErrorText;
         return false;
+    }
     EditorRichEdit->document()->setModified(false);
     return true;
 }
