@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include <jerror.h>
 #include <jpeglib.h>
 
 namespace
@@ -18,6 +19,7 @@ struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    bool dataEnded = false; // the data ended before the picture did
 };
 
 // Everything that lives across the long jump is on the heap and owned here, so that the jump
@@ -52,6 +54,19 @@ struct Decoder {
 
 // Warnings (damaged data that libjpeg can work around) are not printed anywhere.
 void outputMessage(j_common_ptr) {}
+
+void emitMessage(j_common_ptr cinfo, int level)
+{
+    if (level >= 0)
+        return; // trace messages
+    ++cinfo->err->num_warnings;
+    // Past the end of the data, or at a marker inside a scan without restart markers (which
+    // would let decoding pick up again), nothing more of the picture can come.
+    const int code = cinfo->err->msg_code;
+    if (code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && cinfo->is_decompressor &&
+                                  reinterpret_cast<j_decompress_ptr>(cinfo)->restart_interval == 0))
+        reinterpret_cast<ErrorManager *>(cinfo->err)->dataEnded = true;
+}
 
 void progressMonitor(j_common_ptr cinfo)
 {
@@ -96,6 +111,7 @@ bool run(Decoder *d, const QByteArray &data, bool decodePixels, qint64 maxPixels
     d->cinfo.err = jpeg_std_error(&d->err.pub);
     d->err.pub.error_exit = errorExit;
     d->err.pub.output_message = outputMessage;
+    d->err.pub.emit_message = emitMessage;
     if (setjmp(d->err.jump)) {
         if (error)
             *error = QString::fromLatin1(d->err.message);
@@ -137,7 +153,22 @@ bool run(Decoder *d, const QByteArray &data, bool decodePixels, qint64 maxPixels
         failWith(reinterpret_cast<j_common_ptr>(&d->cinfo), "out of memory");
     if (cmyk)
         d->cmykRow.resize(size_t(width) * 4);
+    // A picture read in one pass whose data ends early decodes the rest from nothing: every
+    // block mid-grey. Those rows are filled at once instead, which is what decoding them would
+    // give, once two block rows past the end have been decoded for the smoothing between rows.
+    // A huge stated size with little data so costs the memory of the picture, not seconds.
+    const bool onePass = !cmyk && !jpeg_has_multiple_scans(&d->cinfo);
+    const JDIMENSION blockRows = JDIMENSION(qMax(d->cinfo.max_v_samp_factor, 1)) * DCTSIZE;
+    JDIMENSION greyFrom = height;
     while (d->cinfo.output_scanline < d->cinfo.output_height) {
+        if (onePass && d->err.dataEnded && greyFrom == height)
+            greyFrom = (d->cinfo.output_scanline / blockRows + 3) * blockRows;
+        if (d->cinfo.output_scanline >= greyFrom) {
+            for (JDIMENSION y = d->cinfo.output_scanline; y < height; ++y)
+                std::memset(d->image.scanLine(int(y)), 128, size_t(d->image.bytesPerLine()));
+            jpeg_abort_decompress(&d->cinfo);
+            return true;
+        }
         uchar *target = d->image.scanLine(int(d->cinfo.output_scanline));
         JSAMPROW row = cmyk ? d->cmykRow.data() : target;
         if (jpeg_read_scanlines(&d->cinfo, &row, 1) != 1)
