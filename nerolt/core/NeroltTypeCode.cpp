@@ -268,6 +268,11 @@ QString OrderIdCheckDigits(const QString &first30)
 
 QString MakeOrderId()
 {
+    return MakeOrderId(NeroltNow());
+}
+
+QString MakeOrderId(const QDateTime &moment)
+{
     // Seeded once per run, so that two orders of one millisecond still differ.
     static std::mt19937_64 generator = [] {
         std::random_device device;
@@ -278,8 +283,7 @@ QString MakeOrderId()
     }();
     static std::mutex generatorLock;
 
-    QString id = NeroltNow().toString(QStringLiteral("yyyyMMdd"));
-    id += NeroltNow().toString(QStringLiteral("HHmmsszzz"));
+    QString id = moment.toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     {
         std::lock_guard<std::mutex> lock(generatorLock);
         std::uniform_int_distribution<int> digit(0, 9);
@@ -382,6 +386,16 @@ QString BuildOrderUser()
 QString BuildOrderPassword()
 {
     return configValue("$SERVER-ORDER-PASSWORD=");
+}
+
+QString BuildOrderBankName()
+{
+    return configValue("$ORDER-BANK-NAME=");
+}
+
+QString BuildOrderBankAccount()
+{
+    return configValue("$ORDER-BANK-ACCOUNT=");
 }
 
 // ---- Flag files --------------------------------------------------------------------------

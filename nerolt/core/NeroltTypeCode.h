@@ -23,7 +23,7 @@ struct NeroltState {
     QString OrderRemoteName;
     QString OrderProductName;
     QString OrderProductSymbol;
-    double OrderProductPrice = 0.0;
+    qint64 OrderProductPrice = 0; // unit price with VAT in grosze
 };
 
 // The one shared state of the running client.
@@ -104,6 +104,8 @@ qint64 ParseVersionNumber(const QString &mainText, const QString &subText,
 
 // 32 digits: date, time, 13 random digits, two check digits.
 QString MakeOrderId();
+// The same for a moment read once, so that the id and the texts written with it agree.
+QString MakeOrderId(const QDateTime &moment);
 
 // The two check digits of an order id: tens and units of the digit sum of the first 30 digits.
 QString OrderIdCheckDigits(const QString &first30);
@@ -129,6 +131,11 @@ QString BuildOrderHost();
 int BuildOrderPort();
 QString BuildOrderUser();
 QString BuildOrderPassword();
+
+// The maker's bank for prepaid orders, "$ORDER-BANK-NAME=" and "$ORDER-BANK-ACCOUNT=", from the
+// same file alone: a downloaded descriptor never says where money goes.
+QString BuildOrderBankName();
+QString BuildOrderBankAccount();
 
 // The name of the configuration file in ClientFolder.
 inline const QString ConfigFileName = QStringLiteral("nerolt.ini");

@@ -1,0 +1,497 @@
+#include "NeroltOrderData.h"
+
+#include "Cp1250.h"
+#include "NeroltCheckCode.h"
+#include "NeroltStartupCode.h"
+#include "NeroltTypeCode.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+// ---- Amounts -----------------------------------------------------------------------------
+
+namespace
+{
+
+int asciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1;
+}
+
+} // namespace
+
+bool ParseAmount(const QString &text, qint64 &grosze)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    qint64 whole = 0;
+    int wholeDigits = 0;
+    for (; i < t.size() && asciiDigit(t.at(i)) >= 0; ++i, ++wholeDigits) {
+        whole = whole * 10 + asciiDigit(t.at(i));
+        if (whole > MaxOrderAmount / 100)
+            return false;
+    }
+    if (wholeDigits == 0)
+        return false;
+    qint64 fraction = 0;
+    if (i < t.size() && (t.at(i) == QLatin1Char(',') || t.at(i) == QLatin1Char('.'))) {
+        ++i;
+        int decimals = 0;
+        for (; i < t.size() && asciiDigit(t.at(i)) >= 0; ++i, ++decimals) {
+            if (decimals == 2)
+                return false;
+            fraction = fraction * 10 + asciiDigit(t.at(i));
+        }
+        if (decimals == 0)
+            return false;
+        if (decimals == 1)
+            fraction *= 10;
+    }
+    if (i != t.size())
+        return false;
+    const qint64 value = whole * 100 + fraction;
+    if (value > MaxOrderAmount)
+        return false;
+    grosze = value;
+    return true;
+}
+
+QString FormatAmount(qint64 grosze)
+{
+    const QString sign = grosze < 0 ? QStringLiteral("-") : QString();
+    const qint64 value = grosze < 0 ? -grosze : grosze;
+    return sign + QString::number(value / 100) + QLatin1Char(',') +
+           QStringLiteral("%1").arg(value % 100, 2, 10, QLatin1Char('0'));
+}
+
+// ---- Payment and shipping ----------------------------------------------------------------
+
+namespace
+{
+
+struct OrderOption {
+    const char16_t *text;
+    qint64 shipping;
+    bool prepayment;
+};
+
+const std::array<OrderOption, OrderOptionCount> &orderOptions()
+{
+    static const std::array<OrderOption, OrderOptionCount> options{{
+        {u"Za pobraniem - wysyłka Pocztą Polską (płatne przy odbiorze + koszt wysyłki 15,00 zł)",
+         1500, false},
+        {u"Za pobraniem - wysyłka kurierem (płatne przy odbiorze + koszt wysyłki 19,50 zł)", 1950,
+         false},
+        {u"Przedpłata - wysyłka Pocztą Polską (koszt wysyłki ponosi Sprzedający)", 0, true},
+        {u"Przedpłata - wysyłka kurierem (+ koszt wysyłki 19,50 zł)", 1950, true},
+        {u"Przelew po otrzymaniu przesyłki - wysyłka Pocztą Polską (nie dotyczy zamówień osób "
+         u"fizycznych + koszt wysyłki 15,00 zł)",
+         1500, false},
+        {u"Przelew po otrzymaniu przesyłki - wysyłka kurierem (nie dotyczy zamówień osób "
+         u"fizycznych + koszt wysyłki 19,50 zł)",
+         1950, false},
+    }};
+    return options;
+}
+
+bool validOption(int option)
+{
+    return option >= 0 && option < OrderOptionCount;
+}
+
+} // namespace
+
+QString OrderOptionText(int option)
+{
+    return validOption(option) ? QString::fromUtf16(orderOptions()[option].text) : QString();
+}
+
+qint64 OrderShippingCost(int option)
+{
+    return validOption(option) ? orderOptions()[option].shipping : 0;
+}
+
+bool IsPrepaymentOption(int option)
+{
+    return validOption(option) && orderOptions()[option].prepayment;
+}
+
+qint64 OrderTotal(qint64 price, int option)
+{
+    return price + OrderShippingCost(option);
+}
+
+// ---- The buyer's fields ------------------------------------------------------------------
+
+bool IsStorableChar(QChar c)
+{
+    return c == QLatin1Char('?') || Cp1250::fromUnicode(c) != '?';
+}
+
+QString SanitizeOrderField(const QString &text)
+{
+    QString out;
+    out.reserve(qMin(text.size(), qsizetype(MaxOrderFieldLength)));
+    for (QChar c : text) {
+        if (out.size() == MaxOrderFieldLength)
+            break;
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            out += QLatin1Char(' ');
+        else if (IsStorableChar(c))
+            out += c;
+    }
+    return out;
+}
+
+QStringList OrderCustomerKeys()
+{
+    return {QStringLiteral("$FIRMA-NAZWA="),        QStringLiteral("$FIRMA-ADRES="),
+            QStringLiteral("$FIRMA-KOD-POCZTOWY="), QStringLiteral("$FIRMA-MIEJSCOWOSC="),
+            QStringLiteral("$FIRMA-NIP="),          QStringLiteral("$FIRMA-TELEFON="),
+            QStringLiteral("$FIRMA-EMAIL="),        QStringLiteral("$FIRMA-ZAMAWIAJACY="),
+            QStringLiteral("$WYSYLKA-ADRES="),      QStringLiteral("$WYSYLKA-KOD-POCZTOWY="),
+            QStringLiteral("$WYSYLKA-MIEJSCOWOSC=")};
+}
+
+// ---- Files -------------------------------------------------------------------------------
+
+namespace
+{
+
+const QString OptionKey = QStringLiteral("$WYSYLKA-FORMA=");
+
+QString storedField(const QStringList &fields, int index)
+{
+    return SanitizeOrderField(fields.value(index)).trimmed();
+}
+
+// The company fields, the option's text, then the shipping fields: the order both files use.
+QStringList customerTokens(const QStringList &fields, int option)
+{
+    const QStringList keys = OrderCustomerKeys();
+    QStringList tokens;
+    for (int i = 0; i < OrderCustomerFieldCount; ++i) {
+        if (i == OrderRequiredFieldCount)
+            tokens += OptionKey + OrderOptionText(option);
+        tokens += keys.at(i) + storedField(fields, i);
+    }
+    return tokens;
+}
+
+} // namespace
+
+QStringList ReadFirmFields(const QString &path)
+{
+    QStringList fields;
+    QString tokens;
+    if (QFileInfo(path).isFile())
+        ReadTokenFile(path, TokenFileKind::Scrambled, tokens);
+    for (const QString &key : OrderCustomerKeys())
+        fields += SanitizeOrderField(GetTokenValue(tokens, key));
+    return fields;
+}
+
+QStringList FirmFileTokens(const QStringList &fields, int option)
+{
+    return customerTokens(fields, option);
+}
+
+QStringList OrderFileLines(const QString &productName, const QString &productSymbol, qint64 price,
+                           const QStringList &fields, int option, const QDateTime &moment)
+{
+    QStringList lines{QStringLiteral("$PRODUKT-NAZWA=") + SanitizeOrderField(productName).trimmed(),
+                      QStringLiteral("$PRODUKT-SYMBOL=") +
+                          SanitizeOrderField(productSymbol).trimmed(),
+                      QStringLiteral("$PRODUKT-CENA=") + FormatAmount(price)};
+    lines += customerTokens(fields, option);
+    lines += QStringLiteral("$DOKUMENT-WARTOSC=") + FormatAmount(OrderTotal(price, option));
+    lines += QStringLiteral("$SYSTEM-DATA=") + FormatDateText(moment);
+    lines += QStringLiteral("$SYSTEM-CZAS=") + FormatTimeText(moment);
+    return lines;
+}
+
+QString OrderFileName(const QString &orderId)
+{
+    return QStringLiteral("zamowienie.") + orderId + QStringLiteral(".data");
+}
+
+namespace
+{
+
+bool failWith(QString *error, const QString &path, const QString &reason)
+{
+    if (error)
+        *error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
+    return false;
+}
+
+} // namespace
+
+bool WritePrivateLineFile(const QString &path, const QStringList &lines, QString *error)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += Cp1250::encode(line);
+        bytes += "\r\n";
+    }
+#ifdef Q_OS_UNIX
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temporary = target + ".XXXXXX";
+    // mkstemp creates the file for its owner alone, before a byte of it is written.
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return failWith(error, path, QString::fromLocal8Bit(std::strerror(errno)));
+    const auto abandon = [&](int code) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return failWith(error, path, QString::fromLocal8Bit(std::strerror(code)));
+    };
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return abandon(errno);
+        }
+        done += written;
+    }
+    if (::fsync(fd) != 0)
+        return abandon(errno);
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(temporary.constData());
+        return failWith(error, path, QString::fromLocal8Bit(std::strerror(code)));
+    }
+    if (std::rename(temporary.constData(), target.constData()) != 0) {
+        const int code = errno;
+        ::unlink(temporary.constData());
+        return failWith(error, path, QString::fromLocal8Bit(std::strerror(code)));
+    }
+    return true;
+#else
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(bytes) != bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError || !file.commit())
+        return failWith(error, path, file.errorString());
+    return true;
+#endif
+}
+
+// ---- The maker's bank account ------------------------------------------------------------
+
+bool ParsePolishAccount(const QString &text, QString *digits)
+{
+    QString compact;
+    for (QChar c : text) {
+        if (c != QLatin1Char(' '))
+            compact += c;
+    }
+    if (compact.startsWith(QLatin1String("PL")))
+        compact.remove(0, 2);
+    if (compact.size() != 26)
+        return false;
+    for (QChar c : compact) {
+        if (asciiDigit(c) < 0)
+            return false;
+    }
+    // IBAN check: the account, then "PL" as 25 21, then the two check digits, modulo 97 is 1.
+    const QString rearranged = compact.mid(2) + QStringLiteral("2521") + compact.left(2);
+    int remainder = 0;
+    for (QChar c : rearranged)
+        remainder = (remainder * 10 + asciiDigit(c)) % 97;
+    if (remainder != 1)
+        return false;
+    if (digits)
+        *digits = compact;
+    return true;
+}
+
+QString FormatPolishAccount(const QString &digits)
+{
+    QString out = digits.left(2);
+    for (qsizetype i = 2; i < digits.size(); i += 4)
+        out += QLatin1Char(' ') + digits.mid(i, 4);
+    return out;
+}
+
+OrderBankData ReadOrderBankData()
+{
+    OrderBankData bank;
+    bank.name = SanitizeOrderField(BuildOrderBankName()).simplified();
+    QString digits;
+    if (ParsePolishAccount(BuildOrderBankAccount(), &digits))
+        bank.account = FormatPolishAccount(digits);
+    bank.valid = !bank.name.isEmpty() && !bank.account.isEmpty();
+    return bank;
+}
+
+// ---- Documents ---------------------------------------------------------------------------
+
+namespace
+{
+
+// Types that run something when the desktop opens them.
+const QStringList &programSuffixes()
+{
+    static const QStringList suffixes{"exe",         "com",
+                                      "bat",         "cmd",
+                                      "pif",         "scr",
+                                      "msi",         "msp",
+                                      "mst",         "msc",
+                                      "cpl",         "dll",
+                                      "ocx",         "sys",
+                                      "drv",         "vb",
+                                      "vbs",         "vbe",
+                                      "js",          "jse",
+                                      "mjs",         "ws",
+                                      "wsf",         "wsc",
+                                      "wsh",         "ps1",
+                                      "psm1",        "psd1",
+                                      "ps1xml",      "hta",
+                                      "jar",         "jnlp",
+                                      "lnk",         "url",
+                                      "scf",         "reg",
+                                      "inf",         "gadget",
+                                      "application", "appref-ms",
+                                      "sh",          "bash",
+                                      "csh",         "ksh",
+                                      "zsh",         "fish",
+                                      "py",          "pyw",
+                                      "pl",          "rb",
+                                      "php",         "tcl",
+                                      "lua",         "desktop",
+                                      "run",         "bin",
+                                      "out",         "elf",
+                                      "so",          "appimage",
+                                      "flatpakref",  "snap",
+                                      "deb",         "rpm",
+                                      "apk",         "app",
+                                      "command",     "tool",
+                                      "workflow",    "pkg",
+                                      "dmg",         "xbap",
+                                      "library-ms",  "settingcontent-ms",
+                                      "diagcab",     "msh",
+                                      "msh1",        "msh2",
+                                      "mshxml",      "psc1",
+                                      "vsto",        "iso",
+                                      "img",         "vhd",
+                                      "vhdx",        "chm",
+                                      "hlp"};
+    return suffixes;
+}
+
+bool hasProgramSuffix(const QString &name)
+{
+    const QString lower = name.toLower();
+    for (const QString &suffix : programSuffixes()) {
+        if (lower.endsWith(QLatin1Char('.') + suffix))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsViewableDocument(const QString &folder, const QString &name)
+{
+    if (!IsBareFileName(name) || hasProgramSuffix(name))
+        return false;
+    const QFileInfo info(folder + name);
+    if (info.isSymLink() || !info.isFile())
+        return false;
+    const QFileDevice::Permissions execute = QFileDevice::ExeOwner | QFileDevice::ExeUser |
+                                             QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    return !(info.permissions() & execute);
+}
+
+// ---- Upload ------------------------------------------------------------------------------
+
+namespace
+{
+
+int &roundMs()
+{
+    static int milliseconds = 60000;
+    return milliseconds;
+}
+
+// The session's limits cut to what is left of the round; false when nothing is left.
+bool limitToRound(FtpSession &ftp, const QDeadlineTimer &deadline)
+{
+    const qint64 left = deadline.remainingTime();
+    if (left <= 0)
+        return false;
+    FtpSession::Timeouts timeouts = FtpSession::defaultTimeouts();
+    const int leftSeconds = int(qMax<qint64>(1, (left + 999) / 1000));
+    timeouts.connectMs = int(qMin<qint64>(timeouts.connectMs, left));
+    timeouts.responseSeconds = qMin(timeouts.responseSeconds, leftSeconds);
+    timeouts.lowSpeedSeconds = qMin(timeouts.lowSpeedSeconds, leftSeconds);
+    timeouts.totalMs = int(left);
+    ftp.setTimeouts(timeouts);
+    return true;
+}
+
+bool uploadAttempt(FtpSession &ftp, const QDeadlineTimer &deadline)
+{
+    if (!limitToRound(ftp, deadline))
+        return false;
+    // The endpoint is read afresh in every attempt, from the configuration file alone.
+    ftp.setHost(BuildOrderHost());
+    ftp.setPort(BuildOrderPort());
+    if (!ftp.connect())
+        return false;
+    ftp.setUsername(BuildOrderUser());
+    ftp.setPassword(BuildOrderPassword());
+    if (!ftp.login() || !limitToRound(ftp, deadline))
+        return false;
+    return ftp.put(nt().OrderLocalFile, nt().OrderRemoteName);
+}
+
+} // namespace
+
+bool OrderServerConfigured()
+{
+    return !BuildOrderHost().trimmed().isEmpty();
+}
+
+int OrderRoundMs()
+{
+    return roundMs();
+}
+
+void SetOrderRoundMs(int milliseconds)
+{
+    roundMs() = qMax(1, milliseconds);
+}
+
+bool RunOrderUploadRound(const FtpSession::Progress &progress)
+{
+    const QDeadlineTimer deadline(OrderRoundMs());
+    FtpSession ftp;
+    ftp.setProgress(progress);
+    for (int attempt = 0; attempt < FtpAttempts && !deadline.hasExpired(); ++attempt) {
+        if (uploadAttempt(ftp, deadline)) {
+            ftp.disconnect();
+            return true;
+        }
+    }
+    ftp.disconnect();
+    return false;
+}
