@@ -25,6 +25,14 @@ QVector<int> bordersAt(const QImage &page, int xUnits)
     return out;
 }
 
+bool hasInk(const QImage &page, int y)
+{
+    for (int x = 0; x < page.width(); ++x)
+        if (qGray(page.pixel(x, y)) < 200)
+            return true;
+    return false;
+}
+
 // Every job a page of 2000 x 2000 pixels at 150 dpi (one-pixel borders). Only what the tests
 // look at is kept of a page: its title, the borders across the sampled columns and the colour
 // inside the column headers.
@@ -50,6 +58,10 @@ public:
             found << bordersAt(page, x);
         borders << found;
         headerGrey << (page.pixel(120, 190) == qRgb(0xEE, 0xEE, 0xEE));
+        int lowest = page.height() - 1;
+        while (lowest > 0 && !hasInk(page, lowest))
+            --lowest;
+        lowestInk << (lowest * 5 + 25) / 50 * 50;
         page = QImage();
         return true;
     }
@@ -59,6 +71,7 @@ public:
     QStringList titles;
     QVector<QVector<QVector<int>>> borders; // per page, per sampled column
     QVector<bool> headerGrey;
+    QVector<int> lowestInk; // page units, to the nearest 50
     QImage page;
     std::unique_ptr<QPainter> painter;
 };
@@ -94,6 +107,7 @@ private slots:
     void rowTooTallForAnyPageEndsTheTable();
     void employerRuns_data();
     void employerRuns();
+    void hazardOverTwoPagesHasACellOnEach();
     void emptyTablePrintsOneRow();
 };
 
@@ -168,34 +182,66 @@ void TestPrintCards::rowTooTallForAnyPageEndsTheTable()
                            &heights));
     QCOMPARE(sink.pageCount(), 3);
     QCOMPARE(heights, (QVector<int>{1, 70, 1}));
+    // Cut at the body's foot: no ink below it on the tall row's page.
+    QCOMPARE(sink.lowestInk[1], TableBodyLimit);
 }
 
 void TestPrintCards::employerRuns_data()
 {
     QTest::addColumn<QStringList>("categories");
+    QTest::addColumn<QVector<int>>("groups");
     QTest::addColumn<QVector<int>>("runBorders");
-    QTest::newRow("1 3 2 4: two runs")
-        << QStringList{"1", "3", "2", "4"} << QVector<int>{1100, 1400, 1700};
-    QTest::newRow("1 3 5 2 4") << QStringList{"1", "3", "5", "2", "4"}
-                               << QVector<int>{1100, 1550, 1850};
-    QTest::newRow("last row joins the run whatever its category")
-        << QStringList{"2", "3", "1"} << QVector<int>{1100, 1550};
-    QTest::newRow("categories that are no numbers count 0")
-        << QStringList{"1", "Brak", "2", ""} << QVector<int>{1100, 1250, 1700};
+    // Hazards as the grid stores them: categories 2 3 | 4 5 | 3 1 | 2 3 4.
+    QTest::newRow("one cell per hazard, whatever the categories")
+        << QStringList{"2", "3", "4", "5", "3", "1", "2", "3", "4"}
+        << QVector<int>{0, 0, 1, 1, 2, 2, 3, 3, 3} << QVector<int>{1100, 1400, 1700, 2000, 2450};
+    QTest::newRow("falling categories within a hazard")
+        << QStringList{"5", "3", "1"} << QVector<int>{7, 7, 7} << QVector<int>{1100, 1550};
+    QTest::newRow("only a change of number starts a hazard")
+        << QStringList{"1", "2", "3", "4"} << QVector<int>{0, 5, 5, -1}
+        << QVector<int>{1100, 1250, 1550, 1700};
+    QTest::newRow("categories that are no numbers")
+        << QStringList{"Brak", "", "2"} << QVector<int>{0, 0, 1} << QVector<int>{1100, 1400, 1550};
 }
 
 void TestPrintCards::employerRuns()
 {
     QFETCH(QStringList, categories);
+    QFETCH(QVector<int>, groups);
     QFETCH(QVector<int>, runBorders);
     QVector<CardRow> rows;
-    for (int i = 0; i < categories.size(); ++i)
-        rows << men(QStringLiteral("Prąd"), QStringLiteral("Porażenie"), QString::number(i),
-                    categories[i]);
+    for (int i = 0; i < categories.size(); ++i) {
+        CardRow row = men(QStringLiteral("Prąd"), QStringLiteral("Porażenie"), QString::number(i),
+                          categories[i]);
+        row.Group = groups[i];
+        rows << row;
+    }
     ImageSink sink({9400});
     QVERIFY(PrintCardTable(sink, QStringLiteral("t"), MenaceCardStyle(false), rows, false));
     QCOMPARE(sink.pageCount(), 1);
     QCOMPARE(sink.borders[0][0], runBorders);
+}
+
+void TestPrintCards::hazardOverTwoPagesHasACellOnEach()
+{
+    // 57 one-line rows of one hazard, then a hazard of two rows that fits only in part.
+    QVector<CardRow> rows;
+    for (int i = 0; i < 57; ++i) {
+        CardRow row = men(QStringLiteral("Prąd"), QStringLiteral("Porażenie"), QString::number(i),
+                          QStringLiteral("1"));
+        rows << row;
+    }
+    for (int i = 0; i < 2; ++i) {
+        CardRow row = men(QStringLiteral("Hałas"), QStringLiteral("Głuchota"),
+                          QStringLiteral("v%1").arg(i), QStringLiteral("2"));
+        row.Group = 1;
+        rows << row;
+    }
+    ImageSink sink({9400});
+    QVERIFY(PrintCardTable(sink, QStringLiteral("t"), MenaceCardStyle(false), rows, false));
+    QCOMPARE(sink.pageCount(), 2);
+    QCOMPARE(sink.borders[0][0], (QVector<int>{1100, 1100 + 57 * 150, 1100 + 58 * 150}));
+    QCOMPARE(sink.borders[1][0], (QVector<int>{1100, 1250}));
 }
 
 void TestPrintCards::emptyTablePrintsOneRow()

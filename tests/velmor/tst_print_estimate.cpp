@@ -4,10 +4,15 @@
 #include "StoreNames.h"
 #include "VelmorAbortCode.h"
 #include "VelmorControlCode.h"
+#include "VelmorEditorDates.h"
 #include "VelmorMainCode.h"
 #include "VelmorMessageBox.h"
 #include "VelmorPrintEstimateCode.h"
+#include "VelmorPrintStandardCode.h"
+#include "VelmorPrinter.h"
+#include "VelmorText.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -73,6 +78,8 @@ private slots:
     void acquaintancePages_data();
     void acquaintancePages();
     void sheetIsPortraitAfterPlan();
+    void sheetPagesCarryOnlyTheirOwnLines();
+    void secondPrintCommandWhilePrintingDoesNothing();
     void nothingPrintedWithoutAssessment();
     void waitWindow();
 
@@ -186,6 +193,14 @@ void TestPrintEstimate::titlePageDates_data()
     QTest::newRow("not completed yet") << "Ocena ryzyka z dnia 15-03-2004"
                                        << "15-03-2004"
                                        << "15-03-2005";
+    QTest::newRow("leap day a year later is the month's last day")
+        << "Ocena ryzyka z dnia 29-02-2004"
+        << "29-02-2004"
+        << "28-02-2005";
+    QTest::newRow("leap day four years later stays")
+        << "Ocena ryzyka z dnia 29-02-2004 następna ocena 29-02-2008"
+        << "29-02-2004"
+        << "29-02-2008";
     QTest::newRow("year not a number") << "Ocena ryzyka z dnia 15-03-20x4"
                                        << "15-03-20x4"
                                        << "";
@@ -202,6 +217,9 @@ void TestPrintEstimate::titlePageDates()
     const TitlePageDates d = TitlePageDatesOf(node);
     QCOMPARE(d.Date, date);
     QCOMPARE(d.Next, next);
+    // The editor proposes the same next date when the assessment is completed.
+    if (!node.contains(EstimateNextInfix) && IsValidDateText(date))
+        QCOMPARE(DatesFromNodeText(node).Next, next);
 }
 
 void TestPrintEstimate::partsChosenInTheDialog_data()
@@ -418,7 +436,8 @@ void TestPrintEstimate::longPlanGoesOnToNextPage()
     FolderContent c;
     c.StandardName = Name;
     c.Plan.clear();
-    // 49 one-line rows fit between 2600 and 9900; the 50th goes on the next page.
+    // 42 one-line rows of 170 (a line and the room below it) fit between 2600 and 9900; the
+    // 43rd goes on the next page.
     for (int i = 1; i <= 50; ++i)
         c.Plan.append(
             {QString::number(i), QStringLiteral("Zadanie numer %1").arg(i), "", "", "", "", ""});
@@ -431,8 +450,9 @@ void TestPrintEstimate::longPlanGoesOnToNextPage()
         QCOMPARE(j.title, EstimateJobTitle(Name, EstimatePart::Plan));
         QVERIFY(j.text.contains("Opis przedsięwzięcia (zadania)"));
     }
-    QVERIFY(printed[0].text.contains("Zadanie numer 48\n"));
-    QVERIFY(!printed[0].text.contains("Zadanie numer 50"));
+    QVERIFY(printed[0].text.contains("Zadanie numer 42\n"));
+    QVERIFY(!printed[0].text.contains("Zadanie numer 43"));
+    QVERIFY(printed[1].text.contains("Zadanie numer 43\n"));
     QVERIFY(printed[1].text.contains("Zadanie numer 50\n"));
 }
 
@@ -486,6 +506,80 @@ void TestPrintEstimate::sheetIsPortraitAfterPlan()
     QVERIFY(printed[0].landscape());
     QVERIFY(!printed[1].landscape());
     QVERIFY(printed[1].text.contains("Arkusz"));
+}
+
+void TestPrintEstimate::sheetPagesCarryOnlyTheirOwnLines()
+{
+    FolderContent c;
+    c.StandardName = Name;
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int i = 1; i <= 150; ++i)
+        rtf += "Wiersz" + QByteArray::number(i) + "\\par ";
+    rtf += "}";
+    c.PreparationSheet = rtf;
+    writeEstimate(c);
+    print(Parts{false, true, false, false, false, false, false});
+    const QStringList files = QDir(pdf->path()).entryList({"job-*.pdf"}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString file = QDir(pdf->path()).filePath(files[0]);
+    const QString text = run("pdftotext", {"-raw", file, "-"});
+    QVERIFY(text.count("\f") >= 3); // several pages
+    // Every line once: no page carries its neighbour's lines, clipped or not.
+    QStringList lines = text.split(QRegularExpression("[\n\f]"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 150);
+    for (int i = 1; i <= 150; ++i)
+        QCOMPARE(lines[i - 1], QStringLiteral("Wiersz%1").arg(i));
+}
+
+void TestPrintEstimate::secondPrintCommandWhilePrintingDoesNothing()
+{
+    FolderContent c;
+    c.StandardName = Name;
+    for (int i = 1; i <= 30; ++i)
+        c.Risk.Persons << QStringLiteral("Nowak%1 Łucja").arg(i);
+    writeEstimate(c);
+    // "Wydruk" chosen again while the first printout's jobs let the window messages through.
+    int attempts = 0;
+    bool secondDialog = false;
+    QTimer closer; // a dialog opened mid-printout is noted and cancelled
+    closer.setInterval(5);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        for (QDialog *d : form->findChildren<QDialog *>()) {
+            if (d->isVisible()) {
+                secondDialog = true;
+                d->reject();
+            }
+        }
+    });
+    QTimer again;
+    again.setInterval(0);
+    connect(&again, &QTimer::timeout, this, [&] {
+        bool waiting = false; // the wait window is up: the printout runs
+        for (QWidget *w : QApplication::topLevelWidgets())
+            waiting = waiting || (qobject_cast<TVelmorAbortForm *>(w) && w->isVisible());
+        if (!waiting)
+            return;
+        ++attempts;
+        again.stop();
+        closer.start();
+        PrintEstimateSubMenuClick(form.get());
+        PrintStandardToolButtonClick(form.get());
+    });
+    again.start();
+    print(Parts{true, false, false, false, false, false, true});
+    again.stop();
+    closer.stop();
+    QCOMPARE(attempts, 1);
+    QVERIFY(!secondDialog);
+    QVERIFY(!VelmorPrinter::Busy());
+    const QVector<Job> printed = jobs();
+    QCOMPARE(printed.size(), 3);
+    QCOMPARE(printed[0].title, EstimateJobTitle(Name, EstimatePart::Title));
+    QCOMPARE(printed[2].title, EstimateJobTitle(Name, EstimatePart::Acquaintance));
+    // The jobs are numbered without a gap.
+    const QStringList files = QDir(pdf->path()).entryList({"job-*.pdf"}, QDir::Files, QDir::Name);
+    for (int i = 1; i < files.size(); ++i)
+        QCOMPARE(files[i].mid(4, 4).toInt(), files[i - 1].mid(4, 4).toInt() + 1);
 }
 
 void TestPrintEstimate::nothingPrintedWithoutAssessment()

@@ -5,6 +5,7 @@
 #include "VelmorControlCode.h"
 #include "VelmorMainCode.h"
 #include "VelmorMessageBox.h"
+#include "VelmorPrintEstimateCode.h"
 #include "VelmorPrintStandardCode.h"
 
 #include <QAction>
@@ -37,6 +38,13 @@ QString run(const QString &program, const QStringList &args)
 struct Job {
     QString title;
     QString text;
+    QString pageSize;
+    bool landscape() const
+    {
+        // "595.276 x 841.89 pts (A4)": width before height.
+        const QStringList parts = pageSize.split(' ');
+        return parts.size() > 2 && parts[0].toDouble() > parts[2].toDouble();
+    }
 };
 
 } // namespace
@@ -55,6 +63,7 @@ private slots:
     void creditLine_data();
     void creditLine();
     void noTemplateSelected();
+    void sheetIsPortraitAfterPlan();
 
 private:
     std::unique_ptr<QTemporaryDir> program;
@@ -141,9 +150,12 @@ QVector<Job> TestPrintStandard::jobs() const
     for (const QString &f : files) {
         const QString path = QDir(pdf->path()).filePath(f);
         Job job;
-        for (const QString &line : run("pdfinfo", {path}).split('\n'))
+        for (const QString &line : run("pdfinfo", {path}).split('\n')) {
             if (line.startsWith("Title:"))
                 job.title = line.mid(6).trimmed();
+            if (line.startsWith("Page size:"))
+                job.pageSize = line.mid(10).trimmed();
+        }
         job.text = run("pdftotext", {"-raw", path, "-"});
         out << job;
     }
@@ -309,6 +321,27 @@ void TestPrintStandard::noTemplateSelected()
     PrintStandardToolButtonClick(form.get());
     QVERIFY(!form->findChild<TVelmorPrintStandardForm *>());
     QVERIFY(jobs().isEmpty());
+}
+
+void TestPrintStandard::sheetIsPortraitAfterPlan()
+{
+    // An assessment printout whose last part was the landscape plan...
+    VelmorControl &s = vc();
+    s.PrintPhase1 = s.PrintPhase1A = s.PrintPhase2 = s.PrintPhase3 = s.PrintPhase4 = false;
+    s.PrintPhase6 = false;
+    s.PrintPhase5 = true;
+    QVERIFY(PrintEstimate(EstimatePrintContent()));
+    // ...then the template's sheet.
+    FolderContent c;
+    c.StandardName = Name;
+    c.PreparationSheet = QByteArrayLiteral("{\\rtf1\\ansi Arkusz szablonu}");
+    writeTemplate(c);
+    print(true, false, false);
+    const QVector<Job> printed = jobs();
+    QCOMPARE(printed.size(), 2);
+    QVERIFY(printed[0].landscape());
+    QVERIFY(!printed[1].landscape());
+    QVERIFY(printed[1].text.contains("Arkusz szablonu"));
 }
 
 QTEST_MAIN(TestPrintStandard)

@@ -24,8 +24,15 @@ EstimateDates DatesFromNodeText(const QString &text)
     const QString date = dateAround(text, first);
     if (IsValidDateText(date)) {
         dates.Date = date;
-        // The proposal: the same day a year later.
-        const QString proposed = date.left(6) + QString::number(date.mid(6, 4).toInt() + 1);
+        // The proposal: the same day a year later, or the last day of that month when it has
+        // no such day (29-02 after a leap year).
+        const int year = date.mid(6, 4).toInt() + 1;
+        const int month = date.mid(3, 2).toInt();
+        int day = date.left(2).toInt();
+        if (month >= 1 && month <= 12)
+            day = qMin(day, QDate(year, month, 1).daysInMonth());
+        const QString proposed = QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')) +
+                                 date.mid(2, 4) + QString::number(year);
         if (IsValidDateText(proposed))
             dates.Next = proposed;
     }

@@ -125,8 +125,6 @@ bool PrintEstimate(const EstimatePrintContent &content)
             return false;
     }
     if (s.PrintPhase1A) {
-        // The sheet is laid out for portrait pages, whatever the part before it left set.
-        VelmorPrinter::Printer().setPageOrientation(QPageLayout::Portrait);
         QTextDocument empty;
         const QTextDocument &sheet = content.PreparationSheet ? *content.PreparationSheet : empty;
         if (!VelmorPrinter::PrintRichText(EstimateJobTitle(name, EstimatePart::Preparation), sheet))
@@ -184,6 +182,8 @@ bool PrintEstimate(const EstimatePrintContent &content)
 
 void PrintEstimateSubMenuClick(TVelmorMainForm *form)
 {
+    if (VelmorPrinter::Busy())
+        return;
     VelmorControl &s = vc();
     VelmorEditor *editor = form->Editor;
     QTreeWidgetItem *node = form->SelectedNode();
@@ -200,6 +200,7 @@ void PrintEstimateSubMenuClick(TVelmorMainForm *form)
 
         TVelmorPrintForm dialog(form);
         if (dialog.exec() == mrOk) {
+            const VelmorPrinter::PrintoutScope printing;
             TVelmorAbortForm wait;
             wait.AbortText->setText(
                 QStringLiteral("Trwa wydruk dokumentacji oceny ryzyka zawodowego."));

@@ -96,6 +96,8 @@ bool PrintTemplate(const TemplatePrintContent &content)
 
 void PrintStandardToolButtonClick(TVelmorMainForm *form)
 {
+    if (VelmorPrinter::Busy())
+        return;
     VelmorControl &s = vc();
     VelmorEditor *editor = form->Editor;
     const int index = form->StandardComboBox->currentIndex();
@@ -112,6 +114,7 @@ void PrintStandardToolButtonClick(TVelmorMainForm *form)
 
         TVelmorPrintStandardForm dialog(form);
         if (dialog.exec() == mrOk) {
+            const VelmorPrinter::PrintoutScope printing;
             TVelmorAbortForm wait;
             wait.AbortText->setText(
                 QStringLiteral("Trwa wydruk szablonu oceny ryzyka zawodowego."));

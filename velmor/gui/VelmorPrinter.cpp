@@ -15,6 +15,7 @@
 namespace
 {
 int jobNumber = 0;
+int running = 0;
 
 QString pdfFolder()
 {
@@ -50,10 +51,25 @@ bool BeginJob(const QString &title)
     return p.isValid();
 }
 
+bool Busy()
+{
+    return running > 0;
+}
+
+PrintoutScope::PrintoutScope()
+{
+    ++running;
+}
+
+PrintoutScope::~PrintoutScope()
+{
+    --running;
+}
+
 void Setup(QWidget *parent)
 {
-    if (!pdfFolder().isEmpty())
-        return; // printing to files: there is no printer to choose
+    if (!pdfFolder().isEmpty() || Busy())
+        return; // printing to files there is no printer to choose; a running job keeps its own
     QPrintDialog dialog(&Printer(), parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -63,9 +79,11 @@ void Setup(QWidget *parent)
 
 bool PrintRichText(const QString &title, const QTextDocument &document)
 {
+    // The sheet is laid out for portrait pages, whatever the part before it left set.
+    QPrinter &printer = Printer();
+    printer.setPageOrientation(QPageLayout::Portrait);
     if (!BeginJob(title))
         return false;
-    QPrinter &printer = Printer();
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -86,8 +104,11 @@ bool PrintRichText(const QString &title, const QTextDocument &document)
         painter.save();
         painter.setClipRect(page);
         painter.translate(page.left(), page.top() - i * page.height());
+        // The lines of a page lie wholly on it; the line that ends on the page's top edge
+        // belongs to the page before. The PDF output keeps text drawn outside the painter's clip,
+        // so only the page's own lines are drawn at all.
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, i * page.height(), page.width(), page.height());
+        context.clip = QRectF(0, i * page.height() + 1, page.width(), page.height() - 2);
         context.palette.setColor(QPalette::Text, Qt::black);
         doc->documentLayout()->draw(&painter, context);
         painter.restore();

@@ -23,14 +23,30 @@ QPrinter &Printer();
 // the next numbered file. Returns false when the job cannot be started.
 bool BeginJob(const QString &title);
 
-// The printer set-up dialog; the choice made there is used by every later printout.
+// The printer set-up dialog; the choice made there is used by every later printout. Not shown
+// while a printout runs.
 void Setup(QWidget *parent);
 
-// Prints a rich-text document as one print job, page after page, into the page rectangle the
-// sheets are printed in: a fifteenth of the printable width in from the left, a twenty-fifth
-// in from the other sides. The printer's orientation is left as it is. False when the job could
-// not be started or written.
+// Prints a rich-text document as one print job, page after page, in portrait orientation, into
+// the page rectangle the sheets are printed in: a fifteenth of the printable width in from the
+// left, a twenty-fifth in from the other sides. Each page carries only its own lines. False when
+// the job could not be started or written.
 bool PrintRichText(const QString &title, const QTextDocument &document);
+
+// Whether a printout is running. Its jobs let the window messages through (the wait window
+// repaints), so a print command can be chosen again meanwhile; it must then do nothing, or it
+// would reach the printer in the middle of a job.
+bool Busy();
+
+// Marks a printout as running for as long as it lives.
+class PrintoutScope
+{
+public:
+    PrintoutScope();
+    ~PrintoutScope();
+    PrintoutScope(const PrintoutScope &) = delete;
+    PrintoutScope &operator=(const PrintoutScope &) = delete;
+};
 
 } // namespace VelmorPrinter
 

@@ -1,6 +1,5 @@
 #include "CardTables.h"
 
-#include "RiskRules.h"
 #include "VelmorText.h"
 
 #include <QPainter>
@@ -67,14 +66,22 @@ private:
 
     int runTop = TableBodyTop;
     int runLines = 0;
-    int lastCategory = 0;
+    qint32 runGroup = 0;
     QString runText;
 };
+
+// The part of a cell from top that lies above the page's foot: a cell taller than a page is cut
+// there, and what it centres is centred in what is left of it.
+int visible(int top, int height)
+{
+    return qMin(height, TableBodyLimit - top);
+}
 
 void TableLayout::merged(int x, int width, int top, int height, const QString &s)
 {
     box(canvas, x, top, width, height, PrintGrey);
-    const int y = top + 12 + (height - TableLineHeight * lines(s, gw)) / 2;
+    const int shown = visible(top, height);
+    const int y = top + 12 + qMax(0, shown - TableLineHeight * lines(s, gw)) / 2;
     PrintTextLines(canvas, x + 25, y, gw, TableLineHeight, PrintFontName, fsRegular,
                    TableTextHeight, AlignCentre, s, -1, PrintGrey);
 }
@@ -86,12 +93,15 @@ void TableLayout::drawRun()
     const int height = TableLineHeight * runLines;
     box(canvas, RunX, runTop, RunWidth, height, PrintWhite);
     if (style.EText)
-        text(canvas, RunX, runTop, RunWidth, height, fsBold, 150, AlignCentre, runText, PrintWhite);
+        text(canvas, RunX, runTop, RunWidth, visible(runTop, height), fsBold, 150, AlignCentre,
+             runText, PrintWhite);
     runTop += height;
 }
 
 int TableLayout::PrintPage(int first, QVector<int> *heights)
 {
+    // Nothing of the table reaches below its body, over the credit line or off the paper.
+    PrintFootScope foot(canvas, TableBodyLimit);
     const int n = int(rows.size());
     int rowTop = TableBodyTop;
     int top1 = TableBodyTop;
@@ -129,7 +139,7 @@ int TableLayout::PrintPage(int first, QVector<int> *heights)
         if (style.Runs && !runOpen) {
             runOpen = true;
             runLines = 0;
-            lastCategory = 0;
+            runGroup = row.Group;
             runText = row.E;
         }
 
@@ -188,26 +198,17 @@ int TableLayout::PrintPage(int first, QVector<int> *heights)
                        PrintFontName, fsRegular, TableTextHeight, AlignStart, row.C, -1, PrintGrey);
         box(canvas, style.DX, rowTop, style.DW, height, style.DFill);
         if (style.DText)
-            text(canvas, style.DX, rowTop, style.DW, height, fsBold, TableTextHeight, AlignCentre,
-                 row.D, style.DFill);
+            text(canvas, style.DX, rowTop, style.DW, visible(rowTop, height), fsBold,
+                 TableTextHeight, AlignCentre, row.D, style.DFill);
         rowTop += height;
 
         if (style.Runs) {
-            // "Brak", an empty or any other text that is no category counts 0.
-            const int category = CategoryValue(row.D);
-            const bool last = r == n - 1;
-            if (!last && category > lastCategory) {
-                runLines += h;
-                lastCategory = category;
-            } else {
-                if (last)
-                    runLines += h;
+            // One cell per hazard: the rows of a hazard share its group number and its
+            // assessment, whatever their categories.
+            runLines += h;
+            if (r == n - 1 || rows.at(r + 1).Group != runGroup) {
                 drawRun();
-                runLines = h;
-                lastCategory = category;
-                runText = row.E;
-                if (last)
-                    runOpen = false;
+                runOpen = false;
             }
         }
     }
@@ -266,7 +267,8 @@ QVector<CardRow> CardRowsOf(const MenaceRows &rows)
     QVector<CardRow> out;
     out.reserve(rows.size());
     for (const MenaceRow &r : rows)
-        out.append(CardRow{r.Source, r.Menace, r.Protection, r.ExpertCategory, r.EmployerCategory});
+        out.append(CardRow{r.Source, r.Menace, r.Protection, r.ExpertCategory, r.EmployerCategory,
+                           r.Group});
     return out;
 }
 
@@ -344,4 +346,3 @@ bool PrintCardTable(PrintJobSink &sink, const QString &title, const CardTableSty
     }
     return true;
 }
-

@@ -35,13 +35,15 @@ public:
 };
 
 // One row of a card table: two columns that merge over consecutive rows with the same text,
-// the row's own wrapped text, the cell right of it and the employer's assessment of card II.
+// the row's own wrapped text, the cell right of it and the employer's assessment of card II,
+// with the number of the hazard the row belongs to (the rows of one hazard share it).
 struct CardRow {
     QString A;
     QString B;
     QString C;
     QString D;
     QString E;
+    qint32 Group = 0;
 };
 
 enum class CardPart { Requirements, Menaces };
@@ -56,7 +58,7 @@ struct CardTableStyle {
     int DX = 8950, DW = 950;  // the cell right of it
     PrintColour DFill = PrintWhite;
     bool DText = false; // print column D's text
-    bool Runs = false;  // column E cells over runs of rising experts' categories (card II)
+    bool Runs = false;  // column E cells, one per hazard (card II)
     bool EText = false; // print the run's text in its cell
 
     int MergedTextWidth() const { return AW - 50; }
@@ -89,4 +91,3 @@ int PrintCardTablePage(PrintCanvas &canvas, const CardTableStyle &style,
 // could not be started or finished; the pages after it are not printed.
 bool PrintCardTable(PrintJobSink &sink, const QString &title, const CardTableStyle &style,
                     const QVector<CardRow> &rows, bool creditLine, QVector<int> *heights = nullptr);
-

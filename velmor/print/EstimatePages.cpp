@@ -3,6 +3,8 @@
 #include "CardTables.h"
 #include "RiskRules.h"
 
+#include <QDate>
+
 namespace
 {
 
@@ -43,6 +45,23 @@ QString afterFirstHyphen(const QString &s)
 
 const QString Dots = QString(60, QLatin1Char('.'));
 
+// The title page's name: centred where the headings are centred, and no wider than the frame of
+// the other pages reaches.
+constexpr int TitleNameX = 1100;
+constexpr int TitleNameWidth = 8800;
+
+// A workstation name that wraps in the description page's cell: its line step, and the room
+// kept above and below the lines.
+constexpr int NameStep = 170;
+constexpr int NamePadding = 40;
+
+// Text of a box that may hold more than the box: cut at the box's foot.
+void boxedLines(PrintCanvas &canvas, int x, int y, int width, int foot, const QString &s)
+{
+    PrintFootScope scope(canvas, foot - 10);
+    lines(canvas, x, y, width, 150, fsRegular, 125, AlignStart, s);
+}
+
 } // namespace
 
 TitlePageDates TitlePageDatesOf(const QString &nodeText)
@@ -54,10 +73,23 @@ TitlePageDates TitlePageDatesOf(const QString &nodeText)
         d.Next = dateAtFirstHyphen(rest);
     } else {
         bool ok = false;
-        const int year = d.Date.mid(6, 4).toInt(&ok);
-        if (ok && d.Date.size() >= 10)
-            d.Next = d.Date.left(6) + QStringLiteral("%1").arg(year + 1, 4, 10, QLatin1Char('0')) +
-                     d.Date.mid(10);
+        const int year = d.Date.mid(6, 4).toInt(&ok) + 1;
+        if (ok && d.Date.size() >= 10) {
+            // A day the month does not have a year later (29-02 after a leap year) becomes the
+            // month's last day.
+            QString day = d.Date.left(2);
+            bool dayOk = false;
+            bool monthOk = false;
+            const int dd = day.toInt(&dayOk);
+            const int month = d.Date.mid(3, 2).toInt(&monthOk);
+            if (dayOk && monthOk && month >= 1 && month <= 12) {
+                const int last = QDate(year, month, 1).daysInMonth();
+                if (dd > last)
+                    day = QStringLiteral("%1").arg(last, 2, 10, QLatin1Char('0'));
+            }
+            d.Next = day + d.Date.mid(2, 4) +
+                     QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')) + d.Date.mid(10);
+        }
     }
     return d;
 }
@@ -72,16 +104,21 @@ void PrintTitlePage(PrintCanvas &canvas, const QString &positionName, const Titl
     text(canvas, 500, 3500, 10000, 250, fsBold | fsItalic, 250,
          QStringLiteral("oceny ryzyka zawodowego"));
     text(canvas, 500, 3800, 10000, 250, fsBold | fsItalic, 250, QStringLiteral("na stanowisku"));
-    lines(canvas, 500, 4300, 10000, 350, fsBold, 300, AlignCentre, positionName);
-    text(canvas, 400, 7300, 3200, 200, fsBold, 150, dates.Date);
+    // The name wraps inside the page, centred under the headings; should it reach the dates,
+    // they move down below it.
+    lines(canvas, TitleNameX, 4300, TitleNameWidth, 350, fsBold, 300, AlignCentre, positionName);
+    const int nameLines =
+        CountTextLines(canvas, TitleNameWidth, PrintFontName, fsBold, 300, positionName);
+    const int y = qMax(0, 4300 + 350 * nameLines + 300 - 7300);
+    text(canvas, 400, 7300 + y, 3200, 200, fsBold, 150, dates.Date);
     for (int x : {400, 3600, 6800})
-        text(canvas, x, 7500, 3200, 125, fsBold, 125, Dots);
-    text(canvas, 400, 7700, 3200, 125, fsBold, 125, QStringLiteral("data oceny"));
-    text(canvas, 3600, 7700, 3200, 125, fsBold, 125, QStringLiteral("ocenę wykonał"));
-    text(canvas, 6800, 7700, 3200, 125, fsBold, 125, QStringLiteral("zatwierdził"));
-    text(canvas, 400, 8300, 3200, 200, fsBold, 150, dates.Next);
-    text(canvas, 400, 8500, 3200, 125, fsBold, 125, Dots);
-    text(canvas, 400, 8700, 3200, 125, fsBold, 125, QStringLiteral("data kolejnej oceny"));
+        text(canvas, x, 7500 + y, 3200, 125, fsBold, 125, Dots);
+    text(canvas, 400, 7700 + y, 3200, 125, fsBold, 125, QStringLiteral("data oceny"));
+    text(canvas, 3600, 7700 + y, 3200, 125, fsBold, 125, QStringLiteral("ocenę wykonał"));
+    text(canvas, 6800, 7700 + y, 3200, 125, fsBold, 125, QStringLiteral("zatwierdził"));
+    text(canvas, 400, 8300 + y, 3200, 200, fsBold, 150, dates.Next);
+    text(canvas, 400, 8500 + y, 3200, 125, fsBold, 125, Dots);
+    text(canvas, 400, 8700 + y, 3200, 125, fsBold, 125, QStringLiteral("data kolejnej oceny"));
 }
 
 void PrintDescriptionPage(PrintCanvas &canvas, const QString &positionName,
@@ -89,22 +126,32 @@ void PrintDescriptionPage(PrintCanvas &canvas, const QString &positionName,
 {
     text(canvas, 500, 200, 9500, 600, fsBold, 200, CardHeadline(CardPart::Requirements));
     box(canvas, 550, 800, 9350, 9100);
-    box(canvas, 550, 800, 2400, 500, PrintGrey);
-    text(canvas, 550, 800, 2400, 500, fsBold, 125, QStringLiteral("Stanowisko"), AlignCentre,
+    // A name of more lines than its cell holds makes the cell taller, at the expense of the
+    // description below it.
+    const int nameLines = CountTextLines(canvas, 6900, PrintFontName, fsBold, 150, positionName);
+    const int block = NameStep * (nameLines - 1) + 150;
+    const int nameHeight = qMax(500, block + 2 * NamePadding);
+    const int d = nameHeight - 500;
+    box(canvas, 550, 800, 2400, nameHeight, PrintGrey);
+    text(canvas, 550, 800, 2400, nameHeight, fsBold, 125, QStringLiteral("Stanowisko"), AlignCentre,
          AlignCentre, PrintGrey);
-    box(canvas, 2950, 800, 6950, 500);
-    text(canvas, 2950, 800, 6950, 500, fsBold, 150, positionName);
+    box(canvas, 2950, 800, 6950, nameHeight);
+    if (nameLines == 1)
+        text(canvas, 2950, 800, 6950, 500, fsBold, 150, positionName);
+    else
+        lines(canvas, 2975, 800 + (nameHeight - block) / 2, 6900, NameStep, fsBold, 150,
+              AlignCentre, positionName);
 
-    box(canvas, 550, 1300, 2400, 6600, PrintGrey);
-    text(canvas, 575, 1312, 2350, 150, fsBold, 125, QStringLiteral("Opis stanowiska"), AlignStart,
-         AlignCentre, PrintGrey);
-    lines(canvas, 575, 1462, 2350, 150, fsRegular, 125, AlignStart,
+    box(canvas, 550, 1300 + d, 2400, 6600 - d, PrintGrey);
+    text(canvas, 575, 1312 + d, 2350, 150, fsBold, 125, QStringLiteral("Opis stanowiska"),
+         AlignStart, AlignCentre, PrintGrey);
+    lines(canvas, 575, 1462 + d, 2350, 150, fsRegular, 125, AlignStart,
           QStringLiteral("(krótki opis technologii lub rodzaju produkcji, elementy wyposażenia, "
                          "materiały, strefy zagrożenia, podstawowe czynności, sposób i czas ich "
                          "wykonywania)"),
           PrintGrey);
-    box(canvas, 2950, 1300, 6950, 6600);
-    lines(canvas, 2975, 1312, 6900, 150, fsRegular, 125, AlignStart, description.Description);
+    box(canvas, 2950, 1300 + d, 6950, 6600 - d);
+    boxedLines(canvas, 2975, 1312 + d, 6900, 7900, description.Description);
 
     box(canvas, 550, 7900, 2400, 2000, PrintGrey);
     text(canvas, 550, 8750, 2400, 150, fsBold, 125, QStringLiteral("Miejsce usytuowania"),
@@ -112,7 +159,7 @@ void PrintDescriptionPage(PrintCanvas &canvas, const QString &positionName,
     text(canvas, 550, 8900, 2400, 150, fsBold, 125, QStringLiteral("stanowiska pracy"), AlignCentre,
          AlignCentre, PrintGrey);
     box(canvas, 2950, 7900, 4000, 2000);
-    lines(canvas, 2975, 7912, 3950, 150, fsRegular, 125, AlignStart, description.Location);
+    boxedLines(canvas, 2975, 7912, 3950, 9900, description.Location);
     box(canvas, 6950, 7900, 2400, 2000, PrintGrey);
     const QString workers[] = {QStringLiteral("Liczba pracowników"),
                                QStringLiteral("obsługujących"), QStringLiteral("dane stanowisko")};
@@ -228,7 +275,8 @@ void PrintCategoryPage(PrintCanvas &canvas, const QString &positionName,
                               : QStringLiteral("(nieakceptowalne)"),
                  PrintWhite);
         box(canvas, 4550, y, 5350, 700);
-        lines(canvas, 4575, y + 12, 5350, 150, fsRegular, 125, AlignStart,
+        // 25 in from both borders of the cell, so no line reaches its right border.
+        lines(canvas, 4575, y + 12, 5300, 150, fsRegular, 125, AlignStart,
               QString::fromUtf8(r.action));
         y += 700;
     }

@@ -26,20 +26,25 @@ void lines(PrintCanvas &canvas, int x, int y, int width, int fontHeight, int hAl
                    PrintWhite);
 }
 
+// A heading centred in its cell, shrunk where it would otherwise touch the cell's borders.
+void greyText(PrintCanvas &canvas, int x, int y, int width, int height, int fontHeight,
+              const QString &s)
+{
+    const int fitted = FitFontHeight(canvas, PrintFontName, fsBold, fontHeight, width - 50, s);
+    text(canvas, x, y, width, height, fsBold, fitted, s, AlignCentre, AlignCentre, PrintGrey);
+}
+
 void greyHead(PrintCanvas &canvas, int x, int y, int width, int height, int fontHeight,
               const QString &s)
 {
     box(canvas, x, y, width, height, PrintGrey);
-    text(canvas, x, y, width, height, fsBold, fontHeight, s, AlignCentre, AlignCentre, PrintGrey);
-}
-
-void greyText(PrintCanvas &canvas, int x, int y, int width, int height, int fontHeight,
-              const QString &s)
-{
-    text(canvas, x, y, width, height, fsBold, fontHeight, s, AlignCentre, AlignCentre, PrintGrey);
+    greyText(canvas, x, y, width, height, fontHeight, s);
 }
 
 constexpr int PlanFontHeight = 140;
+// Below the last line of a row: its texts are printed larger than the 150 a line they are
+// counted with, and the row's bottom border must not cross them.
+constexpr int PlanRowPadding = 20;
 
 struct PlanColumn {
     int x;
@@ -57,10 +62,15 @@ void printPlanHeader(PrintCanvas &canvas)
     greyHead(canvas, 250, 1400, 4500, 1000, 175, QStringLiteral("Opis przedsięwzięcia (zadania)"));
     greyHead(canvas, 4750, 1400, 2400, 400, 175, QStringLiteral("Realizacja zadania"));
     greyHead(canvas, 7150, 1400, 2800, 400, 145, QStringLiteral("Przewidywane wyniki"));
+    // The two lines of a heading keep one size: the smaller that lets both fit.
     const auto twoLineHead = [&](int x, int width, const char *top, const char *bottom) {
         box(canvas, x, 1800, width, 600, PrintGrey);
-        greyText(canvas, x, 1900, width, 200, 145, QString::fromUtf8(top));
-        greyText(canvas, x, 2100, width, 200, 145, QString::fromUtf8(bottom));
+        const QString a = QString::fromUtf8(top);
+        const QString b = QString::fromUtf8(bottom);
+        const int fitted = qMin(FitFontHeight(canvas, PrintFontName, fsBold, 145, width - 50, a),
+                                FitFontHeight(canvas, PrintFontName, fsBold, 145, width - 50, b));
+        greyText(canvas, x, 1900, width, 200, fitted, a);
+        greyText(canvas, x, 2100, width, 200, fitted, b);
     };
     twoLineHead(4750, 600, "Termin", "realizacji");
     twoLineHead(5350, 1200, "Osoba", "odpowiedzialna");
@@ -84,20 +94,25 @@ int PlanPrintRowHeight(PrintCanvas &canvas, const PlanRow &row)
 {
     // The line counts of the plan page on screen (font 125, narrower task and wider hazards
     // column) decide the height, but the texts print larger and at other widths: the row also
-    // grows to what the printed texts take, so no text runs into the row below.
+    // grows to what every printed text takes, so no text runs into the row below.
+    const auto printed = [&](int width, const QString &s) {
+        return CountTextLines(canvas, width, PrintFontName, fsRegular, PlanFontHeight, s);
+    };
     const int counted =
         qMax(CountTextLines(canvas, 3950, PrintFontName, fsRegular, 125, row.Task),
              CountTextLines(canvas, 2650, PrintFontName, fsRegular, 125, row.Hazards));
-    const int printed =
-        qMax(CountTextLines(canvas, 4450, PrintFontName, fsRegular, PlanFontHeight, row.Task),
-             CountTextLines(canvas, 2050, PrintFontName, fsRegular, PlanFontHeight, row.Hazards));
-    return 150 * qMax(counted, printed);
+    const int lines = qMax(qMax(counted, printed(4450, row.Task)),
+                           qMax(printed(2050, row.Hazards),
+                                qMax(printed(550, row.Deadline), printed(1150, row.Responsible))));
+    return 150 * lines + PlanRowPadding;
 }
 
 int PrintPlanPage(PrintCanvas &canvas, const PlanRows &rows, int first)
 {
     const PlanRows table = rows.isEmpty() ? PlanRows{PlanRow()} : rows;
     printPlanHeader(canvas);
+    // A row too tall for a page is cut at the frame's foot, above the credit line.
+    PrintFootScope foot(canvas, PlanBodyLimit);
     int y = PlanBodyTop;
     int r = first;
     for (; r < table.size(); ++r) {
@@ -135,23 +150,36 @@ int PrintAcquaintancePage(PrintCanvas &canvas, const QString &positionName, cons
          QStringLiteral("Lista osób zapoznanych z wynikami oceny ryzyka zawodowego"));
     box(canvas, 550, 1100, 9350, 8800);
     box(canvas, 550, 1100, 4000, 8800);
-    greyHead(canvas, 550, 1100, 4000, 400, 125, QStringLiteral("Ocena ryzyka zawodowego"));
-    greyHead(canvas, 550, 1500, 4000, 400, 110, QStringLiteral("Zalecane środki profilaktyczne"));
+
+    // A name of one line sits in its cell under "Stanowisko"; a longer one wraps inside the
+    // right half, and everything below it moves down by the lines it takes beyond the first.
+    const int nameLines = CountTextLines(canvas, 5300, PrintFontName, fsBold, 150, positionName);
+    const int shift = AcquaintanceNameStep * (nameLines - 1);
+    greyHead(canvas, 550, 1100, 4000, 400 + shift, 125, QStringLiteral("Ocena ryzyka zawodowego"));
+    greyHead(canvas, 550, 1500 + shift, 4000, 400, 110,
+             QStringLiteral("Zalecane środki profilaktyczne"));
     text(canvas, 4550, 1100, 5350, 200, fsBold, 125, QStringLiteral("Stanowisko"));
-    text(canvas, 4550, 1300, 5350, 200, fsBold, 150, positionName);
+    if (nameLines == 1)
+        text(canvas, 4550, 1300, 5350, 200, fsBold, 150, positionName);
+    else
+        PrintTextLines(canvas, 4575, 1312, 5300, AcquaintanceNameStep, PrintFontName, fsBold, 150,
+                       AlignCentre, positionName, -1, PrintWhite);
 
-    box(canvas, 4550, 1500, 1800, 400, PrintGrey);
-    greyText(canvas, 4550, 1575, 1800, 125, 110, QStringLiteral("Imię i nazwisko"));
-    greyText(canvas, 4550, 1700, 1800, 125, 110, QStringLiteral("pracownika"));
-    box(canvas, 6350, 1500, 1800, 400, PrintGrey);
-    greyText(canvas, 6350, 1510, 1800, 125, 110, QStringLiteral("Podpis osoby zapoznającej"));
-    greyText(canvas, 6350, 1635, 1800, 125, 110, QStringLiteral("pracownika"));
-    greyText(canvas, 6350, 1760, 1800, 125, 110, QStringLiteral("z ryzykiem zawodowym"));
-    greyHead(canvas, 8150, 1500, 1750, 400, 110, QStringLiteral("Data i podpis pracownika"));
+    const int head = 1500 + shift;
+    box(canvas, 4550, head, 1800, 400, PrintGrey);
+    greyText(canvas, 4550, head + 75, 1800, 125, 110, QStringLiteral("Imię i nazwisko"));
+    greyText(canvas, 4550, head + 200, 1800, 125, 110, QStringLiteral("pracownika"));
+    box(canvas, 6350, head, 1800, 400, PrintGrey);
+    greyText(canvas, 6350, head + 10, 1800, 125, 110, QStringLiteral("Podpis osoby zapoznającej"));
+    greyText(canvas, 6350, head + 135, 1800, 125, 110, QStringLiteral("pracownika"));
+    greyText(canvas, 6350, head + 260, 1800, 125, 110, QStringLiteral("z ryzykiem zawodowym"));
+    greyHead(canvas, 8150, head, 1750, 400, 110, QStringLiteral("Data i podpis pracownika"));
 
+    const int body = head + 400;
+    const int places = AcquaintanceSlotsBelow(body);
     int next = qMax(0, first);
-    for (int slot = 0; slot < AcquaintanceSlots && next < persons.size(); ++slot, ++next) {
-        const int y = 1900 + 300 * slot;
+    for (int slot = 0; slot < places && next < persons.size(); ++slot, ++next) {
+        const int y = body + 300 * slot;
         box(canvas, 4550, y, 1800, 300);
         box(canvas, 6350, y, 1800, 300);
         box(canvas, 8150, y, 1750, 300);
@@ -161,6 +189,13 @@ int PrintAcquaintancePage(PrintCanvas &canvas, const QString &positionName, cons
         text(canvas, 4550, y + 25, 1800, 125, fsBold, 125, entry.left(blank + 1));
         text(canvas, 4550, y + 150, 1800, 125, fsBold, 125, entry.mid(blank + 1));
     }
-    lines(canvas, 600, 1900, 3900, 100, AlignStart, measures, 120);
+    // Measures longer than the column are cut at its foot, clear of the frame.
+    PrintFootScope foot(canvas, AcquaintanceFoot);
+    lines(canvas, 600, body, 3900, 100, AlignStart, measures, 120);
     return next;
+}
+
+int AcquaintanceSlotsBelow(int top)
+{
+    return qBound(1, (AcquaintanceFoot + 10 - top) / 300, AcquaintanceSlots);
 }

@@ -28,8 +28,15 @@ void PrintPlanCreditLine(PrintCanvas &canvas);
 
 // Names per page of the acquaintance list.
 constexpr int AcquaintanceSlots = 26;
+// The line step of a workstation name that wraps on the acquaintance list, and the foot of the
+// list's columns, a little above the frame's bottom border.
+constexpr int AcquaintanceNameStep = 175;
+constexpr int AcquaintanceFoot = 9890;
+// The name slots that fit between top and the frame's foot: 26 below the usual heads, fewer
+// when a long workstation name moved the heads down.
+int AcquaintanceSlotsBelow(int top);
 
 // One page of the acquaintance list with the names from `first`; returns the first name left
-// for the next page.
+// for the next page. Measures longer than the page are cut at its foot.
 int PrintAcquaintancePage(PrintCanvas &canvas, const QString &positionName, const QString &measures,
                           const QStringList &persons, int first);

@@ -8,7 +8,9 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <array>
 #include <limits>
+#include <memory>
 
 namespace
 {
@@ -55,11 +57,97 @@ qreal cellPerPixelSize(const QString &name, int style)
     return ratio;
 }
 
-TextWidthFunction widthOf(const QFontMetrics &metrics)
+// A print font with its metrics and what has been measured in it. Looking fonts up and
+// measuring strings go through Qt's font caches under a lock; a printout uses a handful of
+// fonts for thousands of texts, so each is looked up once and its character widths are kept.
+struct FontEntry {
+    FontEntry(const QFont &font, const QPaintDevice *device)
+        : font(font), metrics(font, device), exact(font, device)
+    {
+        latin.fill(-1.0);
+        measure = [this](const QString &text, int length) { return width(text, length); };
+    }
+
+    // The width of a prefix as the sum of its characters' advances: kerning is off, so this is
+    // what measuring the whole string gives, without shaping it again for every length tried.
+    int width(const QString &text, int length)
+    {
+        qreal sum = 0;
+        const QChar *c = text.constData();
+        for (int i = 0; i < length; ++i) {
+            const char16_t u = c[i].unicode();
+            if (u < latin.size()) {
+                if (u < 32)
+                    return metrics.horizontalAdvance(text, length);
+                qreal &a = latin[u];
+                if (a < 0)
+                    a = exact.horizontalAdvance(c[i]);
+                sum += a;
+                continue;
+            }
+            // Marks and surrogate pairs combine with their neighbours: measure the whole.
+            if (c[i].isSurrogate() || c[i].isMark())
+                return metrics.horizontalAdvance(text, length);
+            auto it = others.constFind(u);
+            if (it == others.constEnd())
+                it = others.insert(u, exact.horizontalAdvance(c[i]));
+            sum += *it;
+        }
+        return qRound(sum);
+    }
+
+    QFont font;
+    QFontMetrics metrics;
+    QFontMetricsF exact;
+    std::array<qreal, 0x180> latin; // Basic Latin to Latin Extended-A: every Polish letter
+    QHash<char16_t, qreal> others;
+    TextWidthFunction measure;
+    WrapCache wraps;
+};
+
+struct FontKey {
+    QString Name;
+    int Style;
+    int PixelSize;
+    int Dpi;
+    bool operator==(const FontKey &o) const
+    {
+        return Style == o.Style && PixelSize == o.PixelSize && Dpi == o.Dpi && Name == o.Name;
+    }
+};
+
+size_t qHash(const FontKey &key, size_t seed)
 {
-    return [metrics](const QString &text, int length) {
-        return metrics.horizontalAdvance(text, length);
-    };
+    return qHashMulti(seed, key.Name, key.Style, key.PixelSize, key.Dpi);
+}
+
+// The entry of a font as the canvas sizes it. Entries live until the cache is full; the
+// printouts hold on to one only for the call that asked for it.
+FontEntry &fontEntry(const PrintCanvas &canvas, const QString &name, int style, int fontHeight)
+{
+    static QHash<FontKey, std::shared_ptr<FontEntry>> entries;
+    const QFont font = PrintFont(canvas, name, style, fontHeight);
+    const FontKey key{name, style, font.pixelSize(), canvas.FontDpi()};
+    auto it = entries.constFind(key);
+    if (it != entries.constEnd())
+        return **it;
+    if (entries.size() >= 64)
+        entries.clear();
+    auto entry = std::make_shared<FontEntry>(font, canvas.Painter().device());
+    entries.insert(key, entry);
+    return *entry;
+}
+
+const WrappedText &wrapped(PrintCanvas &canvas, FontEntry &entry, int width, const QString &text)
+{
+    return entry.wraps.Get(text, canvas.X(width), entry.measure);
+}
+
+// Whether a line whose character cell starts at top fits between the top of the printable
+// area and the canvas's foot.
+bool lineFits(const PrintCanvas &canvas, int top, int cellHeight)
+{
+    return top >= 0 && top + cellHeight <= canvas.FootPixels();
 }
 
 int alignedStart(int start, int room, int extent, int align)
@@ -86,13 +174,20 @@ int PageUnitsToPixels(int size, int v)
 
 PrintCanvas::PrintCanvas(QPainter &painter)
     : painter(&painter), width(painter.device()->width()), height(painter.device()->height()),
-      dpiX(painter.device()->logicalDpiX()), dpiY(painter.device()->logicalDpiY())
+      dpiX(painter.device()->logicalDpiX()), dpiY(painter.device()->logicalDpiY()), foot(height)
 {
 }
 
 PrintCanvas::PrintCanvas(QPainter &painter, int width, int height, int dpiX, int dpiY)
-    : painter(&painter), width(width), height(height), dpiX(dpiX), dpiY(dpiY)
+    : painter(&painter), width(width), height(height), dpiX(dpiX), dpiY(dpiY), foot(height)
 {
+}
+
+int PrintCanvas::FontDpi() const
+{
+    if (fontDpi == 0 && painter->device())
+        fontDpi = painter->device()->logicalDpiY();
+    return fontDpi;
 }
 
 QFont PrintFont(const PrintCanvas &canvas, const QString &name, int style, int fontHeight)
@@ -116,11 +211,14 @@ void PrintBox(PrintCanvas &canvas, int x, int y, int width, int height, PrintCol
               PrintColour fillColour, int fillStyle)
 {
     QPainter &p = canvas.Painter();
-    p.save();
     const int l = canvas.X(x);
     const int t = canvas.Y(y);
     const int r = l + canvas.X(width);
-    const int b = t + canvas.Y(height);
+    const int b = qMin(t + canvas.Y(height), canvas.FootPixels());
+    if (b <= t)
+        return;
+    const QPen oldPen = p.pen();
+    const QBrush oldBrush = p.brush();
 
     const QBrush fill = fillStyle == bsClear ? QBrush(Qt::NoBrush) : QBrush(toQColor(fillColour));
     if (fillStyle != bsClear)
@@ -151,7 +249,8 @@ void PrintBox(PrintCanvas &canvas, int x, int y, int width, int height, PrintCol
         border(l - s / 2, t, l + s / 2, b);
         border(r - s / 2, t, r + s / 2, b);
     }
-    p.restore();
+    p.setPen(oldPen);
+    p.setBrush(oldBrush);
 }
 
 void PrintText(PrintCanvas &canvas, int x, int y, int width, int height, const QString &fontName,
@@ -162,32 +261,48 @@ void PrintText(PrintCanvas &canvas, int x, int y, int width, int height, const Q
     Q_UNUSED(fillColour);
     if (text.isEmpty())
         return;
-    QPainter &p = canvas.Painter();
-    const QFont font = PrintFont(canvas, fontName, fontStyle, fontHeight);
-    const QFontMetrics metrics(font, p.device());
+    FontEntry &entry = fontEntry(canvas, fontName, fontStyle, fontHeight);
+    const QFontMetrics &metrics = entry.metrics;
     const int left =
-        alignedStart(canvas.X(x), canvas.X(width), metrics.horizontalAdvance(text), hAlign);
+        alignedStart(canvas.X(x), canvas.X(width), entry.width(text, int(text.size())), hAlign);
     const int top = alignedStart(canvas.Y(y), canvas.Y(height), metrics.height(), vAlign);
-    p.save();
-    p.setFont(font);
+    if (!lineFits(canvas, top, metrics.height()))
+        return;
+    QPainter &p = canvas.Painter();
+    p.setFont(entry.font);
     p.setPen(Qt::black);
-    p.setBrush(Qt::NoBrush);
     p.drawText(QPoint(left, top + metrics.ascent()), text);
-    p.restore();
 }
 
 QStringList WrapPrintText(PrintCanvas &canvas, int width, const QString &fontName, int fontStyle,
                           int fontHeight, const QString &text)
 {
-    const QFont font = PrintFont(canvas, fontName, fontStyle, fontHeight);
-    const QFontMetrics metrics(font, canvas.Painter().device());
-    return WrapText(text, canvas.X(width), widthOf(metrics)).Lines;
+    FontEntry &entry = fontEntry(canvas, fontName, fontStyle, fontHeight);
+    return wrapped(canvas, entry, width, text).Lines;
+}
+
+int PrintTextWidth(PrintCanvas &canvas, const QString &fontName, int fontStyle, int fontHeight,
+                   const QString &text)
+{
+    FontEntry &entry = fontEntry(canvas, fontName, fontStyle, fontHeight);
+    const int pixels = entry.width(text, int(text.size()));
+    return canvas.Width() > 0 ? int(qint64(pixels) * 10000 / canvas.Width()) : 0;
+}
+
+int FitFontHeight(PrintCanvas &canvas, const QString &fontName, int fontStyle, int fontHeight,
+                  int width, const QString &text)
+{
+    int height = fontHeight;
+    while (height > 1 && PrintTextWidth(canvas, fontName, fontStyle, height, text) > width)
+        height -= qMax(1, height / 50);
+    return height;
 }
 
 int CountTextLines(PrintCanvas &canvas, int width, const QString &fontName, int fontStyle,
                    int fontHeight, const QString &text)
 {
-    return qMax(1, int(WrapPrintText(canvas, width, fontName, fontStyle, fontHeight, text).size()));
+    FontEntry &entry = fontEntry(canvas, fontName, fontStyle, fontHeight);
+    return qMax(1, int(wrapped(canvas, entry, width, text).Lines.size()));
 }
 
 void PrintTextLines(PrintCanvas &canvas, int x, int y, int width, int lineStep,
@@ -197,26 +312,25 @@ void PrintTextLines(PrintCanvas &canvas, int x, int y, int width, int lineStep,
     Q_UNUSED(fillColour);
     if (text.isEmpty())
         return;
-    QPainter &p = canvas.Painter();
-    const QFont font = PrintFont(canvas, fontName, fontStyle, fontHeight);
-    const QFontMetrics metrics(font, p.device());
+    FontEntry &entry = fontEntry(canvas, fontName, fontStyle, fontHeight);
+    const QFontMetrics &metrics = entry.metrics;
     const int left = canvas.X(x);
     const int w = canvas.X(width);
     const int step = canvas.Y(lineStep);
-    const WrappedText wrapped = WrapText(text, w, widthOf(metrics));
-    p.save();
-    p.setFont(font);
+    const WrappedText &lines = wrapped(canvas, entry, width, text);
+    QPainter &p = canvas.Painter();
+    p.setFont(entry.font);
     p.setPen(Qt::black);
-    p.setBrush(Qt::NoBrush);
+    const int ascent = metrics.ascent();
+    const int cell = metrics.height();
     int top = canvas.Y(y);
-    for (int k = 0; k < wrapped.Lines.size(); ++k) {
+    for (int k = 0; k < lines.Lines.size(); ++k) {
         if (lineLimit == -1 || k < lineLimit) {
-            const QString &line = wrapped.Lines.at(k);
-            const int start = alignedStart(left, w, wrapped.Widths.at(k), hAlign);
-            if (!line.isEmpty())
-                p.drawText(QPoint(start, top + metrics.ascent()), line);
+            const QString &line = lines.Lines.at(k);
+            const int start = alignedStart(left, w, lines.Widths.at(k), hAlign);
+            if (!line.isEmpty() && lineFits(canvas, top, cell))
+                p.drawText(QPoint(start, top + ascent), line);
         }
         top += step;
     }
-    p.restore();
 }

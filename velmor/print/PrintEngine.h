@@ -60,6 +60,8 @@ public:
     int Height() const { return height; }
     int DpiX() const { return dpiX; }
     int DpiY() const { return dpiY; }
+    // The resolution fonts are measured at: the painter device's own, known once it is begun.
+    int FontDpi() const;
 
     int X(int units) const { return PageUnitsToPixels(width, units); }
     int Y(int units) const { return PageUnitsToPixels(height, units); }
@@ -68,12 +70,38 @@ public:
     int SideThickness() const { return dpiX / 150; }
     int TopThickness() const { return dpiY / 150; }
 
+    // The foot of what may be drawn, in page units: boxes are cut at it and text lines that
+    // would reach below it (or above the top of the printable area) are left out. Clipping
+    // alone would not do, as Qt's PDF output keeps the text drawn outside a clip rectangle.
+    // The foot of the printable area unless set.
+    void SetFoot(int units) { foot = Y(units); }
+    void ResetFoot() { foot = height; }
+    void ResetFootTo(int pixels) { foot = pixels; }
+    int FootPixels() const { return foot; }
+
 private:
     QPainter *painter;
     int width;
     int height;
     int dpiX;
     int dpiY;
+    mutable int fontDpi = 0;
+    int foot;
+};
+
+// Sets a canvas's foot for as long as it lives.
+class PrintFootScope
+{
+public:
+    PrintFootScope(PrintCanvas &canvas, int units) : canvas(canvas), saved(canvas.FootPixels())
+    {
+        canvas.SetFoot(units);
+    }
+    ~PrintFootScope() { canvas.ResetFootTo(saved); }
+
+private:
+    PrintCanvas &canvas;
+    int saved;
 };
 
 // The font of a text in page units: its character cell (ascent plus descent) is
@@ -81,12 +109,14 @@ private:
 QFont PrintFont(const PrintCanvas &canvas, const QString &name, int style, int fontHeight);
 
 // A filled cell with its four borders, each straddling the cell's edge so that neighbouring
-// cells draw a shared edge on the same pixels.
+// cells draw a shared edge on the same pixels. A cell reaching below the canvas's foot ends
+// there, with its bottom border on the foot.
 void PrintBox(PrintCanvas &canvas, int x, int y, int width, int height, PrintColour penColour,
               int penMode, int penStyle, int sideThickness, int topThickness,
               PrintColour fillColour, int fillStyle);
 
-// One line of text placed in a cell, not wrapped and not clipped; an empty text draws nothing.
+// One line of text placed in a cell, not wrapped and not clipped; an empty text draws nothing,
+// nor does a line that would reach below the canvas's foot.
 void PrintText(PrintCanvas &canvas, int x, int y, int width, int height, const QString &fontName,
                int fontStyle, int fontHeight, int hAlign, int vAlign, const QString &text,
                PrintColour fillColour);
@@ -96,7 +126,8 @@ int CountTextLines(PrintCanvas &canvas, int width, const QString &fontName, int 
                    int fontHeight, const QString &text);
 
 // The text wrapped to the width, one line per line step from y. lineLimit -1 prints every
-// line, n only the first n (the lines after them are still stepped over).
+// line, n only the first n (the lines after them are still stepped over). Lines that would
+// reach below the canvas's foot are not drawn.
 void PrintTextLines(PrintCanvas &canvas, int x, int y, int width, int lineStep,
                     const QString &fontName, int fontStyle, int fontHeight, int hAlign,
                     const QString &text, int lineLimit, PrintColour fillColour);
@@ -104,3 +135,12 @@ void PrintTextLines(PrintCanvas &canvas, int x, int y, int width, int lineStep,
 // The lines CountTextLines counts and PrintTextLines prints, for callers that need the text.
 QStringList WrapPrintText(PrintCanvas &canvas, int width, const QString &fontName, int fontStyle,
                           int fontHeight, const QString &text);
+
+// The width of a single line in page units of the width, as PrintText measures it.
+int PrintTextWidth(PrintCanvas &canvas, const QString &fontName, int fontStyle, int fontHeight,
+                   const QString &text);
+
+// The font height, at most fontHeight, at which the line is no wider than width: a fixed
+// heading keeps its size where it fits its cell and shrinks only as far as it must.
+int FitFontHeight(PrintCanvas &canvas, const QString &fontName, int fontStyle, int fontHeight,
+                  int width, const QString &text);

@@ -1,0 +1,402 @@
+// Where the printed texts land: each page printed to a PDF whose page is the printable area (no
+// margins), so page units map straight onto the words that pdftotext finds.
+#include "CardTables.h"
+#include "EstimatePages.h"
+#include "PlanTables.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+
+struct Word {
+    QString text;
+    QRectF box; // points
+};
+
+struct Page {
+    QString file;
+    QSizeF size; // points
+    QVector<Word> words;
+
+    // Page units to points.
+    double x(int units) const { return size.width() * units / 10000.0; }
+    double y(int units) const { return size.height() * units / 10000.0; }
+
+    QVector<Word> find(const QString &text) const
+    {
+        QVector<Word> out;
+        for (const Word &w : words)
+            if (w.text == text)
+                out << w;
+        return out;
+    }
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Word &w : words)
+            out << w.text;
+        return out;
+    }
+};
+
+QString unescape(QString s)
+{
+    return s.replace("&lt;", "<")
+        .replace("&gt;", ">")
+        .replace("&quot;", "\"")
+        .replace("&amp;", "&");
+}
+
+Page readPage(const QString &file)
+{
+    QProcess p;
+    p.start("pdftotext", {"-bbox", file, "-"});
+    p.waitForFinished(10000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    Page page;
+    page.file = file;
+    const QRegularExpression size(R"re(<page width="([\d.]+)" height="([\d.]+)")re");
+    const auto m = size.match(html);
+    if (m.hasMatch())
+        page.size = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto w = it.next();
+        page.words << Word{unescape(w.captured(5)),
+                           QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                  QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))};
+    }
+    return page;
+}
+
+// Every job a PDF file of one A4 page without margins at the printer's resolution.
+class PdfSink : public PrintJobSink
+{
+public:
+    explicit PdfSink(const QString &folder,
+                     QPageLayout::Orientation orientation = QPageLayout::Portrait)
+        : folder(folder), orientation(orientation)
+    {
+    }
+
+    QPainter *BeginJob(const QString &title) override
+    {
+        const QString file =
+            QDir(folder).filePath(QStringLiteral("page-%1.pdf").arg(++count, 3, 10, QChar('0')));
+        writer = std::make_unique<QPdfWriter>(file);
+        writer->setTitle(title);
+        writer->setResolution(1200);
+        writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF()));
+        painter = std::make_unique<QPainter>(writer.get());
+        files << file;
+        return painter.get();
+    }
+    bool EndJob() override
+    {
+        const bool ok = painter->end();
+        painter.reset();
+        writer.reset();
+        return ok;
+    }
+    QVector<Page> pages() const
+    {
+        QVector<Page> out;
+        for (const QString &f : files)
+            out << readPage(f);
+        return out;
+    }
+
+    QString folder;
+    QPageLayout::Orientation orientation;
+    int count = 0;
+    QStringList files;
+    std::unique_ptr<QPdfWriter> writer;
+    std::unique_ptr<QPainter> painter;
+};
+
+// One page drawn by `draw`, read back.
+template <typename Draw>
+Page printOne(const QString &folder, Draw draw,
+              QPageLayout::Orientation orientation = QPageLayout::Portrait)
+{
+    PdfSink sink(folder, orientation);
+    PrintCanvas canvas(*sink.BeginJob(QStringLiteral("t")));
+    draw(canvas);
+    sink.EndJob();
+    return sink.pages().value(0);
+}
+
+// Numbered lines "w01", "w02", ... one a line.
+QString numberedLines(int n)
+{
+    QStringList lines;
+    for (int i = 1; i <= n; ++i)
+        lines << QStringLiteral("w%1").arg(i, 2, 10, QChar('0'));
+    return lines.join("\r\n");
+}
+
+// A little slack for rounding to device pixels, in points.
+constexpr double Slack = 0.3;
+
+// No two words of a page overlap, and all lie on the paper.
+void checkNoOverlap(const Page &page)
+{
+    for (int i = 0; i < page.words.size(); ++i) {
+        const Word &a = page.words[i];
+        QVERIFY2(a.box.left() >= -Slack && a.box.right() <= page.size.width() + Slack &&
+                     a.box.top() >= -Slack && a.box.bottom() <= page.size.height() + Slack,
+                 qPrintable(a.text));
+        for (int j = i + 1; j < page.words.size(); ++j) {
+            const QRectF both = a.box.intersected(page.words[j].box);
+            QVERIFY2(both.width() < 0.5 || both.height() < 0.5,
+                     qPrintable(a.text + " / " + page.words[j].text));
+        }
+    }
+}
+
+// A workstation name of 119 characters, as the editor lets the user type it.
+const QString LongName = QStringLiteral(
+    "Operatora wielooperacyjnej obrabiarki sterowanej numerycznie w wydziale obróbki "
+    "skrawaniem części żeliwnych i stalowych");
+
+} // namespace
+
+class TestPrintLayout : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void employerAssessmentOncePerHazard();
+    void longNameWrapsInsideTheFrame_data();
+    void longNameWrapsInsideTheFrame();
+    void cellTallerThanAPageIsCutAtTheFoot();
+    void longMeasuresAreCutAtTheFoot();
+    void planRowsClearOfTheirBottomBorder();
+    void headingsInsideTheirCells();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+void TestPrintLayout::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    // To look at the pages: PRINT_LAYOUT_KEEP=1 keeps them and names their folder.
+    if (qEnvironmentVariableIsSet("PRINT_LAYOUT_KEEP")) {
+        dir->setAutoRemove(false);
+        qInfo("pages in %s", qPrintable(dir->path()));
+    }
+}
+
+void TestPrintLayout::employerAssessmentOncePerHazard()
+{
+    // Four hazards as the grid stores them: every row carries its hazard's assessment.
+    struct Hazard {
+        QStringList categories;
+        QString employer;
+    };
+    const QVector<Hazard> hazards{
+        {{"2", "3"}, "3"}, {{"4", "5"}, "4"}, {{"3", "1"}, "1"}, {{"2", "3", "4"}, "2"}};
+    QVector<CardRow> rows;
+    QVector<QPair<int, int>> span; // first and last row of each hazard
+    for (int h = 0; h < hazards.size(); ++h) {
+        span << qMakePair(int(rows.size()), int(rows.size() + hazards[h].categories.size() - 1));
+        for (int v = 0; v < hazards[h].categories.size(); ++v)
+            rows << CardRow{QStringLiteral("Źródło %1").arg(h + 1),
+                            QStringLiteral("Zagrożenie %1").arg(h + 1),
+                            QStringLiteral("środek%1%2").arg(h + 1).arg(v + 1),
+                            hazards[h].categories[v],
+                            hazards[h].employer,
+                            h};
+    }
+    PdfSink sink(dir->path());
+    QVERIFY(PrintCardTable(sink, "t", MenaceCardStyle(true), rows, true));
+    const QVector<Page> pages = sink.pages();
+    QCOMPARE(pages.size(), 1);
+    const Page &page = pages[0];
+
+    // The employer column holds each hazard's assessment once, beside that hazard.
+    QVector<Word> column;
+    for (const Word &w : page.words)
+        if (w.box.left() > page.x(8950) && w.box.right() < page.x(9900) &&
+            w.box.top() > page.y(1100))
+            column << w;
+    std::sort(column.begin(), column.end(),
+              [](const Word &a, const Word &b) { return a.box.top() < b.box.top(); });
+    QStringList found;
+    for (const Word &w : column)
+        found << w.text;
+    QCOMPARE(found, (QStringList{"3", "4", "1", "2"}));
+    for (int h = 0; h < hazards.size(); ++h) {
+        const Word first = page.find(QStringLiteral("środek%1%2").arg(h + 1).arg(1)).value(0);
+        const Word last =
+            page.find(QStringLiteral("środek%1%2").arg(h + 1).arg(hazards[h].categories.size()))
+                .value(0);
+        const double middle = column[h].box.center().y();
+        QVERIFY2(middle > first.box.top() && middle < last.box.bottom(), qPrintable(found[h]));
+    }
+    // The summary page's A is the highest of them.
+    MenaceRows menaces;
+    for (const CardRow &r : rows)
+        menaces.append({r.A, r.Group, r.B, r.C, r.D, r.E});
+    QCOMPARE(SummaryValuesOf({}, menaces).A, 4);
+    checkNoOverlap(page);
+}
+
+void TestPrintLayout::longNameWrapsInsideTheFrame_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("left"); // the name's cell in page units
+    QTest::addColumn<int>("right");
+    QTest::newRow("title page") << 0 << 1100 << 9900;
+    QTest::newRow("card I description") << 1 << 2950 << 9900;
+    QTest::newRow("acquaintance list") << 2 << 4550 << 9900;
+}
+
+void TestPrintLayout::longNameWrapsInsideTheFrame()
+{
+    QFETCH(int, page);
+    QFETCH(int, left);
+    QFETCH(int, right);
+    QCOMPARE(LongName.size(), 119);
+    const QStringList persons{"Nowak Jan", "Żak Ewa"};
+    const Page p = printOne(dir->path(), [&](PrintCanvas &c) {
+        if (page == 0)
+            PrintTitlePage(c, LongName, TitlePageDatesOf("Ocena ryzyka z dnia 15-03-2004"));
+        else if (page == 1)
+            PrintDescriptionPage(c, LongName, DescriptionData{"Opis", "Hala", 3});
+        else
+            PrintAcquaintancePage(c, LongName, "Okulary", persons, 0);
+    });
+    checkNoOverlap(p);
+    // Every word of the name is printed, in order, inside the name's cell.
+    const QStringList nameWords = LongName.split(' ');
+    int at = 0;
+    const QStringList texts = p.texts();
+    for (const QString &w : nameWords) {
+        const int found = int(texts.indexOf(w, at));
+        QVERIFY2(found >= 0, qPrintable(w));
+        const Word &word = p.words[found];
+        QVERIFY2(word.box.left() >= p.x(left) && word.box.right() <= p.x(right), qPrintable(w));
+        at = found + 1;
+    }
+    // What follows the name is still there, below it.
+    const QString after = page == 0 ? "data" : page == 1 ? "Opis" : "Podpis";
+    QVERIFY(!p.find(after).isEmpty());
+    QVERIFY(p.find(after)[0].box.top() > p.find(nameWords.last())[0].box.bottom());
+    if (page == 2) {
+        QVERIFY(!p.find("Nowak").isEmpty());
+        QVERIFY(!p.find("Ewa").isEmpty());
+    }
+}
+
+void TestPrintLayout::cellTallerThanAPageIsCutAtTheFoot()
+{
+    const QVector<CardRow> rows{CardRow{"Wymaganie", "hala", "krótki", "Tak", "", 0},
+                                CardRow{"Wymaganie", "hala", numberedLines(62), "Nie", "", 0},
+                                CardRow{"Wymaganie", "hala", "po", "Tak", "", 0}};
+    PdfSink sink(dir->path());
+    QVERIFY(PrintCardTable(sink, "t", RequirementCardStyle(true), rows, true));
+    const QVector<Page> pages = sink.pages();
+    QCOMPARE(pages.size(), 3);
+    const Page &tall = pages[1];
+    // The cell is cut at the body's foot: its lines below it are not in the page at all.
+    for (int i = 1; i <= 62; ++i) {
+        const QString line = QStringLiteral("w%1").arg(i, 2, 10, QChar('0'));
+        QCOMPARE(tall.find(line).size(), i <= 58 ? 1 : 0);
+    }
+    const double creditTop = tall.find("Wydruk")[0].box.top();
+    for (const Word &w : tall.words) {
+        if (w.box.top() >= creditTop - Slack)
+            continue; // the credit line itself
+        QVERIFY2(w.box.bottom() <= tall.y(TableBodyLimit) + Slack, qPrintable(w.text));
+        QVERIFY(w.box.bottom() < creditTop);
+    }
+    QCOMPARE(pages[2].find("po").size(), 1);
+    for (const Page &p : pages)
+        checkNoOverlap(p);
+}
+
+void TestPrintLayout::longMeasuresAreCutAtTheFoot()
+{
+    const QStringList persons{"Nowak Jan"};
+    const Page p = printOne(dir->path(), [&](PrintCanvas &c) {
+        PrintAcquaintancePage(c, "Spawacz", numberedLines(70), persons, 0);
+    });
+    for (int i = 1; i <= 70; ++i) {
+        const QString line = QStringLiteral("w%1").arg(i, 2, 10, QChar('0'));
+        QCOMPARE(p.find(line).size(), i <= 66 ? 1 : 0);
+    }
+    for (const Word &w : p.words)
+        QVERIFY2(w.box.bottom() <= p.y(9900) + Slack, qPrintable(w.text));
+    checkNoOverlap(p);
+}
+
+void TestPrintLayout::planRowsClearOfTheirBottomBorder()
+{
+    const PlanRows rows{
+        {"1", "pierwsza\r\ndruga\r\ntrzecia", "30-06-2004", "Jan Kowalski", "100,00", "Hałas", "2"},
+        {"2", "jedna", "", "", "", "Pył\r\nZapylenie", "1"},
+    };
+    PdfSink sink(dir->path(), QPageLayout::Landscape);
+    PrintCanvas canvas(*sink.BeginJob("t"));
+    QCOMPARE(PrintPlanPage(canvas, rows, 0), 2);
+    const int h1 = PlanPrintRowHeight(canvas, rows[0]);
+    const int h2 = PlanPrintRowHeight(canvas, rows[1]);
+    sink.EndJob();
+    const Page p = sink.pages()[0];
+    QVERIFY(p.size.width() > p.size.height());
+    // A border of 1/150 inch straddles each row's bottom edge.
+    const double halfBorder = 72.0 / 150 / 2;
+    const double bottom1 = p.y(PlanBodyTop + h1) - halfBorder;
+    const double bottom2 = p.y(PlanBodyTop + h1 + h2) - halfBorder;
+    QVERIFY(p.find("trzecia")[0].box.bottom() <= bottom1);
+    QVERIFY(p.find("jedna")[0].box.top() >= bottom1 + 2 * halfBorder);
+    QVERIFY(p.find("Zapylenie")[0].box.bottom() <= bottom2);
+    checkNoOverlap(p);
+}
+
+void TestPrintLayout::headingsInsideTheirCells()
+{
+    // The plan's amount heading in its 600 wide cell.
+    const Page plan = printOne(
+        dir->path(), [](PrintCanvas &c) { PrintPlanPage(c, {}, 0); }, QPageLayout::Landscape);
+    const Word amount = plan.find("Przewidywana").value(0);
+    QVERIFY(amount.box.left() >= plan.x(6550) && amount.box.right() <= plan.x(7150));
+    checkNoOverlap(plan);
+
+    // The signature heading of the acquaintance list in its 1800 wide cell.
+    const Page list = printOne(
+        dir->path(), [](PrintCanvas &c) { PrintAcquaintancePage(c, "Spawacz", "", {}, 0); });
+    const Word sign = list.find("Podpis").value(0);
+    const Word informing = list.find("zapoznającej").value(0);
+    QVERIFY(sign.box.left() >= list.x(6350) && informing.box.right() <= list.x(8150));
+    checkNoOverlap(list);
+
+    // The action texts of the summary page inside their cells.
+    const Page summary = printOne(dir->path(), [](PrintCanvas &c) {
+        PrintCategoryPage(c, "Spawacz", SummaryValues{2, 1, 3});
+    });
+    for (const Word &w : summary.words) {
+        if (w.box.top() < summary.y(6400))
+            continue;
+        QVERIFY2(w.box.right() <= summary.x(9900) - 0.5, qPrintable(w.text));
+        // Each row is 700 high from 6400; no word crosses a row's border.
+        const int row = int((w.box.top() - summary.y(6400)) / summary.y(700));
+        QVERIFY2(w.box.bottom() <= summary.y(6400 + 700 * (row + 1)), qPrintable(w.text));
+    }
+    checkNoOverlap(summary);
+}
+
+QTEST_MAIN(TestPrintLayout)
+#include "tst_print_layout.moc"
