@@ -2,14 +2,21 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
-// The workbench draws its own small pictures: tool buttons, tree node images and the
-// decorations of the information windows.
+// The workbench's pictures. Tool buttons and tree nodes show pictures of the bundled icon set
+// (compiled into the program's resources, so the program looks the same everywhere); the
+// decorations of the information windows are still drawn here.
 namespace VelmorIcons
 {
 
-// A tool button picture: a rounded square of the group's colour with a short sign on it.
-QIcon ToolIcon(const QString &sign, const QColor &colour);
+// A tool button picture by its name (see PictureNames), at 16 and 22 pixels; the disabled form
+// is the grey one that QIcon makes of these pixmaps. A null icon for an unknown name.
+QIcon Picture(const QString &name);
+
+// Every picture name known, and the resource files a picture is made of (for tests).
+QStringList PictureNames();
+QStringList PictureFiles(const QString &name);
 
 // The four images of the project tree.
 enum TreeImage { DepartmentClosed = 0, DepartmentOpen = 1, Workstation = 2, Assessment = 3 };

@@ -28,121 +28,125 @@ struct CommandInfo {
     Popup popup;
     const char *popupCaption;
     bool separatorBefore; // in the main menu
-    const char *sign;     // picture of the tool button
+    const char *picture;  // picture of the tool button (VelmorIcons::Picture)
 };
 
 const CommandInfo Commands[] = {
     {MainCommand::ProgramConfig, MainMenu::Program, "Konfiguracja programu", 2211,
      "Konfiguracja programu|Umożliwia zmianę konfiguracji programu", nullptr, Popup::None, nullptr,
-     false, "K"},
+     false, "program-config"},
     {MainCommand::PrinterConfig, MainMenu::Program, "Konfiguracja drukarki", 2212,
      "Konfiguracja drukarki|Umożliwia zmianę konfiguracji drukarki", nullptr, Popup::None, nullptr,
-     false, "Dr"},
+     false, "printer-config"},
     {MainCommand::ExitProgram, MainMenu::Program, "Wyjście", 2213,
-     "Wyjście|Kończy działanie programu", nullptr, Popup::None, nullptr, true, "X"},
+     "Wyjście|Kończy działanie programu", nullptr, Popup::None, nullptr, true, "program-exit"},
 
     {MainCommand::NewProject, MainMenu::Project, "Nowy", 2221, "Nowy projekt|Tworzy nowy projekt",
-     nullptr, Popup::None, nullptr, false, "P+"},
+     nullptr, Popup::None, nullptr, false, "project-new"},
     {MainCommand::OpenProject, MainMenu::Project, "Otwórz", 2222,
-     "Otwórz projekt|Otwiera już istniejący projekt", nullptr, Popup::None, nullptr, false, "Po"},
+     "Otwórz projekt|Otwiera już istniejący projekt", nullptr, Popup::None, nullptr, false,
+     "project-open"},
     {MainCommand::CorectProject, MainMenu::Project, "Korekta", 2223,
      "Korekta projektu|Koryguje nazwę aktualnie otwartego projektu", nullptr, Popup::None, nullptr,
-     false, "Pk"},
+     false, "project-correct"},
     {MainCommand::SaveProject, MainMenu::Project, "Zapisz", 2224,
      "Zapisz projekt|Zapisuje aktualnie otwarty projekt", nullptr, Popup::None, nullptr, false,
-     "Pz"},
+     "project-save"},
     {MainCommand::CloseProject, MainMenu::Project, "Zamknij", 2225,
      "Zamknij projekt|Zamyka aktualnie otwarty projekt", nullptr, Popup::None, nullptr, false,
-     "Px"},
+     "project-close"},
 
     {MainCommand::NewSection, MainMenu::Section, "Nowy", 2231,
      "Nowy dział|Tworzy nowy dział projektu", "Tworzy nowy dział", Popup::Tree, "Nowy dział", false,
-     "D+"},
+     "section-new"},
     {MainCommand::CorectSection, MainMenu::Section, "Korekta", 2232,
-     "Korekta działu|Koryguje nazwę działu", nullptr, Popup::Tree, "Korekta działu", false, "Dk"},
+     "Korekta działu|Koryguje nazwę działu", nullptr, Popup::Tree, "Korekta działu", false,
+     "section-correct"},
     {MainCommand::ExpandSection, MainMenu::Section, "Rozwiń", 2233,
      "Rozwiń dział|Rozwija dział wraz z podległymi poddziałami, stanowiskami i ocenami", nullptr,
-     Popup::Tree, "Rozwiń dział", false, "D»"},
+     Popup::Tree, "Rozwiń dział", false, "section-expand"},
     {MainCommand::CollapseSection, MainMenu::Section, "Zwiń", 2234,
      "Zwiń dział|Zwija dział wraz z podległymi poddziałami, stanowiskami i ocenami", nullptr,
-     Popup::Tree, "Zwiń dział", false, "D«"},
+     Popup::Tree, "Zwiń dział", false, "section-collapse"},
     {MainCommand::DeleteSection, MainMenu::Section, "Usuń", 2235, "Usuń dział|Usuwa dział", nullptr,
-     Popup::Tree, "Usuń dział", false, "D-"},
+     Popup::Tree, "Usuń dział", false, "section-delete"},
 
     {MainCommand::NewPosition, MainMenu::Position, "Nowe", 2241,
      "Nowe stanowisko|Tworzy nowe stanowisko w dziale", "Tworzy nowe stanowisko", Popup::Tree,
-     "Nowe stanowisko", false, "S+"},
+     "Nowe stanowisko", false, "position-new"},
     {MainCommand::CorectPosition, MainMenu::Position, "Korekta", 2242,
      "Korekta stanowska|Koryguje nazwę stanowiska", nullptr, Popup::Tree, "Korekta stanowiska",
-     false, "Sk"},
+     false, "position-correct"},
     {MainCommand::DeletePosition, MainMenu::Position, "Usuń", 2243,
-     "Usuń stanowisko|Usuwa stanowisko", nullptr, Popup::Tree, "Usuń stanowisko", false, "S-"},
+     "Usuń stanowisko|Usuwa stanowisko", nullptr, Popup::Tree, "Usuń stanowisko", false,
+     "position-delete"},
 
     {MainCommand::NewPerson, MainMenu::Person, "Nowy", 2251,
      "Nowy pracownik|Tworzy nowego pracownika dla aktualnie otwartego projektu",
-     "Tworzy nowego pracownika", Popup::Person, "Nowy pracownik", false, "O+"},
+     "Tworzy nowego pracownika", Popup::Person, "Nowy pracownik", false, "person-new"},
     {MainCommand::CorectPerson, MainMenu::Person, "Korekta", 2252,
      "Korekta pracownika|Koryguje dane pracownika", "Koryguje imię i nazwisko pracownika",
-     Popup::Person, "Korekta pracownika", false, "Ok"},
+     Popup::Person, "Korekta pracownika", false, "person-correct"},
     {MainCommand::DeletePerson, MainMenu::Person, "Usuń", 2253, "Usuń pracownika|Usuwa pracownika",
-     nullptr, Popup::Person, "Usuń pracownika", false, "O-"},
+     nullptr, Popup::Person, "Usuń pracownika", false, "person-delete"},
 
     {MainCommand::NewStandard, MainMenu::Standard, "Nowy", 2262, "Nowy szablon|Tworzy nowy szablon",
-     nullptr, Popup::Standard, "Nowy szablon", false, "T+"},
+     nullptr, Popup::Standard, "Nowy szablon", false, "standard-new"},
     {MainCommand::NewFromStandard, MainMenu::Standard, "Nowy od ...", 2263,
      "Nowy szablon od ...|Tworzy nowy szablon na podstawie aktualnie podświetlonego",
      "Tworzy nowy szablon na podstawie już istniejącego", Popup::Standard, "Nowy szablon od ...",
-     false, "T="},
+     false, "standard-new-from"},
     {MainCommand::ViewStandard, MainMenu::Standard, "Podgląd", 2264,
      "Podgląd szablonu|Wyświetla dane szablonu", nullptr, Popup::Standard, "Podgląd szablonu",
-     false, "Tp"},
+     false, "standard-view"},
     {MainCommand::CorectStandard, MainMenu::Standard, "Korekta", 2265,
      "Korekta szablonu|Koryguje dane szablonu", nullptr, Popup::Standard, "Korekta szablonu", false,
-     "Tk"},
+     "standard-correct"},
     {MainCommand::DeleteStandard, MainMenu::Standard, "Usuń", 2266, "Usuń szablon|Usuwa szablon",
-     nullptr, Popup::Standard, "Usuń szablon", false, "T-"},
+     nullptr, Popup::Standard, "Usuń szablon", false, "standard-delete"},
     {MainCommand::PrintStandard, MainMenu::Standard, "Wydruk", 2267,
-     "Drukuj szablon|Drukuje szablon", nullptr, Popup::Standard, "Drukuj szablon", false, "Td"},
+     "Drukuj szablon|Drukuje szablon", nullptr, Popup::Standard, "Drukuj szablon", false,
+     "standard-print"},
 
     {MainCommand::NewEstimate, MainMenu::Estimate, "Nowa", 2271,
      "Nowa ocena|Tworzy nową ocenę ryzyka zawodowego na stanowisku pracy", nullptr, Popup::Tree,
-     "Nowa ocena", false, "R+"},
+     "Nowa ocena", false, "estimate-new"},
     {MainCommand::ViewEstimate, MainMenu::Estimate, "Podgląd", 2272,
      "Podgląd oceny|Wyświetla dane oceny ryzyka zawodowego na stanowisku pracy", nullptr,
-     Popup::Tree, "Podgląd oceny", false, "Rp"},
+     Popup::Tree, "Podgląd oceny", false, "estimate-view"},
     {MainCommand::CorectEstimate, MainMenu::Estimate, "Korekta", 2273,
      "Korekta oceny|Koryguje dane oceny ryzyka zawodowego na stanowisku pracy", nullptr,
-     Popup::Tree, "Korekta oceny", false, "Rk"},
+     Popup::Tree, "Korekta oceny", false, "estimate-correct"},
     {MainCommand::DeleteEstimate, MainMenu::Estimate, "Usuń", 2274,
      "Usuń ocenę|Usuwa ocenę ryzyka zawodowego na stanowisku pracy", nullptr, Popup::Tree,
-     "Usuń ocenę", false, "R-"},
+     "Usuń ocenę", false, "estimate-delete"},
     {MainCommand::PrintEstimate, MainMenu::Estimate, "Wydruk", 2275,
      "Wydruk oceny|Drukuje kompletną dokumentację oceny ryzyka zawodowego na stanowisku pracy",
      "Drukuje dokumentację oceny ryzyka zawodowego na stanowisku pracy", Popup::Tree,
-     "Drukuj ocenę", true, "Rd"},
+     "Drukuj ocenę", true, "estimate-print"},
     {MainCommand::StatisticEstimate, MainMenu::Estimate, "Statystyka", 0, "", "", Popup::Tree,
-     "Statystyka", true, "Σ"},
+     "Statystyka", true, "estimate-statistic"},
 
     {MainCommand::ContentHelp, MainMenu::Help, "Spis treści", 2281,
      "Spis treści pomocy|Uruchamia system pomocy programu i przechodzi do spisu treści", nullptr,
-     Popup::None, nullptr, false, "?"},
+     Popup::None, nullptr, false, "help-contents"},
     {MainCommand::IndexHelp, MainMenu::Help, "Indeks", 2282,
      "Indeks pomocy|Uruchamia system pomocy programu i przechodzi do strony indeksu", nullptr,
-     Popup::None, nullptr, false, "?i"},
+     Popup::None, nullptr, false, "help-index"},
     {MainCommand::Internet, MainMenu::Help, "Internet", 2283,
      "Internet|Uruchamia przeglądarkę internetową i przechodzi na stronę producenta programu",
-     nullptr, Popup::None, nullptr, true, "www"},
+     nullptr, Popup::None, nullptr, true, "internet"},
     {MainCommand::Email, MainMenu::Help, "Poczta", 2284,
      "Poczta elektroniczna|Uruchamia program pocztowy wraz z rozpoczętą wiadomością do producenta "
      "programu",
-     nullptr, Popup::None, nullptr, false, "@"},
+     nullptr, Popup::None, nullptr, false, "email"},
     {MainCommand::About, MainMenu::Help, "O programie", 2285,
      "Informacje o programie|Wyświetla okienko z informacjami o programie, autorze, producencie, "
      "prawach autorskich ...",
-     nullptr, Popup::None, nullptr, true, "i"},
+     nullptr, Popup::None, nullptr, true, "about"},
     {MainCommand::History, MainMenu::Help, "Historia", 2286,
      "Historia programu|Wyświetla okienko informacyjne z historią zmian w programie", nullptr,
-     Popup::None, nullptr, false, "H"},
+     Popup::None, nullptr, false, "history"},
 };
 
 struct MenuInfo {
@@ -163,28 +167,6 @@ const MenuInfo Menus[] = {
     {MainMenu::Estimate, "Ocena", 2270, "Operacje na ocenach"},
     {MainMenu::Help, "Pomoc", 2280, "System pomocy, kontakt z producentem, informacje o programie"},
 };
-
-QColor groupColour(MainMenu menu)
-{
-    switch (menu) {
-    case MainMenu::Program:
-        return QColor(90, 90, 90);
-    case MainMenu::Project:
-        return QColor(30, 100, 180);
-    case MainMenu::Section:
-        return QColor(190, 140, 20);
-    case MainMenu::Position:
-        return QColor(50, 130, 200);
-    case MainMenu::Person:
-        return QColor(40, 140, 70);
-    case MainMenu::Standard:
-        return QColor(130, 70, 160);
-    case MainMenu::Estimate:
-        return QColor(190, 50, 50);
-    default:
-        return QColor(0, 120, 140);
-    }
-}
 
 const CommandInfo &info(MainCommand c)
 {
@@ -272,6 +254,7 @@ void TVelmorMainForm::buildCommands()
         menu->menuAction()->setStatusTip(QString::fromUtf8(m.hint));
         menu->menuAction()->setProperty("velmorHelpContext", m.helpContext);
         menu->setToolTipsVisible(false);
+        VelmorHelp::WatchMenu(menu);
         menus[size_t(m.menu)] = menu;
     }
 
@@ -282,7 +265,7 @@ void TVelmorMainForm::buildCommands()
 
     for (const CommandInfo &c : Commands) {
         auto *a = new QAction(QString::fromUtf8(c.caption), this);
-        a->setIcon(VelmorIcons::ToolIcon(QString::fromUtf8(c.sign), groupColour(c.menu)));
+        a->setIcon(VelmorIcons::Picture(QLatin1String(c.picture)));
         a->setIconVisibleInMenu(false);
         a->setToolTip(shortHint(c.toolHint));
         a->setStatusTip(c.menuHint ? QString::fromUtf8(c.menuHint) : longHint(c.toolHint));

@@ -131,73 +131,72 @@ VelmorPagePreparation::VelmorPagePreparation(QWidget *parent) : QWidget(parent)
     EditorToolBar->setMovable(false);
     EditorToolBar->setFloatable(false);
 
-    const QColor file(90, 110, 140), clip(70, 140, 90), undo(200, 130, 40), picture(140, 80, 160),
-        font(40, 130, 140), style(60, 60, 60), align(50, 90, 170), index(150, 100, 60);
     using P = VelmorPagePreparation;
     EditorClearToolButton =
-        addTool("EditorClearToolButton", QStringLiteral("×"), file,
+        addTool("EditorClearToolButton", QStringLiteral("sheet-clear"),
                 QStringLiteral("Wyczyść|Usuwa całą treść arkusza"), &P::EditorClearToolButtonClick);
     EditorSaveToolButton =
-        addTool("EditorSaveToolButton", QStringLiteral("Zp"), file,
+        addTool("EditorSaveToolButton", QStringLiteral("sheet-save"),
                 QStringLiteral("Zapisz|Zapisuje arkusz na dysku"), &P::EditorSaveToolButtonClick);
     EditorToolBar->addSeparator();
-    EditorCutToolButton = addTool("EditorCutToolButton", QStringLiteral("Wt"), clip,
+    EditorCutToolButton = addTool("EditorCutToolButton", QStringLiteral("edit-cut"),
                                   QStringLiteral("Wytnij|Wycina zaznaczony fragment do schowka"),
                                   &P::EditorCutToolButtonClick);
-    EditorCopyToolButton = addTool("EditorCopyToolButton", QStringLiteral("Kp"), clip,
+    EditorCopyToolButton = addTool("EditorCopyToolButton", QStringLiteral("edit-copy"),
                                    QStringLiteral("Kopiuj|Kopiuje zaznaczony fragment do schowka"),
                                    &P::EditorCopyToolButtonClick);
     EditorPasteToolButton =
-        addTool("EditorPasteToolButton", QStringLiteral("Wk"), clip,
+        addTool("EditorPasteToolButton", QStringLiteral("edit-paste"),
                 QStringLiteral("Wklej|Wkleja tekst ze schowka"), &P::EditorPasteToolButtonClick);
     EditorDeleteToolButton =
-        addTool("EditorDeleteToolButton", QStringLiteral("Us"), clip,
+        addTool("EditorDeleteToolButton", QStringLiteral("edit-delete"),
                 QStringLiteral("Usuń|Usuwa zaznaczony fragment"), &P::EditorDeleteToolButtonClick);
-    EditorSelectAllToolButton = addTool("EditorSelectAllToolButton", QStringLiteral("Wsz"), clip,
-                                        QStringLiteral("Zaznacz wszystko|Zaznacza cały arkusz"),
-                                        &P::EditorSelectAllToolButtonClick);
+    EditorSelectAllToolButton =
+        addTool("EditorSelectAllToolButton", QStringLiteral("edit-select-all"),
+                QStringLiteral("Zaznacz wszystko|Zaznacza cały arkusz"),
+                &P::EditorSelectAllToolButtonClick);
     EditorToolBar->addSeparator();
     EditorUndoToolButton =
-        addTool("EditorUndoToolButton", QStringLiteral("Cf"), undo,
+        addTool("EditorUndoToolButton", QStringLiteral("edit-undo"),
                 QStringLiteral("Cofnij|Cofa ostatnią zmianę"), &P::EditorUndoToolButtonClick);
     EditorRedoToolButton =
-        addTool("EditorRedoToolButton", QStringLiteral("Pn"), undo,
+        addTool("EditorRedoToolButton", QStringLiteral("edit-redo"),
                 QStringLiteral("Ponów|Przywraca cofniętą zmianę"), &P::EditorRedoToolButtonClick);
     EditorToolBar->addSeparator();
-    EditorImageToolButton = addTool("EditorImageToolButton", QStringLiteral("Ob"), picture,
+    EditorImageToolButton = addTool("EditorImageToolButton", QStringLiteral("insert-image"),
                                     QStringLiteral("Obraz|Wstawia obraz z pliku w miejscu kursora"),
                                     &P::EditorImageToolButtonClick);
     EditorToolBar->addSeparator();
     EditorFontToolButton =
-        addTool("EditorFontToolButton", QStringLiteral("Aa"), font,
+        addTool("EditorFontToolButton", QStringLiteral("format-font"),
                 QStringLiteral("Czcionka|Zmienia czcionkę tekstu"), &P::EditorFontToolButtonClick);
     EditorBackgroundColorToolButton =
-        addTool("EditorBackgroundColorToolButton", QStringLiteral("Tł"), font,
+        addTool("EditorBackgroundColorToolButton", QStringLiteral("format-background-colour"),
                 QStringLiteral("Kolor tła|Zmienia kolor tła tekstu"),
                 &P::EditorBackgroundColorToolButtonClick);
-    EditorFontColorToolButton = addTool("EditorFontColorToolButton", QStringLiteral("A"), font,
-                                        QStringLiteral("Kolor czcionki|Zmienia kolor tekstu"),
-                                        &P::EditorFontColorToolButtonClick);
+    EditorFontColorToolButton = addTool(
+        "EditorFontColorToolButton", QStringLiteral("format-text-colour"),
+        QStringLiteral("Kolor czcionki|Zmienia kolor tekstu"), &P::EditorFontColorToolButtonClick);
     EditorToolBar->addSeparator();
     EditorBoldToolButton =
-        addTool("EditorBoldToolButton", QStringLiteral("B"), style,
+        addTool("EditorBoldToolButton", QStringLiteral("format-text-bold"),
                 QStringLiteral("Pogrubienie|Pogrubia tekst"), &P::EditorBoldToolButtonClick);
     EditorItalicToolButton =
-        addTool("EditorItalicToolButton", QStringLiteral("I"), style,
+        addTool("EditorItalicToolButton", QStringLiteral("format-text-italic"),
                 QStringLiteral("Kursywa|Pochyla tekst"), &P::EditorItalicToolButtonClick);
     EditorUnderlineToolButton =
-        addTool("EditorUnderlineToolButton", QStringLiteral("U"), style,
+        addTool("EditorUnderlineToolButton", QStringLiteral("format-text-underline"),
                 QStringLiteral("Podkreślenie|Podkreśla tekst"), &P::EditorUnderlineToolButtonClick);
     for (QAction *check : {EditorBoldToolButton, EditorItalicToolButton, EditorUnderlineToolButton})
         check->setCheckable(true);
     EditorToolBar->addSeparator();
-    EditorLeftToolButton = addTool("EditorLeftToolButton", QStringLiteral("Lw"), align,
+    EditorLeftToolButton = addTool("EditorLeftToolButton", QStringLiteral("format-justify-left"),
                                    QStringLiteral("Do lewej|Wyrównuje akapit do lewej"),
                                    &P::EditorLeftToolButtonClick);
     EditorCenterToolButton =
-        addTool("EditorCenterToolButton", QStringLiteral("Śr"), align,
+        addTool("EditorCenterToolButton", QStringLiteral("format-justify-center"),
                 QStringLiteral("Do środka|Wyśrodkowuje akapit"), &P::EditorCenterToolButtonClick);
-    EditorRightToolButton = addTool("EditorRightToolButton", QStringLiteral("Pw"), align,
+    EditorRightToolButton = addTool("EditorRightToolButton", QStringLiteral("format-justify-right"),
                                     QStringLiteral("Do prawej|Wyrównuje akapit do prawej"),
                                     &P::EditorRightToolButtonClick);
     // The pressed state of an alignment button shows the paragraph's alignment; a click
@@ -205,7 +204,7 @@ VelmorPagePreparation::VelmorPagePreparation(QWidget *parent) : QWidget(parent)
     for (QAction *a : {EditorLeftToolButton, EditorCenterToolButton, EditorRightToolButton})
         a->setCheckable(true);
     EditorToolBar->addSeparator();
-    EditorIndexToolButton = addTool("EditorIndexToolButton", QStringLiteral("•"), index,
+    EditorIndexToolButton = addTool("EditorIndexToolButton", QStringLiteral("format-list-bullets"),
                                     QStringLiteral("Wypunktowanie|Włącza lub wyłącza "
                                                    "wypunktowanie akapitu"),
                                     &P::EditorIndexToolButtonClick);
@@ -240,11 +239,11 @@ VelmorPagePreparation::VelmorPagePreparation(QWidget *parent) : QWidget(parent)
     UpdateEditorToolButtons();
 }
 
-QAction *VelmorPagePreparation::addTool(const char *name, const QString &sign, const QColor &colour,
+QAction *VelmorPagePreparation::addTool(const char *name, const QString &picture,
                                         const QString &hint,
                                         void (VelmorPagePreparation::*handler)())
 {
-    QAction *action = EditorToolBar->addAction(VelmorIcons::ToolIcon(sign, colour), QString());
+    QAction *action = EditorToolBar->addAction(VelmorIcons::Picture(picture), QString());
     action->setObjectName(QLatin1String(name));
     // Hints have the form short|long: the tool tip and the status line.
     action->setToolTip(hint.section(QLatin1Char('|'), 0, 0));

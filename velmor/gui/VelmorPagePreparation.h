@@ -115,8 +115,9 @@ signals:
     void UpdateOkButtons();
 
 private:
-    QAction *addTool(const char *name, const QString &sign, const QColor &colour,
-                     const QString &hint, void (VelmorPagePreparation::*handler)());
+    // A tool button with a picture of VelmorIcons::Picture and a "short|long" hint.
+    QAction *addTool(const char *name, const QString &picture, const QString &hint,
+                     void (VelmorPagePreparation::*handler)());
     void applyCharFormat(const QTextCharFormat &modifier);
     // Asks for a colour of the text (foreground or background brush property) and applies it.
     void chooseColour(const QString &title, int property, const QColor &unset);
