@@ -24,20 +24,34 @@ bool removeLeftover(const QString &path)
     return !QFileInfo::exists(path) || QFile::remove(path);
 }
 
-// Deletes a leftover local copy and downloads the document afresh. A name that is not a bare
-// file name fails like an empty one: the server has no such file.
-bool fetchDocument(FtpSession &ftp, const QString &folder, const QString &name)
+bool fetchFile(FtpSession &ftp, const QString &folder, const QString &name)
 {
-    if (!IsBareFileName(name))
-        return false;
     const QString path = folder + name;
     return removeLeftover(path) && ftp.get(name, path);
+}
+
+// Deletes a leftover local copy and downloads the document afresh. A name that is not a bare
+// file name, or that would replace one of the client's own files, fails like an empty one: the
+// server has no such document.
+bool fetchDocument(FtpSession &ftp, const QString &folder, const QString &name)
+{
+    return IsDocumentFileName(name) && fetchFile(ftp, folder, name);
+}
+
+bool isFixedOwnFileName(const QString &name)
+{
+    const auto is = [&name](const char *own) {
+        return name.compare(QLatin1String(own), Qt::CaseInsensitive) == 0;
+    };
+    return is("close.flag.data") || is("test.flag.data") || is("firm.data") ||
+           (name.startsWith(QLatin1String("zamowienie."), Qt::CaseInsensitive) &&
+            name.endsWith(QLatin1String(".data"), Qt::CaseInsensitive));
 }
 
 // Downloads a descriptor, appends its lines to tokens and deletes it again.
 bool fetchDescriptor(FtpSession &ftp, const QString &folder, const QString &name, QString &tokens)
 {
-    if (!fetchDocument(ftp, folder, name))
+    if (!IsBareFileName(name) || isFixedOwnFileName(name) || !fetchFile(ftp, folder, name))
         return false;
     const QString path = folder + name;
     QString lines;
@@ -77,7 +91,7 @@ bool fetchOffers(FtpSession &ftp, const QString &folder, const QString &tokens)
             return false;
         // The offer's own document is optional.
         const QString file = GetTokenValue(tokens, itemKey("$OFFER-FILE", i));
-        if (!IsBareFileName(file))
+        if (!IsDocumentFileName(file))
             continue;
         if (!fetchDocument(ftp, folder, file))
             return false;
@@ -93,7 +107,7 @@ bool fetchCatalogs(FtpSession &ftp, const QString &folder, const QString &tokens
         if (!fetchDocument(ftp, folder, GetTokenValue(tokens, itemKey("$CATALOG-INFO", i))))
             return false;
         const QString file = GetTokenValue(tokens, itemKey("$CATALOG-FILE", i));
-        if (!IsBareFileName(file))
+        if (!IsDocumentFileName(file))
             continue; // no file, so no time on the server either
         qint64 remoteTime = 0;
         if (!ftp.modificationTime(file, remoteTime))
@@ -140,6 +154,23 @@ bool IsBareFileName(const QString &name)
     return !blankOrDot(name.front()) && !blankOrDot(name.back());
 }
 
+bool IsClientOwnFileName(const QString &name)
+{
+    if (isFixedOwnFileName(name))
+        return true;
+    for (const char *key : {"$PROGRAM-UPDATE-FILE=", "$PROGRAM-OFFER-FILE="}) {
+        const QString descriptor = configValue(key);
+        if (!descriptor.isEmpty() && name.compare(descriptor, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool IsDocumentFileName(const QString &name)
+{
+    return IsBareFileName(name) && !IsClientOwnFileName(name);
+}
+
 int DescriptorCount(const QString &text)
 {
     bool ok = false;
@@ -152,7 +183,7 @@ int DescriptorCount(const QString &text)
 bool StartProductProgram()
 {
     const QString program = configValue("$PROGRAM-FILE=");
-    if (program.isEmpty())
+    if (!IsBareFileName(program))
         return false;
     return StartProgram(nt().ClientFolder + program, nt().ClientFolder);
 }
@@ -184,8 +215,9 @@ QString DownloadCheckFiles(const FtpSession::Progress &progress,
     QString downloadedTokens;
     FtpSession ftp;
     ftp.setProgress(progress);
+    ftp.setStopRequested(stopRequested);
     for (int attempt = 0; attempt < FtpAttempts; ++attempt) {
-        if (attempt > 0 && stopRequested && stopRequested())
+        if (attempt > 0 && ftp.mustStop())
             break;
         downloadedTokens.clear();
         if (RunCheckAttempt(ftp, downloadedTokens)) {
@@ -217,11 +249,11 @@ QString UpdateVerdictText()
     return program ? UpToDateProgramText : UpToDateSupplementText;
 }
 
-QString ApplyCheckResults(const QString &downloadedTokens)
+QString ApplyCheckResults(const QString &downloadedTokens, bool succeeded)
 {
     NeroltState &state = nt();
     state.ConfigTokens += downloadedTokens;
-    const QString verdict = UpdateVerdictText();
+    const QString verdict = succeeded ? UpdateVerdictText() : CheckFailedText;
     state.UpdateFound = verdict == UpdateFoundProgramText || verdict == UpdateFoundSupplementText;
     // A count of 0 still shows the row; only a missing count hides it.
     state.OffersFound = !configValue("$OFFER-COUNT=").isEmpty();
@@ -238,5 +270,5 @@ QString RunUpdateCheck(const FtpSession::Progress &progress,
     const QString downloaded = DownloadCheckFiles(progress, stopRequested, &succeeded);
     if (!succeeded)
         nt().WindowResult = wrClosed;
-    return ApplyCheckResults(downloaded);
+    return ApplyCheckResults(downloaded, succeeded);
 }

@@ -19,6 +19,9 @@ inline const QString UpdateFoundSupplementText =
 inline const QString UpToDateProgramText = QStringLiteral("Twoje oprogramowanie jest aktualne");
 inline const QString UpToDateSupplementText =
     QStringLiteral("Suplement elektroniczny do publikacji jest aktualny");
+// When every attempt failed: nothing is known, so nothing is claimed.
+inline const QString CheckFailedText = QStringLiteral(
+    "Nie udało się sprawdzić aktualizacji - brak połączenia z serwerem firmy Halvek.");
 
 // More offers or catalogues than this in one descriptor are not fetched.
 inline constexpr int MaxDescriptorItems = 1000;
@@ -26,6 +29,17 @@ inline constexpr int MaxDescriptorItems = 1000;
 // Whether a name taken from a descriptor may name a file in the product's data folder: a bare
 // file name, so that nothing is read, written or deleted anywhere else.
 bool IsBareFileName(const QString &name);
+
+// Whether a name is one of the client's own files in a product's data folder (or the user data
+// folder above it): the two flag files, "firm.data", the order files "zamowienie.*.data" and the
+// local copies of the two descriptors named in ConfigTokens. Compared without regard to case,
+// as the file systems of the client's users do.
+bool IsClientOwnFileName(const QString &name);
+
+// Whether a name from a descriptor may name a downloaded document in the product's data folder:
+// a bare file name that is none of the client's own files. Every window that opens or reads a
+// downloaded document asks this, as the check does before it fetches one.
+bool IsDocumentFileName(const QString &name);
 
 // The number of offers or catalogues a count text stands for: 0 when it is not a decimal
 // number (or below 1), at most MaxDescriptorItems.
@@ -41,19 +55,21 @@ bool StartProductProgram();
 bool RunCheckAttempt(FtpSession &ftp, QString &downloadedTokens);
 
 // Up to FtpAttempts attempts. Returns the tokens of the attempt that succeeded, or whatever the
-// last failed attempt had read. stopRequested, when given, is asked between attempts.
+// last failed attempt had read. stopRequested, when given, is asked during every step: once it
+// says true the running transfer is broken off and no further attempt is made.
 QString DownloadCheckFiles(const FtpSession::Progress &progress = {},
                            const std::function<bool()> &stopRequested = {},
                            bool *succeeded = nullptr);
 
 // Appends the downloaded tokens to ConfigTokens (so the configuration's keys still win) and
-// sets UpdateFound, OffersFound and CatalogsFound. Returns the update row's verdict.
-QString ApplyCheckResults(const QString &downloadedTokens);
+// sets UpdateFound, OffersFound and CatalogsFound. Returns the update row's verdict; after a
+// check that did not succeed that is CheckFailedText and no update counts as found.
+QString ApplyCheckResults(const QString &downloadedTokens, bool succeeded = true);
 
 // The update row's verdict from ConfigTokens.
 QString UpdateVerdictText();
 
 // The whole check: product program, downloads, results. WindowResult is 0 when every attempt
-// failed. Returns the update row's verdict.
+// failed (or a stop ended them). Returns the update row's verdict.
 QString RunUpdateCheck(const FtpSession::Progress &progress = {},
                        const std::function<bool()> &stopRequested = {});

@@ -81,15 +81,21 @@ size_t readFromFile(char *data, size_t size, size_t count, void *user)
     return bytes < 0 ? CURL_READFUNC_ABORT : size_t(bytes);
 }
 
-int reportProgress(void *user, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
-                   curl_off_t upNow)
+// Returning non-zero makes libcurl break the transfer off.
+int onProgress(void *user, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
+               curl_off_t upNow)
 {
-    const auto *progress = static_cast<const FtpSession::Progress *>(user);
+    auto *session = static_cast<FtpSession *>(user);
     if (upTotal > 0 || upNow > 0)
-        (*progress)(upNow, upTotal);
+        session->reportProgress(upNow, upTotal);
     else
-        (*progress)(downNow, downTotal);
-    return 0;
+        session->reportProgress(downNow, downTotal);
+    return session->mustStop() ? 1 : 0;
+}
+
+CURLM *multiHandle(void *multi)
+{
+    return static_cast<CURLM *>(multi);
 }
 
 } // namespace
@@ -144,6 +150,31 @@ void FtpSession::setProgress(Progress progress)
     m_progress = std::move(progress);
 }
 
+void FtpSession::setStopRequested(StopRequested stopRequested)
+{
+    m_stopRequested = std::move(stopRequested);
+}
+
+void FtpSession::setDeadline(QDeadlineTimer deadline)
+{
+    m_deadline = deadline;
+}
+
+bool FtpSession::mustStop()
+{
+    if (!m_stopped && ((m_stopRequested && m_stopRequested()) || m_deadline.hasExpired()))
+        m_stopped = true;
+    return m_stopped;
+}
+
+void FtpSession::reportProgress(qint64 done, qint64 total)
+{
+    m_done = done;
+    m_total = total;
+    if (m_progress)
+        m_progress(done, total);
+}
+
 bool FtpSession::fail(const QString &message)
 {
     m_lastError = message;
@@ -154,21 +185,29 @@ bool FtpSession::connect()
 {
     disconnect();
     m_lastError.clear();
+    if (mustStop())
+        return fail(QStringLiteral("Stopped"));
     if (!isPlainHostName(m_host))
         return fail(QStringLiteral("No valid server name is configured"));
     if (m_port <= 0 || m_port > 65535)
         return fail(QStringLiteral("No valid server port is configured"));
+    m_multi = curl_multi_init();
     m_curl = curl_easy_init();
-    if (!m_curl)
+    if (!m_multi || !m_curl) {
+        disconnect();
         return fail(QStringLiteral("The FTP library could not be initialised"));
+    }
     return true;
 }
 
 void FtpSession::disconnect()
 {
     if (m_curl)
-        curl_easy_cleanup(handle(m_curl)); // sends QUIT on the open connection
+        curl_easy_cleanup(handle(m_curl));
+    if (m_multi)
+        curl_multi_cleanup(multiHandle(m_multi)); // sends QUIT on a connection still open
     m_curl = nullptr;
+    m_multi = nullptr;
     m_loggedIn = false;
     m_folder.clear();
 }
@@ -186,8 +225,13 @@ QByteArray FtpSession::urlFor(const QString &folder, const QString &name) const
 
 bool FtpSession::perform(const QByteArray &url, Transfer &transfer)
 {
+    if (mustStop())
+        return fail(QStringLiteral("Stopped"));
     CURL *curl = handle(m_curl);
-    // Reset keeps the open connection, so every step after login reuses it.
+    CURLM *multi = multiHandle(m_multi);
+    m_done = 0;
+    m_total = 0;
+    // The open connection stays with the multi handle, so every step after login reuses it.
     curl_easy_reset(curl);
     static_assert(CURL_ERROR_SIZE <= sizeof(m_errorText), "libcurl's error buffer size");
     m_errorText.fill(0);
@@ -201,7 +245,14 @@ bool FtpSession::perform(const QByteArray &url, Transfer &transfer)
     curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(m_timeouts.connectMs));
+    long connectMs = m_timeouts.connectMs;
+    if (!m_deadline.isForever()) {
+        // libcurl ends the step itself at the deadline, also while it waits for a reply.
+        const long remaining = long(qMax<qint64>(1, m_deadline.remainingTime()));
+        connectMs = qMin(connectMs, remaining);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, remaining);
+    }
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(m_timeouts.responseSeconds));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, long(m_timeouts.lowSpeedBytes));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(m_timeouts.lowSpeedSeconds));
@@ -222,14 +273,46 @@ bool FtpSession::perform(const QByteArray &url, Transfer &transfer)
         curl_easy_setopt(curl, CURLOPT_READDATA, &transfer);
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(transfer.uploadSize));
     }
-    if (m_progress) {
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, reportProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_progress);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+
+    // libcurl calls the progress function only while data flows; waiting for a greeting or a
+    // reply it does not, so the wait is cut into slices here.
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK)
+        return fail(QStringLiteral("The FTP library could not start the request"));
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            result = CURLE_FAILED_INIT;
+            while (CURLMsg *message = curl_multi_info_read(multi, &left)) {
+                if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+                    result = message->data.result;
+            }
+            break;
+        }
+        reportProgress(m_done, m_total);
+        if (mustStop()) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, StepSliceMs, nullptr);
     }
-    const CURLcode result = curl_easy_perform(curl);
+    // Taken out in the middle of a step, libcurl closes that connection.
+    curl_multi_remove_handle(multi, curl);
     if (result == CURLE_OK)
         return true;
+    // libcurl itself may have ended the step at the deadline, by its own clock a little early.
+    if (!m_deadline.isForever() && m_deadline.remainingTime() <= StepSliceMs)
+        m_stopped = true;
+    if (mustStop())
+        return fail(QStringLiteral("Stopped"));
     QString message = QString::fromUtf8(m_errorText.data()).trimmed();
     if (message.isEmpty())
         message = QString::fromUtf8(curl_easy_strerror(result));

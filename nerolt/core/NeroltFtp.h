@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <array>
@@ -13,6 +14,10 @@
 // connect() starts a fresh handle and drops whatever an earlier attempt left open, so every
 // attempt starts clean. The network connection itself is opened by login(), which connects,
 // reads the greeting and logs in as one exchange; the later steps reuse that connection.
+//
+// Every step waits in slices of at most StepSliceMs: between them the progress function runs
+// (so a window can repaint even while a server says nothing) and a stop request or the end of
+// the deadline breaks the step off at once.
 class FtpSession
 {
 public:
@@ -27,8 +32,12 @@ public:
     static Timeouts defaultTimeouts();
     static void setDefaultTimeouts(const Timeouts &timeouts);
 
-    // Called during transfers with the bytes done and the total (0 when unknown).
+    // Called during every step with the bytes done and the total (0 when unknown), at least
+    // every StepSliceMs.
     using Progress = std::function<void(qint64 done, qint64 total)>;
+    // Asked during every step; once it says true the step and every later one fail.
+    using StopRequested = std::function<bool()>;
+    static constexpr int StepSliceMs = 100;
 
     FtpSession();
     ~FtpSession();
@@ -41,6 +50,9 @@ public:
     void setPassword(const QString &password);
     void setTimeouts(const Timeouts &timeouts);
     void setProgress(Progress progress);
+    void setStopRequested(StopRequested stopRequested);
+    // A moment after which no step may run on: one that is under way is broken off then.
+    void setDeadline(QDeadlineTimer deadline);
 
     bool connect();
     bool login();
@@ -58,14 +70,20 @@ public:
 
     bool isConnected() const { return m_loggedIn; }
     QString lastError() const { return m_lastError; }
+    // Whether a step failed because a stop was asked or the deadline passed.
+    bool wasStopped() const { return m_stopped; }
 
     struct Transfer; // what one libcurl request reads or writes; internal
+    // Whether the job wants this session to end now: a stop request or the deadline.
+    bool mustStop();
+    void reportProgress(qint64 done, qint64 total);
 
 private:
     QByteArray urlFor(const QString &folder, const QString &name) const;
     bool perform(const QByteArray &url, Transfer &transfer);
     bool fail(const QString &message);
 
+    void *m_multi = nullptr; // holds the open connection between the steps
     void *m_curl = nullptr;
     std::array<char, 256> m_errorText{}; // libcurl keeps a pointer to it
     QString m_host;
@@ -75,6 +93,11 @@ private:
     QString m_folder;
     Timeouts m_timeouts;
     Progress m_progress;
+    StopRequested m_stopRequested;
+    QDeadlineTimer m_deadline{QDeadlineTimer::Forever};
+    qint64 m_done = 0;
+    qint64 m_total = 0;
+    bool m_stopped = false;
     bool m_loggedIn = false;
     QString m_lastError;
 };

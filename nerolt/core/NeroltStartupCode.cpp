@@ -1,8 +1,10 @@
 #include "NeroltStartupCode.h"
 
+#include "NeroltCheckCode.h"
 #include "NeroltTypeCode.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -98,7 +100,8 @@ ConfigStatus LoadConfiguration(const QString &clientFolder, QString &tokens)
         return ConfigStatus::Unreadable;
     const QString program = GetTokenValue(tokens, QStringLiteral("$PROGRAM-FILE="));
     const QString code = GetTokenValue(tokens, QStringLiteral("$PROGRAM-CODE="));
-    if (program.isEmpty() || !QFileInfo(clientFolder + program).isFile() || code.isEmpty())
+    // Only a file of the client's own folder is ever started as the product.
+    if (!IsBareFileName(program) || !QFileInfo(clientFolder + program).isFile() || code.isEmpty())
         return ConfigStatus::Unusable;
     return ConfigStatus::Ok;
 }
@@ -125,13 +128,16 @@ bool StartCompanion(const QString &clientFolder)
     return StartProgram(CompanionProgramPath(clientFolder), clientFolder);
 }
 
-int RunSelfUpdate(const FtpSession::Progress &progress)
+int RunSelfUpdate(const FtpSession::Progress &progress, int limitMs)
 {
     const QString versionFile = nt().UserDataFolder + QStringLiteral("nerolt.ver");
     const QString newClient = nt().ClientFolder + QStringLiteral("nerolt.new");
     FtpSession ftp;
     ftp.setProgress(progress);
-    for (int attempt = 0; attempt < FtpAttempts; ++attempt) {
+    // One limit for all attempts together: a server that never answers must not keep the
+    // product from starting for ten times its timeouts.
+    ftp.setDeadline(QDeadlineTimer(limitMs));
+    for (int attempt = 0; attempt < FtpAttempts && !ftp.wasStopped(); ++attempt) {
         // The endpoint is read afresh in every attempt.
         ftp.setHost(BuildUpdateHost());
         ftp.setPort(BuildUpdatePort());

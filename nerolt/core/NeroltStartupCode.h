@@ -27,7 +27,7 @@ enum class ConfigStatus {
 };
 
 // Reads ClientFolder's "nerolt.ini" into tokens and checks the two keys the client cannot do
-// without.
+// without: the product program, a bare name of a file in clientFolder, and the product code.
 ConfigStatus LoadConfiguration(const QString &clientFolder, QString &tokens);
 
 inline const QString ConfigAccessWarning = QStringLiteral(
@@ -47,10 +47,14 @@ bool StartCompanion(const QString &clientFolder);
 // Starts a program detached by its absolute path in workingFolder; false when it did not start.
 bool StartProgram(const QString &program, const QString &workingFolder);
 
+// The self-update may hold up the start of the product this long at most, whatever the server
+// does; what is not done by then is given up like a failed attempt.
+inline constexpr int SelfUpdateLimitMs = 20000;
+
 // The self-update job: up to 10 attempts to fetch "nerolt/nerolt.ver" from the update server
 // and, when it announces a version above UpdaterVersion, "nerolt.exe" as ClientFolder +
-// "nerolt.new". Returns the WindowResult: 2 a newer client was downloaded, 1 none is newer,
-// 0 every attempt failed.
-int RunSelfUpdate(const FtpSession::Progress &progress = {});
+// "nerolt.new", all within limitMs. Returns the WindowResult: 2 a newer client was downloaded,
+// 1 none is newer, 0 every attempt failed or the time ran out.
+int RunSelfUpdate(const FtpSession::Progress &progress = {}, int limitMs = SelfUpdateLimitMs);
 
 inline constexpr int FtpAttempts = 10;

@@ -128,6 +128,32 @@ private slots:
         QCOMPARE(IsBareFileName(name), bare);
     }
 
+    void documentNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("document");
+        QTest::newRow("plain") << "opis.rtf" << true;
+        QTest::newRow("not bare") << "../opis.rtf" << false;
+        QTest::newRow("close flag") << "close.flag.data" << false;
+        QTest::newRow("close flag, other case") << "Close.Flag.DATA" << false;
+        QTest::newRow("date flag") << "test.flag.data" << false;
+        QTest::newRow("customer data") << "firm.data" << false;
+        QTest::newRow("order file") << "zamowienie.12345.data" << false;
+        QTest::newRow("order file, other case") << "ZAMOWIENIE.1.DATA" << false;
+        QTest::newRow("update descriptor") << "update.data" << false;
+        QTest::newRow("offers descriptor") << "OFFER.data" << false;
+        QTest::newRow("like a flag") << "close.flag.data.pdf" << true;
+        QTest::newRow("like an order") << "zamowienie.pdf" << true;
+    }
+    void documentNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, document);
+        nt().ConfigTokens = TokenString(BothDescriptors);
+        QCOMPARE(IsDocumentFileName(name), document);
+        QCOMPARE(IsClientOwnFileName(name), !document && IsBareFileName(name));
+    }
+
     void counts_data()
     {
         QTest::addColumn<QString>("text");
@@ -467,6 +493,49 @@ private slots:
         QCOMPARE(QDir(nt().UserDataFolder).entryList(QDir::Files), QStringList{"x"});
     }
 
+    // A descriptor naming the client's own files gets none of them replaced: a description
+    // with such a name fails like a missing one, an optional document is left out.
+    void ownFilesAreNotReplaced()
+    {
+        FtpFixture server;
+        QVERIFY(server.putFile(QStringLiteral("velmor/update.data"),
+                               lines({"$UPDATE-EXISTS=YES", "$UPDATE-INFO-FILE=close.flag.data"})));
+        QVERIFY(server.putFile(
+            QStringLiteral("velmor/offer.data"),
+            lines({"$OFFER-EXISTS=YES", "$OFFER-COUNT=1", "$OFFER-INFO1=o1.txt",
+                   "$OFFER-FILE1=test.flag.data", "$CATALOG-EXISTS=YES", "$CATALOG-COUNT=2",
+                   "$CATALOG-INFO1=k1.txt", "$CATALOG-FILE1=firm.data", "$CATALOG-INFO2=k2.txt",
+                   "$CATALOG-FILE2=zamowienie.1.data"})));
+        for (const char *name : {"close.flag.data", "test.flag.data", "firm.data",
+                                 "zamowienie.1.data", "o1.txt", "k1.txt", "k2.txt"})
+            QVERIFY(server.putFile(QStringLiteral("velmor/") + QLatin1String(name),
+                                   "\x01\x01\x01\x01 from the server"));
+        QVERIFY(server.start());
+        configure({QStringLiteral("$PROGRAM-OFFER-FILE=offer.data")}, server.port());
+        QVERIFY(WriteCloseFlag(m_product, false));
+        QVERIFY(WriteTestFlag(m_product));
+        const QByteArray closeFlag = readAll(m_product + QStringLiteral("close.flag.data"));
+        const QByteArray testFlag = readAll(m_product + QStringLiteral("test.flag.data"));
+        QVERIFY(writeAll(m_product + QStringLiteral("zamowienie.1.data"), "my order"));
+
+        RunUpdateCheck();
+        QCOMPARE(nt().WindowResult, int(wrDone));
+        QCOMPARE(fileCommands(server),
+                 (QStringList{"RETR offer.data", "RETR o1.txt", "RETR k1.txt", "RETR k2.txt"}));
+
+        configure({QStringLiteral("$PROGRAM-UPDATE-FILE=update.data")}, server.port());
+        nt().WindowResult = wrDone;
+        RunUpdateCheck();
+        QCOMPARE(nt().WindowResult, int(wrClosed));
+        QVERIFY(!server.commands().contains(QStringLiteral("RETR close.flag.data")));
+
+        QCOMPARE(readAll(m_product + QStringLiteral("close.flag.data")), closeFlag);
+        QCOMPARE(readAll(m_product + QStringLiteral("test.flag.data")), testFlag);
+        QCOMPARE(readAll(m_product + QStringLiteral("zamowienie.1.data")), QByteArray("my order"));
+        QVERIFY(!QFile::exists(m_product + QStringLiteral("firm.data")));
+        QCOMPARE(ReadCloseFlag(m_product), 0);
+    }
+
     void unreachableServer()
     {
         FtpFixture server;
@@ -476,7 +545,8 @@ private slots:
         configure(BothDescriptors, port);
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(RunUpdateCheck(), UpToDateSupplementText);
+        // A failure is never reported as "up to date".
+        QCOMPARE(RunUpdateCheck(), CheckFailedText);
         QVERIFY2(clock.elapsed() < 10000, "ten refused connections must not take long");
         QCOMPARE(nt().WindowResult, int(wrClosed));
         QCOMPARE(nt().UpdateFound, false);
@@ -490,10 +560,10 @@ private slots:
         FtpFixture server;
         QVERIFY(server.start({QStringLiteral("--refuse-login")}));
         configure(BothDescriptors, server.port());
-        int asked = 0;
         bool succeeded = true;
         DownloadCheckFiles(
-            {}, [&asked] { return ++asked >= 2; }, &succeeded);
+            {}, [&server] { return server.commands().count(QStringLiteral("CONNECT")) >= 2; },
+            &succeeded);
         QCOMPARE(succeeded, false);
         QCOMPARE(server.commands().count(QStringLiteral("CONNECT")), 2);
     }

@@ -1,6 +1,7 @@
 #include "FtpFixture.h"
 #include "NeroltFtp.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -144,6 +145,57 @@ private slots:
         QVERIFY(!QFile::exists(target));
         QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY2(clock.elapsed() < 8000, "a stalled server must end the attempt");
+    }
+
+    // A server that says nothing: a stop or the deadline breaks the step off at once, where
+    // the timeouts alone would wait half a minute; the progress function keeps being called.
+    void stopBreaksOffASilentStep_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("byDeadline");
+        QTest::newRow("never greets") << QStringList{"--no-greet"} << false;
+        QTest::newRow("no reply to RETR") << QStringList{"--stall-on", "RETR"} << false;
+        QTest::newRow("stalls mid-file") << QStringList{"--stall-after", "20000"} << false;
+        QTest::newRow("never greets, deadline") << QStringList{"--no-greet"} << true;
+        QTest::newRow("stalls mid-file, deadline") << QStringList{"--stall-after", "20000"} << true;
+    }
+    void stopBreaksOffASilentStep()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, byDeadline);
+        FtpFixture server;
+        QVERIFY(server.putFile(QStringLiteral("nerolt.exe"), QByteArray(300000, 'z')));
+        QVERIFY2(server.start(options), qPrintable(server.error()));
+        QTemporaryDir local;
+        const QString target = local.filePath("nerolt.new");
+
+        FtpSession ftp;
+        FtpSession::Timeouts patient;
+        patient.connectMs = 30000;
+        patient.responseSeconds = 30;
+        patient.lowSpeedSeconds = 30;
+        ftp.setTimeouts(patient);
+        QElapsedTimer clock;
+        int calls = 0;
+        ftp.setProgress([&calls](qint64, qint64) { ++calls; });
+        if (byDeadline)
+            ftp.setDeadline(QDeadlineTimer(600));
+        else
+            ftp.setStopRequested([&clock] { return clock.isValid() && clock.elapsed() >= 600; });
+        clock.start();
+        const bool loggedIn = open(ftp, server);
+        QCOMPARE(loggedIn, !options.contains(QStringLiteral("--no-greet")));
+        if (loggedIn)
+            QVERIFY(!ftp.get(QStringLiteral("nerolt.exe"), target));
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(elapsed >= 500 && elapsed < 2000, qPrintable(QString::number(elapsed)));
+        QVERIFY(ftp.wasStopped());
+        QVERIFY(calls >= 3);
+        QVERIFY(!QFile::exists(target));
+        // Once stopped, nothing more is tried.
+        QVERIFY(!ftp.connect());
+        ftp.disconnect();
+        QVERIFY2(clock.elapsed() < 2500, "closing a stopped session must not wait");
     }
 
     void unreachableServer()

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -186,6 +187,36 @@ private slots:
         QCOMPARE(RunSelfUpdate(), int(wrClosed));
     }
 
+    // Whatever the server does, the self-update gives up at its limit (shortened here; the
+    // real one is proven by tst_neroltstall) and leaves no part of a new client behind.
+    void selfUpdateEndsAtItsLimit_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("never greets") << QStringList{"--no-greet"};
+        QTest::newRow("no reply to RETR") << QStringList{"--stall-on", "RETR"};
+        QTest::newRow("stalls mid-file") << QStringList{"--stall-after", "100000"};
+    }
+    void selfUpdateEndsAtItsLimit()
+    {
+        QFETCH(QStringList, options);
+        FtpFixture server;
+        offerVersion(server, "$UPDATE-MAIN-VER=1\r\n$UPDATE-SUB-VER=0\r\n$UPDATE-BUILD-VER=21\r\n");
+        QVERIFY(server.putFile(QStringLiteral("nerolt/nerolt.exe"), QByteArray(400000, 'n')));
+        QVERIFY(server.start(options));
+        writeConfig({}, server.port());
+        QElapsedTimer clock;
+        clock.start();
+        int progressCalls = 0;
+        QCOMPARE(RunSelfUpdate([&progressCalls](qint64, qint64) { ++progressCalls; }, 1500),
+                 int(wrClosed));
+        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+        // The window was kept alive all the while.
+        QVERIFY(progressCalls >= 5);
+        QVERIFY(!QFile::exists(m_client + QStringLiteral("nerolt.new")));
+        QCOMPARE(QDir(m_client).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{ConfigFileName, QStringLiteral("velmor")}));
+    }
+
     void startUpHandsOverToCompanion()
     {
         FtpFixture server;
@@ -252,6 +283,17 @@ private slots:
                                            << QStringList{QStringLiteral("$PROGRAM-FILE=other"),
                                                           QStringLiteral("$PROGRAM-CODE=VELMOR")}
                                            << ConfigContentWarning;
+        // A program beside the client folder exists, but only the client's own files count.
+        QTest::newRow("program outside the folder")
+            << 2
+            << QStringList{QStringLiteral("$PROGRAM-FILE=../outside.sh"),
+                           QStringLiteral("$PROGRAM-CODE=VELMOR")}
+            << ConfigContentWarning;
+        QTest::newRow("program by absolute path")
+            << 2
+            << QStringList{QStringLiteral("$PROGRAM-FILE=@OUTSIDE@"),
+                           QStringLiteral("$PROGRAM-CODE=VELMOR")}
+            << ConfigContentWarning;
         QTest::newRow("no code") << 2
                                  << QStringList{QStringLiteral("$PROGRAM-FILE=velmor"),
                                                 QStringLiteral("$PROGRAM-CODE=")}
@@ -266,10 +308,13 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QStringList, tokens);
         QFETCH(QString, warning);
+        const QString outside = m_dir->path() + QStringLiteral("/outside.sh");
+        tokens.replaceInStrings(QStringLiteral("@OUTSIDE@"), outside);
         if (kind == 1)
             QVERIFY(QDir().mkpath(m_client + ConfigFileName)); // exists, cannot be read
         if (kind == 2)
             QVERIFY(WriteTokenFile(m_client + ConfigFileName, TokenFileKind::Scrambled, tokens));
+        QVERIFY(writeAll(outside, "#!/bin/sh\n"));
         WarningCatcher warnings;
         TNeroltMainForm form;
         QCOMPARE(form.StartUp(), warning.isEmpty());

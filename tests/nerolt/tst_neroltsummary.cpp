@@ -8,6 +8,7 @@
 #include "NeroltTypeCode.h"
 #include "TestFiles.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -189,7 +190,7 @@ private slots:
         form.NeroltStartTimerTimer();
         QVERIFY(closedDuringCheck);
         QVERIFY(!form.isVisible());
-        // The attempt under way ends by its timeout; no further one starts, and the client ends
+        // The attempt under way is broken off; no further one starts, and the client ends
         // without a summary or a date flag.
         QCOMPARE(server.commands().count(QStringLiteral("CONNECT")), 1);
         QCOMPARE(nt().MainPanelState, 0);
@@ -197,12 +198,33 @@ private slots:
         QVERIFY(!form.NeroltFrontTimer->isActive());
     }
 
-    void unreachableServerDisablesRows()
+    // A check that failed says so and offers no update, even when its last attempt had read an
+    // announcement before it failed.
+    void failedCheckDisablesRows_data()
     {
-        configure(); // no server at all
+        QTest::addColumn<bool>("server");
+        QTest::newRow("no server at all") << false;
+        QTest::newRow("update announced, its description missing") << true;
+    }
+    void failedCheckDisablesRows()
+    {
+        QFETCH(bool, server);
+        FtpFixture fixture;
+        if (server) {
+            QVERIFY(fixture.putFile(QStringLiteral("velmor/update.data"),
+                                    "$UPDATE-EXISTS=YES\r\n$UPDATE-TYPE=PROGRAM\r\n"
+                                    "$UPDATE-MAIN-VER=3\r\n$UPDATE-INFO-FILE=opis.txt\r\n"));
+            QVERIFY(fixture.start());
+            configure({}, fixture.port());
+        } else {
+            configure();
+        }
         TNeroltMainForm form;
         showSummary(form);
-        QCOMPARE(form.NeroltEndUpdateInfo->text(), UpToDateSupplementText);
+        QCOMPARE(form.NeroltEndUpdateInfo->text(),
+                 QStringLiteral("Nie udało się sprawdzić aktualizacji - brak połączenia z "
+                                "serwerem firmy Halvek."));
+        QVERIFY(!nt().UpdateFound);
         QVERIFY(form.NeroltEndUpdateInfo->isEnabled());
         QVERIFY(!form.NeroltEndUpdateLink->isLinkEnabled());
         QVERIFY(!form.NeroltEndOfferLink->isLinkEnabled());
@@ -248,6 +270,11 @@ private slots:
         // A row window's return leaves no caption underlined.
         hover(form.NeroltEndOfferLink);
         QCOMPARE(form.NeroltEndOfferLink->isUnderlined(), offers);
+        // The offers window opens modally; it is closed as soon as it is up.
+        QTimer::singleShot(50, [] {
+            if (QWidget *window = QApplication::activeModalWidget())
+                window->close();
+        });
         form.NeroltEndOfferImageClick();
         QVERIFY(!form.NeroltEndOfferLink->isUnderlined());
     }
