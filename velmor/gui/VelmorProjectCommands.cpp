@@ -15,9 +15,11 @@
 #include "VelmorOpenProjectCode.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -39,16 +41,20 @@ const QString PositionHasEstimatesText =
 
 QString DamagedProjectText(qint32 n)
 {
-    QString text = DiskErrorText;
+    if (n < 0)
+        return DiskErrorText;
+    QString name;
     QVector<ProjectRecord> records;
     // Read only when it is there: a warning must not create files.
-    if (n >= 0 && QFileInfo::exists(WithTrailingSlash(vc().ProgramFolder) + ProjectListFileName) &&
+    if (QFileInfo::exists(WithTrailingSlash(vc().ProgramFolder) + ProjectListFileName) &&
         LoadProjectList(vc().ProgramFolder, records) && n < records.size())
-        text += QStringLiteral("\nProjekt: ") + records[n].name();
-    if (n >= 0)
-        text +=
-            QStringLiteral("\nFolder: ") + QDir(ProjectFolderPath(vc().ProgramFolder, n)).dirName();
-    return text;
+        name = records[n].name();
+    // Three lines, as many as the warning shows: a long name is cut to the width of its line.
+    constexpr int LineWidth = 300;
+    return DiskErrorText + QLatin1Char('\n') +
+           QFontMetrics(QApplication::font())
+               .elidedText(QStringLiteral("Projekt: ") + name, Qt::ElideRight, LineWidth) +
+           QStringLiteral("\nFolder: ") + QDir(ProjectFolderPath(vc().ProgramFolder, n)).dirName();
 }
 
 VelmorProjectCommands::VelmorProjectCommands(TVelmorMainForm *mainForm)
