@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -289,6 +290,38 @@ private slots:
                                {"$ORDER-BANK-ACCOUNT=PL61109010140000071219812874"}));
         QVERIFY(!ReadOrderBankData().valid); // no bank name
         ResetClientState();
+    }
+
+    void toolWarnsAboutBankAccount_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("valid") << QByteArray(
+                                      "$ORDER-BANK-NAME=Bank\r\n"
+                                      "$ORDER-BANK-ACCOUNT=PL61 1090 1014 0000 0712 1981 2874\r\n")
+                               << false;
+        QTest::newRow("bad check digits")
+            << QByteArray("$ORDER-BANK-NAME=Bank\r\n"
+                          "$ORDER-BANK-ACCOUNT=PL62 1090 1014 0000 0712 1981 2874\r\n")
+            << true;
+        QTest::newRow("no name") << QByteArray("$ORDER-BANK-ACCOUNT=61109010140000071219812874\r\n")
+                                 << true;
+        QTest::newRow("no bank at all") << QByteArray("$PROGRAM-CODE=VELMOR\r\n") << false;
+    }
+
+    void toolWarnsAboutBankAccount()
+    {
+        QFETCH(QByteArray, plain);
+        QFETCH(bool, warned);
+        QTemporaryDir dir;
+        QVERIFY(writeAll(dir.filePath("plain.txt"), plain));
+        QProcess tool;
+        tool.start(QStringLiteral(TEST_BIN_DIR "/nerolt-ini"),
+                   {"scramble", dir.filePath("plain.txt"), dir.filePath("nerolt.ini")});
+        QVERIFY(tool.waitForFinished(10000));
+        QCOMPARE(tool.exitCode(), 0); // written all the same
+        QCOMPARE(tool.readAllStandardError().contains("warning"), warned);
+        QVERIFY(QFileInfo::exists(dir.filePath("nerolt.ini")));
     }
 
     void viewableDocument_data()

@@ -6,7 +6,16 @@
 //
 // Files are Windows-1250 with CR LF (LF accepted when reading). A line that does not
 // unscramble gives an empty line.
+//
+// The prepayment options of the order form need the maker's bank in the configuration file
+// (downloaded descriptors can never give it):
+//   $ORDER-BANK-NAME=Bank Przykładowy S.A. O/Kraków
+//   $ORDER-BANK-ACCOUNT=PL61 1090 1014 0000 0712 1981 2874
+// The account is a Polish account number: 26 digits with correct IBAN check digits, "PL" and
+// spaces allowed. Without a name and a valid account the client greys the prepayment options
+// out; scramble warns about an account it would refuse.
 
+#include "NeroltOrderData.h"
 #include "NeroltTypeCode.h"
 
 #include <QCoreApplication>
@@ -20,7 +29,12 @@ namespace
 int usage()
 {
     std::fputs("usage: nerolt-ini scramble PLAIN OUT\n"
-               "       nerolt-ini unscramble SCRAMBLED OUT\n",
+               "       nerolt-ini unscramble SCRAMBLED OUT\n"
+               "\n"
+               "Bank for prepaid orders, in the configuration file only:\n"
+               "  $ORDER-BANK-NAME=<bank and branch>\n"
+               "  $ORDER-BANK-ACCOUNT=<Polish account number, 26 digits, \"PL\" and spaces "
+               "allowed>\n",
                stderr);
     return 2;
 }
@@ -29,6 +43,24 @@ int fail(const QString &message)
 {
     std::fprintf(stderr, "nerolt-ini: %s\n", qPrintable(message));
     return 1;
+}
+
+// Warns when the bank tokens of a configuration would leave prepayment unavailable.
+void checkBankTokens(const QStringList &lines)
+{
+    const QString tokens = TokenString(lines);
+    const QString name = GetTokenValue(tokens, QStringLiteral("$ORDER-BANK-NAME="));
+    const QString account = GetTokenValue(tokens, QStringLiteral("$ORDER-BANK-ACCOUNT="));
+    if (name.isEmpty() && account.isEmpty())
+        return;
+    if (!ParsePolishAccount(account))
+        std::fputs("nerolt-ini: warning: $ORDER-BANK-ACCOUNT= is not a valid Polish account "
+                   "number; prepayment will not be offered\n",
+                   stderr);
+    if (name.trimmed().isEmpty())
+        std::fputs("nerolt-ini: warning: $ORDER-BANK-NAME= is empty; prepayment will not be "
+                   "offered\n",
+                   stderr);
 }
 
 } // namespace
@@ -48,6 +80,8 @@ int main(int argc, char *argv[])
     QString error;
     if (!ReadLineFile(args.at(2), lines, &error))
         return fail(error);
+    if (scramble)
+        checkBankTokens(lines);
     for (QString &line : lines)
         line = scramble ? ScrambleText(line) : UnscrambleText(line);
     if (!WriteLineFile(args.at(3), lines, &error))
