@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 namespace
 {
 
@@ -131,8 +133,74 @@ void BM_PlainWriteProject(benchmark::State &state)
     }
 }
 
+// A damaged project beside the good one: 20 MB of line ends as its tree text and no node data.
+struct DamagedFixture {
+    QString program;
+    QString tre;
+    DamagedFixture()
+    {
+        Fixture &f = fixture();
+        program = f.program;
+        ProjectRecord record;
+        record.setName(QStringLiteral("Uszkodzony"));
+        qint32 n = -1;
+        if (!SaveProject(program, n, record, ProjectTree()))
+            qFatal("cannot write the damaged project");
+        const QString folder = ProjectFolderPath(program, n);
+        QFile::remove(folder + NodeDataFileName);
+        tre = folder + TreeTextFileName;
+        QFile file(tre);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(QByteArray(20 * 1024 * 1024, '\n')) != 20 * 1024 * 1024)
+            qFatal("cannot write the damaged tree");
+        number = n;
+    }
+    qint32 number = -1;
+};
+
+DamagedFixture &damaged()
+{
+    static DamagedFixture f;
+    return f;
+}
+
+double peakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// Refusing the damaged project should cost about what reading its file costs.
+void BM_StoreRefuseDamagedTree(benchmark::State &state)
+{
+    DamagedFixture &f = damaged();
+    for (auto _ : state) {
+        ProjectRecord record;
+        ProjectTree tree;
+        if (LoadProject(f.program, f.number, record, tree))
+            state.SkipWithError("the damaged project loaded");
+        benchmark::DoNotOptimize(tree);
+    }
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+}
+
+void BM_PlainReadDamagedTree(benchmark::State &state)
+{
+    DamagedFixture &f = damaged();
+    for (auto _ : state) {
+        QFile file(f.tre);
+        if (!file.open(QIODevice::ReadOnly))
+            state.SkipWithError("read failed");
+        QByteArray bytes = file.readAll();
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_StoreRefuseDamagedTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadDamagedTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreLoadProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreSaveProject)->Unit(benchmark::kMillisecond);
