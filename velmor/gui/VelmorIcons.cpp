@@ -35,7 +35,7 @@ struct PictureInfo {
 // variant where it has one (new project, new department).
 const PictureInfo Pictures[] = {
     {"program-config", "preferences-system", nullptr, Extra::None},
-    {"printer-config", "printer", "emblem-system", Extra::None},
+    {"printer-config", "printer", "preferences-system", Extra::None},
     {"program-exit", "system-log-out", nullptr, Extra::None},
 
     {"project-new", "document-new", nullptr, Extra::None},
