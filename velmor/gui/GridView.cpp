@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-GridView::GridView(QAbstractItemModel *model, int initialSize, QWidget *parent)
-    : QTableView(parent), m_widths(model->columnCount(), initialSize)
+GridView::GridView(QAbstractItemModel *model, int initialSize, QWidget *parent, int lineWidth)
+    : QTableView(parent), m_lineWidth(lineWidth), m_widths(model->columnCount(), initialSize)
 {
     model->setParent(this);
     setModel(model);
@@ -65,7 +65,7 @@ void GridView::SetColumnWidthOf(int column, int width)
 
 int GridView::RowHeightOf(int row) const
 {
-    return verticalHeader()->sectionSize(row) - GridLineWidth;
+    return verticalHeader()->sectionSize(row) - m_lineWidth;
 }
 
 void GridView::SetAllRowHeights(int height)
@@ -122,8 +122,8 @@ QRect GridView::paintCellBackground(QPainter &painter, int column, int row, bool
     const int y = rowViewportPosition(row);
     const int width = m_widths.at(column);
     const int height = RowHeightOf(row);
-    painter.fillRect(QRect(x + width, y, GridLineWidth, height + GridLineWidth), lineColour);
-    painter.fillRect(QRect(x, y + height, width, GridLineWidth), lineColour);
+    painter.fillRect(QRect(x + width, y, m_lineWidth, height + m_lineWidth), lineColour);
+    painter.fillRect(QRect(x, y + height, width, m_lineWidth), lineColour);
     const QRect cell(x, y, width, height);
     painter.fillRect(cell, selected ? palette().color(QPalette::Active, QPalette::Highlight)
                                     : backgroundColour());

@@ -10,8 +10,8 @@ class QPainter;
 // the plain background and the grid lines. The subclasses wrap, align and paint the cell
 // texts in their own way.
 //
-// Sizes follow the old grid's convention: a column width and a row height exclude the 2-pixel
-// grid line that follows each cell.
+// Sizes follow the old grid's convention: a column width and a row height exclude the grid
+// line that follows each cell (2 pixels unless the grid says otherwise).
 class GridView : public QTableView
 {
     Q_OBJECT
@@ -45,12 +45,14 @@ signals:
 
 protected:
     // Takes over `model`. Every column starts `initialSize` wide and every row as high.
-    GridView(QAbstractItemModel *model, int initialSize, QWidget *parent);
+    GridView(QAbstractItemModel *model, int initialSize, QWidget *parent,
+             int lineWidth = GridLineWidth);
 
     // After the content changed: keeps the current row where it was, within the rows left.
     void keepCurrentRow(int previous);
     void scheduleGrowth();
-    int sectionOf(int height) const { return height + GridLineWidth; }
+    int sectionOf(int height) const { return height + m_lineWidth; }
+    int LineWidth() const { return m_lineWidth; }
     QColor backgroundColour() const;
     // Paints a cell's grid lines and its background (the selection colour in the selected
     // row); returns the cell's rectangle in viewport pixels.
@@ -66,6 +68,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    int m_lineWidth;
     QVector<int> m_widths;
     bool m_viewOnly = false;
     bool m_growPending = false;

@@ -1,5 +1,6 @@
 #include "VelmorEditorCode.h"
 
+#include "EditorLayout.h"
 #include "FolderFiles.h"
 #include "PageLook.h"
 #include "RiskRules.h"
@@ -25,7 +26,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -92,13 +92,16 @@ bool isAssessmentMode(qint32 mode)
 
 } // namespace
 
-VelmorEditor::VelmorEditor(TVelmorMainForm *mainForm) : QObject(mainForm), form(mainForm)
+VelmorEditor::VelmorEditor(TVelmorMainForm *mainForm)
+    : QObject(mainForm), form(mainForm), startGeometry(mainForm->VelmorPageStart)
 {
     buildPages();
     StandardCommands = new VelmorStandardCommands(form, this);
     EstimateCommands = new VelmorEstimateCommands(form, this);
     connectCommands();
     form->EstimatePanel->setMinimumWidth(MinimumEditorWidth);
+    form->VelmorPageControl->setContentsMargins(EditorLayout::PageBorder, EditorLayout::PageBorder,
+                                                EditorLayout::PageBorder, EditorLayout::PageBorder);
     form->saveEditorPages = [this] { return SaveEditorPages(); };
     form->layoutPass = [this] { LayoutPass(); };
     form->tableTick = [this] { TableTick(); };
@@ -109,27 +112,9 @@ VelmorEditor::VelmorEditor(TVelmorMainForm *mainForm) : QObject(mainForm), form(
 
 void VelmorEditor::buildPages()
 {
-    struct PageInfo {
-        const char *prefix;
-        bool previous;
-        bool next;
-        bool tableCaptions;
-    };
-    const PageInfo infos[8] = {
-        {},
-        {"Editor", false, true, false},
-        {"Description", true, true, false},
-        {"Requirement", true, true, false},
-        {"Menace", true, true, false},
-        {"Table", true, true, true},
-        {"Plan", true, true, false},
-        {"Risk", true, false, false},
-    };
     QStackedWidget *stack = form->VelmorPageControl;
     for (int i = PageEditor; i <= PageRisk; ++i) {
-        const PageInfo &info = infos[i];
-        auto *frame = new EditorPageFrame(QString::fromLatin1(info.prefix), info.previous,
-                                          info.next, info.tableCaptions, stack);
+        auto *frame = new EditorPageFrame(i, stack);
         frame->BodyLabel->setText(pageTitle(i));
         VelmorHelp::SetContext(frame, PageHelpBase + 10 * i);
         pages[size_t(i)] = frame;
@@ -151,32 +136,26 @@ void VelmorEditor::buildPages()
                     &VelmorEditor::EditorNextButtonClick);
     }
 
-    // Page 1: the two dates of an assessment above the preparation sheet.
-    EditorPageFrame *first = pages[PageEditor];
-    auto *dates = new QGridLayout;
-    dates->setContentsMargins(0, 0, 0, 0);
-    EditorDateLabel1 = new QLabel(QStringLiteral("Data oceny"), first);
-    EditorDateLabel2 = new QLabel(QStringLiteral("Data następnej oceny"), first);
-    EditorDateEdit1 = new QLineEdit(first);
-    EditorDateEdit2 = new QLineEdit(first);
+    // Page 1: the two dates of an assessment, in the top panel below the name.
+    QWidget *top = pages[PageEditor]->TopPanel;
+    EditorDateLabel1 = new QLabel(QStringLiteral("Data oceny"), top);
+    EditorDateLabel2 = new QLabel(QStringLiteral("Data następnej oceny"), top);
+    EditorDateLabel1->setObjectName(QStringLiteral("EditorDateLabel1"));
+    EditorDateLabel2->setObjectName(QStringLiteral("EditorDateLabel2"));
+    EditorDateEdit1 = new QLineEdit(top);
+    EditorDateEdit2 = new QLineEdit(top);
     EditorDateEdit1->setObjectName(QStringLiteral("EditorDateEdit1"));
     EditorDateEdit2->setObjectName(QStringLiteral("EditorDateEdit2"));
     for (QLineEdit *edit : {EditorDateEdit1, EditorDateEdit2}) {
         edit->setMaxLength(10);
-        edit->setFixedSize(80, 21);
         edit->setPlaceholderText(QStringLiteral("dd-mm-rrrr"));
         connect(edit, &QLineEdit::textChanged, this,
                 [this, edit] { EditorStandardEditChange(edit); });
     }
-    dates->addWidget(EditorDateLabel1, 0, 0);
-    dates->addWidget(EditorDateEdit1, 1, 0);
-    dates->addWidget(EditorDateLabel2, 0, 1);
-    dates->addWidget(EditorDateEdit2, 1, 1);
-    dates->setColumnStretch(2, 1);
-    first->topExtra()->addLayout(dates);
 
     EditorRichEdit = new EditorSheetPage;
-    first->setBody(EditorRichEdit);
+    EditorRichEdit->setObjectName(QStringLiteral("VelmorPageEditorBody"));
+    pages[PageEditor]->setBody(EditorRichEdit);
     connect(EditorRichEdit, &EditorSheetPage::UpdateOkButtons, this,
             &VelmorEditor::UpdateOkButtons);
 
@@ -203,6 +182,17 @@ void VelmorEditor::buildPages()
     pages[PageRisk]->setBody(Acquaintance);
     connect(Acquaintance, &VelmorPageAcquaintance::ButtonsUpdated, this,
             &VelmorEditor::UpdateOkButtons);
+
+    // Ok is the editor's default button: Enter in a one-line field of a page presses it when
+    // it is enabled (the spin box's text counts too).
+    for (int i = PageEditor; i <= PageRisk; ++i) {
+        EditorPageFrame *frame = pages[size_t(i)];
+        for (QLineEdit *edit : frame->findChildren<QLineEdit *>())
+            connect(edit, &QLineEdit::returnPressed, frame->OkButton, [frame] {
+                if (frame->OkButton->isEnabled() && frame->isVisible())
+                    frame->OkButton->click();
+            });
+    }
 }
 
 void VelmorEditor::connectCommands()
@@ -297,6 +287,8 @@ void VelmorEditor::PrepareEditor(qint32 mode)
     }
     EditorDateLabel1->setVisible(assessment);
     EditorDateLabel2->setVisible(assessment);
+    // The pages take the mode's layout at once, not only on the next tick.
+    LayoutPass();
     if (assessment && node) {
         const EstimateDates dates = DatesFromNodeText(node->text(0));
         EditorDateEdit1->setText(dates.Date);
@@ -558,11 +550,31 @@ void VelmorEditor::closeEditor(qint32 mode)
 
 void VelmorEditor::LayoutPass()
 {
+    VelmorControl &s = vc();
+    // The page control keeps at least its design width: the splitter cannot squeeze it.
+    QWidget *panel = form->EstimatePanel;
+    if (panel->minimumWidth() != MinimumEditorWidth)
+        panel->setMinimumWidth(MinimumEditorWidth);
+
+    // Every page, shown or hidden, gets the page control's client area, so that a page opened
+    // later already has its columns and row heights for the present width.
+    QStackedWidget *stack = form->VelmorPageControl;
+    const QRect client = stack->contentsRect();
+    PageLook::PlaceWidget(form->VelmorPageStart, client);
+    startGeometry.Apply(EditorLayout::StartLayout(client.size()));
+    for (int i = PageEditor; i <= PageRisk; ++i) {
+        EditorPageFrame *frame = pages[size_t(i)];
+        PageLook::PlaceWidget(frame, client);
+        frame->LayoutFrame(s.EditorMode);
+    }
+    // A hidden page gets no resize event until it is shown: its body is laid out here.
+    Description->LayoutPage();
     Requirements->LayoutPage();
     Menaces->LayoutPage();
     Table->LayoutPage();
     Plan->LayoutPage();
-    VelmorControl &s = vc();
+    Acquaintance->LayoutPage();
+
     if (s.GridRefreshPending) {
         Requirements->ResetRequirementRowHeights();
         Menaces->RenumberMenaceGroups();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageLook.h"
+
 #include <QObject>
 #include <QString>
 
@@ -108,4 +110,5 @@ private:
     // What the command that opened the editor created; empty when it created nothing.
     QString createdFolder;
     QTreeWidgetItem *createdNode = nullptr;
+    PageLook::NamedGeometry startGeometry;
 };

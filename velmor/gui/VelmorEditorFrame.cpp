@@ -1,13 +1,11 @@
 #include "VelmorEditorFrame.h"
 
+#include "EditorLayout.h"
+
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -18,101 +16,82 @@ QPushButton *makeButton(const QString &caption, const QString &name, QWidget *pa
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    button->setFixedSize(75, 25);
     return button;
 }
 
-QFrame *makeBevel(QWidget *parent)
+void makeBevel(const QString &name, QWidget *parent)
 {
     auto *bevel = new QFrame(parent);
+    bevel->setObjectName(name);
     bevel->setFrameShape(QFrame::HLine);
     bevel->setFrameShadow(QFrame::Sunken);
-    return bevel;
 }
 
 } // namespace
 
-EditorPageFrame::EditorPageFrame(const QString &prefix, bool hasPrevious, bool hasNext,
-                                 bool tableCaptions, QWidget *parent)
-    : QWidget(parent)
+EditorPageFrame::EditorPageFrame(int page, QWidget *parent)
+    : QWidget(parent), m_page(page), m_geometry(this)
 {
-    setObjectName(QStringLiteral("VelmorPage") + prefix);
-    pageLayout = new QVBoxLayout(this);
-    pageLayout->setContentsMargins(4, 4, 4, 4);
-    pageLayout->setSpacing(4);
+    const QString prefix = EditorLayout::PagePrefix(page);
+    const QString pageName = QStringLiteral("VelmorPage") + prefix;
+    setObjectName(pageName);
 
-    auto *top = new QWidget(this);
-    auto *topLayout = new QVBoxLayout(top);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    topLayout->setSpacing(3);
-    // The mode over the page title on the left, the workstation name on the right.
-    auto *heading = new QGridLayout;
-    heading->setContentsMargins(0, 0, 0, 0);
-    heading->setHorizontalSpacing(6);
-    NameLabel = new QLabel(top);
+    TopPanel = new QWidget(this);
+    TopPanel->setObjectName(pageName + QStringLiteral("TopPanel"));
+    NameLabel = new QLabel(TopPanel);
     NameLabel->setObjectName(prefix + QStringLiteral("NameLabel"));
-    NameLabel->setWordWrap(true);
-    BodyLabel = new QLabel(top);
+    BodyLabel = new QLabel(TopPanel);
     BodyLabel->setObjectName(prefix + QStringLiteral("BodyLabel"));
-    BodyLabel->setWordWrap(true);
     QFont bold = BodyLabel->font();
     bold.setBold(true);
     BodyLabel->setFont(bold);
-    StandardLabel = new QLabel(QStringLiteral("Nazwa stanowiska"), top);
+    StandardLabel = new QLabel(QStringLiteral("Nazwa stanowiska"), TopPanel);
     StandardLabel->setObjectName(prefix + QStringLiteral("StandardLabel"));
-    StandardEdit = new QLineEdit(top);
+    StandardEdit = new QLineEdit(TopPanel);
     StandardEdit->setObjectName(prefix + QStringLiteral("StandardEdit"));
     StandardEdit->setMaxLength(NameLength);
-    StandardEdit->setFixedWidth(156);
-    heading->addWidget(NameLabel, 0, 0);
-    heading->addWidget(BodyLabel, 1, 0);
-    heading->addWidget(StandardLabel, 0, 1, 2, 1, Qt::AlignVCenter);
-    heading->addWidget(StandardEdit, 0, 2, 2, 1, Qt::AlignVCenter);
-    heading->setColumnStretch(0, 1);
-    topLayout->addLayout(heading);
-    extraLayout = new QVBoxLayout;
-    extraLayout->setContentsMargins(0, 0, 0, 0);
-    topLayout->addLayout(extraLayout);
-    topLayout->addWidget(makeBevel(top));
-    pageLayout->addWidget(top);
+    if (page == EditorLayout::PageEditor) {
+        makeBevel(QStringLiteral("EditorBevel"), TopPanel);
+    } else {
+        makeBevel(prefix + QStringLiteral("Bevel1"), TopPanel);
+        makeBevel(prefix + QStringLiteral("Bevel2"), TopPanel);
+    }
 
     bodyWidget = new QWidget(this);
-    pageLayout->addWidget(bodyWidget, 1);
 
-    auto *bottom = new QWidget(this);
-    auto *bottomLayout = new QHBoxLayout(bottom);
-    bottomLayout->setContentsMargins(0, 3, 0, 0);
-    bottomLayout->setSpacing(5);
-    HelpButton = makeButton(QStringLiteral("Pomoc"), prefix + QStringLiteral("HelpButton"), bottom);
-    bottomLayout->addWidget(HelpButton);
-    bottomLayout->addStretch(1);
-    if (hasPrevious) {
+    BottomPanel = new QWidget(this);
+    BottomPanel->setObjectName(pageName + QStringLiteral("BottomPanel"));
+    const bool tableCaptions = page == EditorLayout::PageTable;
+    HelpButton =
+        makeButton(QStringLiteral("Pomoc"), prefix + QStringLiteral("HelpButton"), BottomPanel);
+    if (page != EditorLayout::PageEditor)
         PreviousButton =
             makeButton(tableCaptions ? QStringLiteral("Poprzedni") : QStringLiteral("Wstecz"),
-                       prefix + QStringLiteral("PreviousButton"), bottom);
-        bottomLayout->addWidget(PreviousButton);
-    }
-    if (hasNext) {
+                       prefix + QStringLiteral("PreviousButton"), BottomPanel);
+    if (page != EditorLayout::PageRisk)
         NextButton =
             makeButton(tableCaptions ? QStringLiteral("Następny") : QStringLiteral("Dalej"),
-                       prefix + QStringLiteral("NextButton"), bottom);
-        bottomLayout->addWidget(NextButton);
-    }
-    OkButton = makeButton(QStringLiteral("Ok"), prefix + QStringLiteral("OkButton"), bottom);
+                       prefix + QStringLiteral("NextButton"), BottomPanel);
+    OkButton = makeButton(QStringLiteral("Ok"), prefix + QStringLiteral("OkButton"), BottomPanel);
     OkButton->setDefault(true);
     OkButton->setEnabled(false);
-    bottomLayout->addWidget(OkButton);
     CancelButton =
-        makeButton(QStringLiteral("Anuluj"), prefix + QStringLiteral("CancelButton"), bottom);
-    bottomLayout->addWidget(CancelButton);
-    pageLayout->addWidget(bottom);
+        makeButton(QStringLiteral("Anuluj"), prefix + QStringLiteral("CancelButton"), BottomPanel);
 }
 
 void EditorPageFrame::setBody(QWidget *body)
 {
-    pageLayout->replaceWidget(bodyWidget, body);
+    const QRect place = bodyWidget->geometry();
     delete bodyWidget;
     body->setParent(this);
+    body->setGeometry(place);
+    // Tab order: the name, the body, then the buttons.
+    QWidget::setTabOrder(StandardEdit, body);
     bodyWidget = body;
-    pageLayout->setStretchFactor(body, 1);
+    m_geometry.Reset();
+}
+
+void EditorPageFrame::LayoutFrame(qint32 mode)
+{
+    m_geometry.Apply(EditorLayout::FrameLayout(m_page, size(), mode, m_geometry.TextSizes()));
 }

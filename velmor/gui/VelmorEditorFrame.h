@@ -1,31 +1,38 @@
 #pragma once
 
+#include "PageLook.h"
+
 #include <QWidget>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QVBoxLayout;
 
 // The frame every editor page shares: the top panel with the mode, the page title and the
 // workstation name, the page's own body, and the bottom panel with Pomoc, Wstecz, Dalej, Ok and
-// Anuluj. The controller fills in the texts and connects the buttons.
+// Anuluj. The controller fills in the texts and connects the buttons; the layout pass places
+// everything through LayoutFrame.
 class EditorPageFrame : public QWidget
 {
     Q_OBJECT
 public:
-    // prefix names the controls as the page's controls are named ("Editor", "Description", ...);
-    // table pages say "Poprzedni"/"Następny" instead of "Wstecz"/"Dalej".
-    EditorPageFrame(const QString &prefix, bool hasPrevious, bool hasNext, bool tableCaptions,
-                    QWidget *parent = nullptr);
+    // page is the page's index, 1 to 7; it names the controls ("Editor", "Description", ...).
+    // Page 1 has no previous button, page 7 no next button; page 5 says "Poprzedni" and
+    // "Następny" instead of "Wstecz" and "Dalej".
+    explicit EditorPageFrame(int page, QWidget *parent = nullptr);
 
+    int PageIndex() const { return m_page; }
     // Puts the page's own controls between the two panels.
     void setBody(QWidget *body);
     QWidget *body() const { return bodyWidget; }
-    // Room in the top panel below the name for a page's further fields (the dates of page 1).
-    QVBoxLayout *topExtra() const { return extraLayout; }
 
+    // Places the panels and what stands in them for the frame's size and the editor mode;
+    // changes nothing when everything is in place.
+    void LayoutFrame(qint32 mode);
+
+    QWidget *TopPanel;
+    QWidget *BottomPanel;
     QLabel *NameLabel;     // the mode
     QLabel *BodyLabel;     // the page title
     QLabel *StandardLabel; // "Nazwa stanowiska"
@@ -37,7 +44,7 @@ public:
     QPushButton *CancelButton;
 
 private:
-    QVBoxLayout *pageLayout;
-    QVBoxLayout *extraLayout;
+    int m_page;
     QWidget *bodyWidget = nullptr;
+    PageLook::NamedGeometry m_geometry;
 };

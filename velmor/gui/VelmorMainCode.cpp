@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -117,6 +118,9 @@ void TVelmorMainForm::buildBody()
     connect(StandardComboBox, &QComboBox::currentIndexChanged, this,
             &TVelmorMainForm::UpdateMainUi);
     projectLayout->addWidget(StandardComboBox);
+    // Long template or employee names never widen the panel either.
+    StandardComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    StandardComboBox->setMinimumContentsLength(8);
 
     projectLayout->addWidget(makeTitle(QStringLiteral("Pracownicy"), 2500));
     PersonComboBox = new QComboBox(ProjectPanel);
@@ -125,17 +129,26 @@ void TVelmorMainForm::buildBody()
     connect(PersonComboBox, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PersonPopupMenu->popup(PersonComboBox->mapToGlobal(p)); });
     projectLayout->addWidget(PersonComboBox);
+    PersonComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    PersonComboBox->setMinimumContentsLength(8);
 
     ProjectNamePanel = new QLabel(ProjectPanel);
     ProjectNamePanel->setFrameShape(QFrame::Panel);
     ProjectNamePanel->setFrameShadow(QFrame::Sunken);
     ProjectNamePanel->setAlignment(Qt::AlignCenter);
     ProjectNamePanel->setMinimumHeight(24);
+    // A long project name never widens the panel: the panel takes what the editor leaves.
+    ProjectNamePanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ProjectNamePanel->setWordWrap(true);
     VelmorHelp::SetContext(ProjectNamePanel, 2600);
     projectLayout->addWidget(ProjectNamePanel);
 
     ProjectTreeView = new QTreeWidget(ProjectPanel);
     ProjectTreeView->setHeaderHidden(true);
+    // Node texts are never cut short: the tree scrolls sideways instead.
+    ProjectTreeView->setTextElideMode(Qt::ElideNone);
+    ProjectTreeView->header()->setStretchLastSection(false);
+    ProjectTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ProjectTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ProjectTreeView->setMouseTracking(true); // hot tracking
     ProjectTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -168,8 +181,9 @@ void TVelmorMainForm::buildBody()
 void TVelmorMainForm::buildStartPage()
 {
     VelmorPageStart = new QWidget(VelmorPageControl);
-    auto *layout = new QVBoxLayout(VelmorPageStart);
+    // The panel keeps its design size; the layout pass centres it.
     auto *panel = new QFrame(VelmorPageStart);
+    panel->resize(420, 260);
     panel->setObjectName(QStringLiteral("VelmorPageStartPanel"));
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
@@ -191,7 +205,6 @@ void TVelmorMainForm::buildStartPage()
         captions->addWidget(caption);
     }
     captions->addStretch();
-    layout->addWidget(panel);
     VelmorPageControl->insertWidget(StartPageIndex, VelmorPageStart);
 }
 

@@ -2,12 +2,9 @@
 
 #include "PageLook.h"
 #include "VelmorControlCode.h"
-#include "VelmorEditorFrame.h"
 
 #include <QComboBox>
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -16,19 +13,26 @@
 namespace
 {
 
-QLabel *headerLabel(const QString &text, QWidget *parent, bool bold)
+QLabel *headerLabel(const QString &text, const char *name, QWidget *parent, bool bold)
 {
     auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Raised);
     label->setAlignment(Qt::AlignCenter);
-    label->setMinimumHeight(22);
     if (bold) {
         QFont f = label->font();
         f.setBold(true);
         label->setFont(f);
     }
     return label;
+}
+
+QFrame *framePanel(const char *name, QWidget *parent)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    return panel;
 }
 
 bool answeringMode()
@@ -39,15 +43,13 @@ bool answeringMode()
 } // namespace
 
 VelmorPageAcquaintance::VelmorPageAcquaintance(QComboBox *personList, QWidget *parent)
-    : QWidget(parent), persons(personList)
+    : QWidget(parent), persons(personList), m_geometry(this)
 {
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(3);
-
-    grid->addWidget(headerLabel(QStringLiteral("Ocena ryzyka zawodowego"), this, true), 0, 0, 2, 1);
-    grid->addWidget(headerLabel(QStringLiteral("Stanowisko"), this, false), 0, 1);
-    RiskInfoLabel = new QLabel(this);
+    setObjectName(QStringLiteral("VelmorPageRiskBody"));
+    headerLabel(QStringLiteral("Ocena ryzyka zawodowego"), "RiskPanel1", this, true);
+    QFrame *position = framePanel("RiskPanel2", this);
+    headerLabel(QStringLiteral("Stanowisko"), "RiskPositionLabel", position, false);
+    RiskInfoLabel = new QLabel(position);
     RiskInfoLabel->setObjectName(QStringLiteral("RiskInfoLabel"));
     RiskInfoLabel->setAlignment(Qt::AlignCenter);
     RiskInfoLabel->setWordWrap(true);
@@ -56,33 +58,21 @@ VelmorPageAcquaintance::VelmorPageAcquaintance(QComboBox *personList, QWidget *p
     QFont bold = RiskInfoLabel->font();
     bold.setBold(true);
     RiskInfoLabel->setFont(bold);
-    grid->addWidget(RiskInfoLabel, 1, 1);
 
-    grid->addWidget(headerLabel(QStringLiteral("Zalecane środki profilaktyczne"), this, false), 2,
-                    0);
-    grid->addWidget(headerLabel(QStringLiteral("Imię i nazwisko pracownika"), this, false), 2, 1);
-    RiskMemo = new QPlainTextEdit(this);
+    headerLabel(QStringLiteral("Zalecane środki profilaktyczne"), "RiskPanel3", this, false);
+    headerLabel(QStringLiteral("Imię i nazwisko pracownika"), "RiskPanel4", this, false);
+    RiskMemo = new QPlainTextEdit(framePanel("RiskPanel5", this));
     RiskMemo->setObjectName(QStringLiteral("RiskMemo"));
     RiskMemo->setTabChangesFocus(true);
-    grid->addWidget(RiskMemo, 3, 0, 2, 1);
-    RiskListBox = new QListWidget(this);
+    RiskListBox = new QListWidget(framePanel("RiskPanel6", this));
     RiskListBox->setObjectName(QStringLiteral("RiskListBox"));
     RiskListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->addWidget(RiskListBox, 3, 1);
 
-    auto *buttons = new QHBoxLayout;
     RiskAddButton = new QPushButton(QStringLiteral("Dodaj"), this);
     RiskAddButton->setObjectName(QStringLiteral("RiskAddButton"));
     RiskDeleteButton = new QPushButton(QStringLiteral("Usuń"), this);
     RiskDeleteButton->setObjectName(QStringLiteral("RiskDeleteButton"));
-    for (QPushButton *b : {RiskAddButton, RiskDeleteButton}) {
-        b->setFixedSize(75, 25);
-        buttons->addWidget(b);
-    }
-    grid->addLayout(buttons, 4, 1, Qt::AlignRight);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnMinimumWidth(1, 160);
-    grid->setRowStretch(3, 1);
+    resize(592, 383);
 
     connect(RiskListBox, &QListWidget::itemSelectionChanged, this,
             &VelmorPageAcquaintance::RiskListBoxClick);
@@ -94,6 +84,17 @@ VelmorPageAcquaintance::VelmorPageAcquaintance(QComboBox *personList, QWidget *p
     connect(persons, &QComboBox::currentIndexChanged, this,
             &VelmorPageAcquaintance::UpdateRiskButtons);
     UpdateRiskButtons();
+}
+
+void VelmorPageAcquaintance::LayoutPage()
+{
+    m_geometry.Apply(EditorLayout::RiskLayout(size()));
+}
+
+void VelmorPageAcquaintance::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayoutPage();
 }
 
 void VelmorPageAcquaintance::ClearPage()

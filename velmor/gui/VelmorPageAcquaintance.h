@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FolderFiles.h"
+#include "PageLook.h"
 
 #include <QWidget>
 
@@ -34,6 +35,7 @@ public:
     void RiskListBoxClick();
     void RiskAddButtonClick();
     void RiskDeleteButtonClick();
+    void LayoutPage();
 
     QLabel *RiskInfoLabel;
     QPlainTextEdit *RiskMemo;
@@ -45,6 +47,10 @@ signals:
     // Ends every button update: the editor's Ok rule hangs on it.
     void ButtonsUpdated();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QComboBox *persons;
+    PageLook::NamedGeometry m_geometry;
 };

@@ -1,9 +1,8 @@
 #include "VelmorPageDescription.h"
 
 #include "PageLook.h"
-#include "VelmorEditorFrame.h"
 
-#include <QGridLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,7 +11,8 @@
 namespace
 {
 
-// The number of workers changes only by its arrows: typing is switched off.
+// The number of workers changes only by its arrows: typing is switched off, also when the
+// box itself is made writable again (which would make its text writable too).
 class WorkerSpinBox : public QSpinBox
 {
 public:
@@ -22,11 +22,20 @@ public:
         setValue(1);
         lineEdit()->setReadOnly(true);
     }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QSpinBox::changeEvent(event);
+        if (event->type() == QEvent::ReadOnlyChange)
+            lineEdit()->setReadOnly(true);
+    }
 };
 
-QLabel *boldLabel(const QString &text, QWidget *parent)
+QLabel *boldLabel(const QString &text, const char *name, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
     QFont f = label->font();
     f.setBold(true);
     label->setFont(f);
@@ -35,52 +44,43 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
-VelmorPageDescription::VelmorPageDescription(QWidget *parent) : QWidget(parent)
+VelmorPageDescription::VelmorPageDescription(QWidget *parent) : QWidget(parent), m_geometry(this)
 {
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-
-    auto *caption1 = new QWidget(this);
-    auto *captionLayout = new QVBoxLayout(caption1);
-    captionLayout->setContentsMargins(0, 0, 0, 0);
-    captionLayout->addWidget(boldLabel(QStringLiteral("Opis stanowiska"), caption1));
-    captionLayout->addWidget(new QLabel(QStringLiteral("(krótki opis technologii \n"
-                                                       "lub rodzaju produkcji, \n"
-                                                       "elementy wyposażenia, \n"
-                                                       "materiały, strefy \n"
-                                                       "zagrożenia, \n"
-                                                       "podstawowe czynności,\n"
-                                                       "sposób i czas ich \n"
-                                                       "wykonywania)"),
-                                        caption1));
-    captionLayout->addStretch(1);
+    setObjectName(QStringLiteral("VelmorPageDescriptionBody"));
+    boldLabel(QStringLiteral("Opis stanowiska"), "DescriptionTitleLabel", this);
+    auto *note = new QLabel(QStringLiteral("(krótki opis technologii \n"
+                                           "lub rodzaju produkcji, \n"
+                                           "elementy wyposażenia, \n"
+                                           "materiały, strefy \n"
+                                           "zagrożenia, \n"
+                                           "podstawowe czynności,\n"
+                                           "sposób i czas ich \n"
+                                           "wykonywania)"),
+                            this);
+    note->setObjectName(QStringLiteral("DescriptionNoteLabel"));
     DescriptionMemo1 = new QPlainTextEdit(this);
     DescriptionMemo1->setObjectName(QStringLiteral("DescriptionMemo1"));
     DescriptionMemo1->setTabChangesFocus(true);
-    grid->addWidget(caption1, 0, 0);
-    grid->addWidget(DescriptionMemo1, 0, 1, 1, 3);
-
-    auto *label2 = boldLabel(QStringLiteral("Miejsce usytuowania \nstanowiska pracy"), this);
-    label2->setObjectName(QStringLiteral("DescriptionLabel1"));
+    boldLabel(QStringLiteral("Miejsce usytuowania \nstanowiska pracy"), "DescriptionLabel1", this);
     DescriptionMemo2 = new QPlainTextEdit(this);
     DescriptionMemo2->setObjectName(QStringLiteral("DescriptionMemo2"));
     DescriptionMemo2->setTabChangesFocus(true);
-    DescriptionMemo2->setFixedHeight(90);
-    auto *label3 =
-        boldLabel(QStringLiteral("Liczba pracowników\nobsługujących\ndane stanowisko"), this);
-    label3->setObjectName(QStringLiteral("DescriptionLabel2"));
+    boldLabel(QStringLiteral("Liczba pracowników\nobsługujących\ndane stanowisko"),
+              "DescriptionLabel2", this);
     DescriptionEdit = new WorkerSpinBox(this);
     DescriptionEdit->setObjectName(QStringLiteral("DescriptionEdit"));
-    DescriptionEdit->setFixedWidth(100);
-    auto *workers = new QVBoxLayout;
-    workers->addWidget(label3);
-    workers->addWidget(DescriptionEdit);
-    workers->addStretch(1);
-    grid->addWidget(label2, 1, 0, Qt::AlignTop);
-    grid->addWidget(DescriptionMemo2, 1, 1, 1, 2);
-    grid->addLayout(workers, 1, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(0, 1);
+    resize(592, 383);
+}
+
+void VelmorPageDescription::LayoutPage()
+{
+    m_geometry.Apply(EditorLayout::DescriptionLayout(size(), m_geometry.TextSizes()));
+}
+
+void VelmorPageDescription::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayoutPage();
 }
 
 void VelmorPageDescription::ClearPage()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FolderFiles.h"
+#include "PageLook.h"
 
 #include <QWidget>
 
@@ -21,8 +22,15 @@ public:
     void SetReadOnly(bool readOnly);
     void SetData(const DescriptionData &data);
     DescriptionData Data() const;
+    void LayoutPage();
 
     QPlainTextEdit *DescriptionMemo1;
     QPlainTextEdit *DescriptionMemo2;
     QSpinBox *DescriptionEdit;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    PageLook::NamedGeometry m_geometry;
 };

@@ -5,20 +5,56 @@
 #include "RowButtons.h"
 #include "WrappedGrid.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOption>
 
 using namespace PageLook;
 
 namespace
 {
 
-constexpr int HeaderHeight = 18;
-constexpr int BottomHeight = 156;
-constexpr int ButtonWidth = 75;
-constexpr int ButtonHeight = 25;
+// The category boxes are narrow (38 pixels between the memos and the row buttons): the
+// platform's drop-down button and text margins would leave too little room for "Brak", so the
+// box paints its frame and a small arrow itself and gives the text the rest.
+class CategoryComboBox : public QComboBox
+{
+public:
+    explicit CategoryComboBox(QWidget *parent) : QComboBox(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.rect = rect();
+        frame.lineWidth = 1;
+        frame.state |= QStyle::State_Sunken;
+        const QPalette::ColorRole role = backgroundRole();
+        p.fillRect(rect().adjusted(1, 1, -1, -1), palette().brush(role));
+        style()->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &p, this);
+        constexpr int arrowWidth = 9;
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = QRect(width() - arrowWidth - 3, 0, arrowWidth, height());
+        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &p, this);
+        const QRect textRect(3, 0, width() - arrowWidth - 7, height());
+        if (hasFocus() && isEnabled()) {
+            const QRect focus = textRect.adjusted(-1, 3, 1, -3);
+            p.fillRect(focus, palette().brush(QPalette::Highlight));
+            p.setPen(palette().color(QPalette::HighlightedText));
+        } else {
+            p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                     QPalette::Text));
+        }
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, currentText());
+    }
+};
 
 QVector<WrappedColumn> menaceColumns()
 {
@@ -34,23 +70,31 @@ QVector<WrappedColumn> menaceColumns()
 
 } // namespace
 
-VelmorPageMenaces::VelmorPageMenaces(QWidget *parent) : QWidget(parent)
+VelmorPageMenaces::VelmorPageMenaces(QWidget *parent) : QWidget(parent), m_geometry(this)
 {
+    setObjectName(QStringLiteral("VelmorPageMenaceBody"));
     const char *titles[5] = {"Źródło zagrożenia", "Zagrożenie", "Środki ochrony", "Kategoria", ""};
     for (int i = 0; i < 5; ++i) {
         m_labels[i] = new QLabel(QString::fromUtf8(titles[i]), this);
-        m_labels[i]->adjustSize();
+        m_labels[i]->setObjectName(QStringLiteral("MenaceLabel%1").arg(i + 1));
     }
     m_grid = new WrappedGrid(menaceColumns(), this);
+    m_grid->setObjectName(QStringLiteral("MenaceStringGrid"));
     m_bottom = new QWidget(this);
-    for (QPlainTextEdit *&memo : m_memos) {
+    m_bottom->setObjectName(QStringLiteral("VelmorPageMenaceBottomPanel2"));
+    for (int i = 0; i < 5; ++i) {
+        QPlainTextEdit *&memo = m_memos[i];
         memo = new QPlainTextEdit(m_bottom);
+        memo->setObjectName(QStringLiteral("MenaceMemo%1").arg(i + 1));
         memo->setTabChangesFocus(true);
         connect(memo, &QPlainTextEdit::textChanged, this, &VelmorPageMenaces::MenaceMemo1Change);
     }
-    for (QComboBox *&box : m_boxes) {
-        box = new QComboBox(m_bottom);
+    for (int i = 0; i < 3; ++i) {
+        QComboBox *&box = m_boxes[i];
+        box = new CategoryComboBox(m_bottom);
+        box->setObjectName(QStringLiteral("MenaceComboBox%1").arg(i + 1));
         box->addItems({CategoryNone, "1", "2", "3", "4", "5"});
+        box->view()->setMinimumWidth(box->fontMetrics().horizontalAdvance(CategoryNone) + 24);
         box->setCurrentIndex(-1);
         // Only the user's choice counts as a change; the program's own settings do not.
         connect(box, &QComboBox::activated, this, &VelmorPageMenaces::MenaceMemo1Change);
@@ -64,6 +108,7 @@ VelmorPageMenaces::VelmorPageMenaces(QWidget *parent) : QWidget(parent)
     m_insert = buttons[2];
     m_correct = buttons[3];
     m_delete = buttons[4];
+    NameRowButtons(buttons.data(), QStringLiteral("Menace"));
 
     connect(m_grid, &WrappedGrid::RowChosen, this, &VelmorPageMenaces::MenaceStringGridClick);
     connect(m_grid, &WrappedGrid::RowDoubleClicked, this,
@@ -292,39 +337,11 @@ void VelmorPageMenaces::MenaceDeleteButtonClick()
 
 void VelmorPageMenaces::LayoutPage()
 {
-    const int w = width();
-    const int h = height();
-    const int c = w * 180 / 1000;
-    const bool assessment = !IsTemplateMode(m_mode);
-    const int e = assessment ? 62 : 0;
-    const int protection = w - (2 * c + 34 + e) - 30;
-
-    m_grid->SetColumnWidthOf(0, c);
-    m_grid->SetColumnWidthOf(1, c + 4);
-    m_grid->SetColumnWidthOf(2, protection);
-    m_grid->SetColumnWidthOf(3, 34);
-    m_grid->SetColumnWidthOf(4, e);
-    SetLabelText(m_labels[4], assessment ? QStringLiteral("Ocena") : QString());
-    MoveWidget(m_labels[0], (c - m_labels[0]->width()) / 2, 2);
-    MoveWidget(m_labels[1], c + (c - m_labels[1]->width()) / 2, 2);
-    MoveWidget(m_labels[2], 2 * c + (protection - m_labels[2]->width()) / 2, 2);
-    MoveWidget(m_labels[3], assessment ? w - 124 : w - 64, 2);
-    MoveWidget(m_labels[4], assessment ? w - 68 : 0, 2);
-    PlaceWidget(m_grid, 0, HeaderHeight, w, h - HeaderHeight - BottomHeight);
-
-    PlaceWidget(m_bottom, 0, h - BottomHeight, w, BottomHeight);
-    const int memoHeight = BottomHeight - 8;
-    PlaceWidget(m_memos[0], 0, 4, c, memoHeight);
-    PlaceWidget(m_memos[1], c + 4, 4, c + 1, memoHeight);
-    const int variantHeight = (memoHeight - 8) / 3;
-    for (int i = 0; i < 3; ++i) {
-        const int top = 4 + i * (variantHeight + 4);
-        PlaceWidget(m_memos[2 + i], 2 * c + 9, top, (w - c) - (c + 1) - 128, variantHeight);
-        PlaceWidget(m_boxes[i], w - 116, top, 38, 22);
-    }
-    QPushButton *buttons[5] = {m_clear, m_new, m_insert, m_correct, m_delete};
-    for (int i = 0; i < 5; ++i)
-        PlaceWidget(buttons[i], w - 76, 4 + i * 30, ButtonWidth, ButtonHeight);
+    PageGeometry g = EditorLayout::MenaceLayout(size(), m_mode, m_geometry.TextSizes());
+    // The employer column's header caption follows the mode; its place hangs on its width.
+    if (m_geometry.ApplyCaptions(g))
+        g = EditorLayout::MenaceLayout(size(), m_mode, m_geometry.TextSizes());
+    m_geometry.Apply(g);
 }
 
 void VelmorPageMenaces::resizeEvent(QResizeEvent *event)

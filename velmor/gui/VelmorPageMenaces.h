@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FolderRows.h"
+#include "PageLook.h"
 
 #include <QWidget>
 
@@ -77,4 +78,5 @@ private:
     QPushButton *m_insert;
     QPushButton *m_correct;
     QPushButton *m_delete;
+    PageLook::NamedGeometry m_geometry;
 };

@@ -19,12 +19,6 @@ using namespace PageLook;
 namespace
 {
 
-constexpr int HeaderHeight = 18;
-constexpr int BottomHeight = 140;
-constexpr int ButtonWidth = 75;
-constexpr int ButtonHeight = 25;
-constexpr int EditHeight = 21;
-
 enum class Align { Left, Centre, Right };
 
 Align alignmentOf(int column)
@@ -109,7 +103,7 @@ void PlanGridModel::SetRows(const PlanRows &newRows)
 }
 
 PlanGrid::PlanGrid(QWidget *parent)
-    : GridView(new PlanGridModel(nullptr), PlanRowHeight, parent),
+    : GridView(new PlanGridModel(nullptr), PlanRowHeight, parent, 1),
       m_model(static_cast<PlanGridModel *>(model()))
 {
     SetTextMetrics(nullptr, 0);
@@ -205,29 +199,31 @@ void PlanGrid::fontChanged()
         SetTextMetrics(nullptr, 0);
 }
 
-VelmorPagePlan::VelmorPagePlan(QWidget *parent) : QWidget(parent)
+VelmorPagePlan::VelmorPagePlan(QWidget *parent) : QWidget(parent), m_geometry(this)
 {
+    setObjectName(QStringLiteral("VelmorPagePlanBody"));
     const char *titles[PlanColumnCount] = {"Lp.",   "Opis",       "Termin", "Osoba",
                                            "Kwota", "Zagrożenia", "Osoby"};
     for (int c = 0; c < PlanColumnCount; ++c) {
         m_headers[c] = new QLabel(QString::fromUtf8(titles[c]), this);
-        m_headers[c]->adjustSize();
+        m_headers[c]->setObjectName(QStringLiteral("PlanLabel%1").arg(c + 1));
     }
     PlanStringGrid = new PlanGrid(this);
     PlanStringGrid->setObjectName(QStringLiteral("PlanStringGrid"));
 
     m_bottom = new QWidget(this);
-    auto label = [this](const char *text) {
+    m_bottom->setObjectName(QStringLiteral("VelmorPagePlanBottomPanel2"));
+    auto label = [this](const char *text, const char *name) {
         auto *l = new QLabel(QString::fromUtf8(text), m_bottom);
-        l->adjustSize();
+        l->setObjectName(QString::fromLatin1(name));
         return l;
     };
-    m_memoLabel1 = label("Opis przedsięwzięcia (zadania)");
-    m_editLabel2 = label("Termin realizacji");
-    m_editLabel3 = label("Przewidywana kwota");
-    m_editLabel4 = label("Osoba odpowiedzialna");
-    m_memoLabel5 = label("Rodzaje zagrożeń ...");
-    m_editLabel6 = label("Liczba osóby którym ...");
+    m_memoLabel1 = label("Opis przedsięwzięcia (zadania)", "PlanMemoLabel1");
+    m_editLabel2 = label("Termin realizacji", "PlanEditLabel2");
+    m_editLabel3 = label("Przewidywana kwota", "PlanEditLabel3");
+    m_editLabel4 = label("Osoba odpowiedzialna", "PlanEditLabel4");
+    m_memoLabel5 = label("Rodzaje zagrożeń ...", "PlanMemoLabel5");
+    m_editLabel6 = label("Liczba osóby którym ...", "PlanEditLabel6");
 
     auto memo = [this]() {
         auto *m = new QPlainTextEdit(m_bottom);
@@ -246,6 +242,12 @@ VelmorPagePlan::VelmorPagePlan(QWidget *parent) : QWidget(parent)
     PlanEdit4 = edit();
     PlanMemo5 = memo();
     PlanEdit6 = edit();
+    PlanMemo1->setObjectName(QStringLiteral("PlanMemo1"));
+    PlanEdit2->setObjectName(QStringLiteral("PlanEdit2"));
+    PlanEdit3->setObjectName(QStringLiteral("PlanEdit3"));
+    PlanEdit4->setObjectName(QStringLiteral("PlanEdit4"));
+    PlanMemo5->setObjectName(QStringLiteral("PlanMemo5"));
+    PlanEdit6->setObjectName(QStringLiteral("PlanEdit6"));
     // The amount is a number: digits with an optional sign and at most two decimals.
     PlanEdit3->setMaxLength(20);
     PlanEdit3->setAlignment(Qt::AlignRight);
@@ -261,6 +263,7 @@ VelmorPagePlan::VelmorPagePlan(QWidget *parent) : QWidget(parent)
     PlanInsertButton = buttons[2];
     PlanCorectButton = buttons[3];
     PlanDeleteButton = buttons[4];
+    NameRowButtons(buttons.data(), QStringLiteral("Plan"));
 
     connect(PlanStringGrid, &PlanGrid::RowChosen, this, &VelmorPagePlan::PlanStringGridClick);
     resize(592, 360);
@@ -414,55 +417,7 @@ void VelmorPagePlan::PlanDeleteButtonClick()
 
 void VelmorPagePlan::LayoutPage()
 {
-    const int w = width();
-    const int h = height();
-    const int q1 = w * 120 / 1000;
-    const int q2 = w * 200 / 1000;
-    const int d = w - 16 - 56 - q1 - 56 - q2 - 16 - 28;
-    const int widths[PlanColumnCount] = {16, d, 56, q1, 56, q2, 16};
-    for (int c = 0; c < PlanColumnCount; ++c)
-        PlanStringGrid->SetColumnWidthOf(c, widths[c]);
-    MoveWidget(m_headers[0], 2, 2);
-    MoveWidget(m_headers[1], 16 + (d - m_headers[1]->width()) / 2, 2);
-    MoveWidget(m_headers[2], d + 16 + 13, 2);
-    MoveWidget(m_headers[3], d + 16 + 56 + (q1 - m_headers[3]->width()) / 2, 2);
-    MoveWidget(m_headers[4], d + 16 + 56 + q1 + 18, 2);
-    MoveWidget(m_headers[5], d + 16 + 56 + q1 + 56 + (q2 - m_headers[5]->width()) / 2, 2);
-    MoveWidget(m_headers[6], w - 42, 2);
-    PlaceWidget(PlanStringGrid, 0, HeaderHeight, w, h - HeaderHeight - BottomHeight);
-
-    PlaceWidget(m_bottom, 0, h - BottomHeight, w, BottomHeight);
-    const int p = w;
-    const int m = p * 580 / 1000;
-    const int half = (m - 200) / 2;
-    const int memoTop = 18;
-    const int memoHeight = 62;
-    const int row2 = memoTop + memoHeight + 4;
-    const int row3 = row2 + EditHeight + 6;
-    const int labelDrop = 4; // labels sit level with the text of the edits beside them
-    MoveWidget(m_memoLabel1, 0, 2);
-    PlaceWidget(PlanMemo1, 0, memoTop, m, memoHeight);
-    // The edits start where the layout puts them, or behind their labels when the labels
-    // are wider in the font in use.
-    const int gap = 4;
-    const int edit2Left = qMax(90, m_editLabel2->width() + gap);
-    MoveWidget(m_editLabel2, 0, row2 + labelDrop);
-    PlaceWidget(PlanEdit2, edit2Left, row2, half, EditHeight);
-    const int label3Left = edit2Left + half + gap;
-    const int edit3Left = qMax(half + 200, label3Left + m_editLabel3->width() + gap);
-    MoveWidget(m_editLabel3, label3Left, row2 + labelDrop);
-    PlaceWidget(PlanEdit3, edit3Left, row2, m - edit3Left, EditHeight);
-    const int edit4Left = qMax(116, m_editLabel4->width() + gap);
-    MoveWidget(m_editLabel4, 0, row3 + labelDrop);
-    PlaceWidget(PlanEdit4, edit4Left, row3, m - edit4Left, EditHeight);
-    MoveWidget(m_memoLabel5, m + 4, 2);
-    PlaceWidget(PlanMemo5, m + 4, memoTop, p - m - 85, memoHeight + EditHeight + 4);
-    MoveWidget(m_editLabel6, m + 4, row3 + labelDrop);
-    PlaceWidget(PlanEdit6, p - 106, row3, 25, EditHeight);
-    QPushButton *buttons[5] = {PlanClearButton, PlanNewButton, PlanInsertButton, PlanCorectButton,
-                               PlanDeleteButton};
-    for (int i = 0; i < 5; ++i)
-        PlaceWidget(buttons[i], p - 76, 4 + i * 27, ButtonWidth, ButtonHeight);
+    m_geometry.Apply(EditorLayout::PlanLayout(size(), m_geometry.TextSizes()));
 }
 
 void VelmorPagePlan::resizeEvent(QResizeEvent *event)

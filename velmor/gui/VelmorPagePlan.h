@@ -2,6 +2,7 @@
 
 #include "FolderRows.h"
 #include "GridView.h"
+#include "PageLook.h"
 #include "PlanRules.h"
 
 #include <QAbstractTableModel>
@@ -36,7 +37,7 @@ private:
 // The grid of tasks. Cells are word-wrapped to the column width with the plan's own line
 // breaking and aligned by column (text left, deadline and persons centred, number and amount
 // right), the block of lines centred vertically. Rows only grow while the grid is painted;
-// SetAllRowHeights sets them back. Sizes exclude the 2-pixel grid line after each cell.
+// SetAllRowHeights sets them back. Sizes exclude the 1-pixel grid line after each cell.
 class PlanGrid : public GridView
 {
     Q_OBJECT
@@ -136,4 +137,5 @@ private:
     QLabel *m_editLabel4;
     QLabel *m_memoLabel5;
     QLabel *m_editLabel6;
+    PageLook::NamedGeometry m_geometry;
 };

@@ -14,11 +14,6 @@ using namespace PageLook;
 namespace
 {
 
-constexpr int HeaderHeight = 18;
-constexpr int BottomHeight = 140;
-constexpr int ButtonWidth = 75;
-constexpr int ButtonHeight = 25;
-
 QVector<WrappedColumn> requirementColumns()
 {
     using C = WrappedColumn;
@@ -37,17 +32,22 @@ QStringList cellsOf(const RequirementRow &row)
 
 } // namespace
 
-VelmorPageRequirements::VelmorPageRequirements(QWidget *parent) : QWidget(parent)
+VelmorPageRequirements::VelmorPageRequirements(QWidget *parent) : QWidget(parent), m_geometry(this)
 {
+    setObjectName(QStringLiteral("VelmorPageRequirementBody"));
     const char *titles[4] = {"Wymaganie", "Dotyczy", "Opis", ""};
     for (int i = 0; i < 4; ++i) {
         m_labels[i] = new QLabel(QString::fromUtf8(titles[i]), this);
-        m_labels[i]->adjustSize();
+        m_labels[i]->setObjectName(QStringLiteral("RequirementLabel%1").arg(i + 1));
     }
     m_grid = new WrappedGrid(requirementColumns(), this);
+    m_grid->setObjectName(QStringLiteral("RequirementStringGrid"));
     m_bottom = new QWidget(this);
-    for (QPlainTextEdit *&memo : m_memos) {
+    m_bottom->setObjectName(QStringLiteral("VelmorPageRequirementBottomPanel2"));
+    for (int i = 0; i < 3; ++i) {
+        QPlainTextEdit *&memo = m_memos[i];
         memo = new QPlainTextEdit(m_bottom);
+        memo->setObjectName(QStringLiteral("RequirementMemo%1").arg(i + 1));
         memo->setTabChangesFocus(true);
         connect(memo, &QPlainTextEdit::textChanged, this,
                 &VelmorPageRequirements::RequirementMemo1Change);
@@ -63,6 +63,7 @@ VelmorPageRequirements::VelmorPageRequirements(QWidget *parent) : QWidget(parent
     m_insert = buttons[2];
     m_correct = buttons[3];
     m_delete = buttons[4];
+    NameRowButtons(buttons.data(), QStringLiteral("Requirement"));
 
     connect(m_grid, &WrappedGrid::RowChosen, this,
             &VelmorPageRequirements::RequirementStringGridClick);
@@ -81,7 +82,8 @@ void VelmorPageRequirements::SetMode(qint32 mode)
         SetMemoReadOnly(memo, viewOnly);
     // The answer column is titled only where requirements are answered.
     const bool assessment = mode >= 11 && mode <= 13;
-    SetLabelText(m_labels[3], assessment ? QStringLiteral("Spełnione") : QString());
+    if (m_labels[3]->text() != (assessment ? QStringLiteral("Spełnione") : QString()))
+        m_labels[3]->setText(assessment ? QStringLiteral("Spełnione") : QString());
     LayoutPage();
     UpdateRequirementButtons();
 }
@@ -242,31 +244,7 @@ void VelmorPageRequirements::RequirementDeleteButtonClick()
 
 void VelmorPageRequirements::LayoutPage()
 {
-    const int w = width();
-    const int h = height();
-    const int c = w * 250 / 1000;
-    const int a = IsTemplateMode(m_mode) ? 0 : 62;
-    const int description = w - (2 * c + a) - 24;
-
-    m_grid->SetColumnWidthOf(0, c);
-    m_grid->SetColumnWidthOf(1, c);
-    m_grid->SetColumnWidthOf(2, description);
-    m_grid->SetColumnWidthOf(3, a);
-    MoveWidget(m_labels[0], (c - m_labels[0]->width()) / 2, 2);
-    MoveWidget(m_labels[1], c + (c - m_labels[1]->width()) / 2, 2);
-    MoveWidget(m_labels[2], 2 * c + (description - m_labels[2]->width()) / 2, 2);
-    if (a == 62)
-        MoveWidget(m_labels[3], w - 78, 2);
-    PlaceWidget(m_grid, 0, HeaderHeight, w, h - HeaderHeight - BottomHeight);
-
-    PlaceWidget(m_bottom, 0, h - BottomHeight, w, BottomHeight);
-    const int memoHeight = BottomHeight - 8;
-    PlaceWidget(m_memos[0], 0, 4, c, memoHeight);
-    PlaceWidget(m_memos[1], c + 4, 4, c - 3, memoHeight);
-    PlaceWidget(m_memos[2], 2 * c + 5, 4, w - 2 * c - 87, memoHeight);
-    QPushButton *buttons[5] = {m_clear, m_new, m_insert, m_correct, m_delete};
-    for (int i = 0; i < 5; ++i)
-        PlaceWidget(buttons[i], w - 76, 4 + i * 27, ButtonWidth, ButtonHeight);
+    m_geometry.Apply(EditorLayout::RequirementLayout(size(), m_mode, m_geometry.TextSizes()));
 }
 
 void VelmorPageRequirements::resizeEvent(QResizeEvent *event)

@@ -57,15 +57,19 @@ QString caption(const char *text)
 
 } // namespace
 
-VelmorPageTable::VelmorPageTable(QWidget *parent) : QWidget(parent)
+VelmorPageTable::VelmorPageTable(QWidget *parent) : QWidget(parent), m_geometry(this)
 {
+    setObjectName(QStringLiteral("VelmorPageTableBody"));
     m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("VelmorPageTableBodyPanel"));
     auto makePanel = [this](int row, int column, const QString &text, bool bold) {
         auto *panel = new QFrame(m_body);
+        panel->setObjectName(QStringLiteral("VelmorPageTableBodyPanel%1%2").arg(row).arg(column));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setLineWidth(1);
         panel->setAutoFillBackground(true);
         auto *label = new QLabel(text, panel);
+        label->setObjectName(QStringLiteral("VelmorPageTableBodyLabel%1%2").arg(row).arg(column));
         if (bold) {
             QFont f = label->font();
             f.setBold(true);
@@ -193,45 +197,9 @@ void VelmorPageTable::TableTimerTimer(QTimer *timer)
 
 void VelmorPageTable::LayoutPage()
 {
-    PlaceWidget(m_body, rect());
-    const int bw = width();
-    const int bh = height();
-    const int r = bh * 167 / 1000;
-    const int c1 = bw * 40 / 1000;
-    const int c2 = bw * 130 / 1000;
-    const int c3 = bw * 180 / 1000;
-    const int x2 = c1 + c2;
-    const int x3 = c1 + c2 + c3;
-    const int c4 = bw - x3;
-
-    auto centre = [](QFrame *panel, QLabel *label, bool horizontally) {
-        const int left = horizontally ? (panel->width() - label->width()) / 2 : label->x();
-        MoveWidget(label, left, (panel->height() - label->height()) / 2);
-    };
-    PlaceWidget(m_panels[0][1], 0, 0, x2, r);
-    PlaceWidget(m_panels[0][2], x2, 0, c3, r);
-    PlaceWidget(m_panels[0][3], x3, 0, c4, r);
-    for (int c = 1; c <= 3; ++c)
-        centre(m_panels[0][c], m_labels[0][c], true);
-    for (int k = 5; k >= 1; --k) {
-        const int top = (6 - k) * r;
-        const int height = k == 1 ? bh - 5 * r : r;
-        PlaceWidget(m_panels[k][1], 0, top, c1, height);
-        PlaceWidget(m_panels[k][2], c1, top, c2, height);
-        PlaceWidget(m_panels[k][3], x2, top, c3, height);
-        PlaceWidget(m_panels[k][4], x3, top, c4, height);
-        // The number is the panel's own caption: it fills the panel, centred.
-        PlaceWidget(m_labels[k][1], 1, 1, c1 - 2, height - 2);
-        centre(m_panels[k][2], m_labels[k][2], true);
-        centre(m_panels[k][3], m_labels[k][3], true);
-        QLabel *actions = m_labels[k][4];
-        const int actionsWidth = qMax(1, c4 - 12);
-        // Measuring wrapped text is costly: only a new width is measured again.
-        const int actionsHeight = actions->width() == actionsWidth
-                                      ? actions->height()
-                                      : actions->heightForWidth(actionsWidth);
-        PlaceWidget(actions, 8, (height - actionsHeight) / 2, actionsWidth, actionsHeight);
-    }
+    m_geometry.Apply(EditorLayout::TableLayout(
+        size(), m_geometry.TextSizes(),
+        [this](const QString &name, int width) { return m_geometry.WrappedHeight(name, width); }));
 }
 
 void VelmorPageTable::resizeEvent(QResizeEvent *event)

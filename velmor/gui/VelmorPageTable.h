@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageLook.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -53,4 +55,5 @@ private:
     QWidget *m_body;
     QFrame *m_panels[6][5] = {};
     QLabel *m_labels[6][5] = {};
+    PageLook::NamedGeometry m_geometry;
 };
