@@ -47,7 +47,7 @@ QString pagePath(const QUrl &url)
     return path;
 }
 
-QString PicturePrefix()
+QString picturePrefix()
 {
     return VelmorHelp::PageFolder.mid(1) + QStringLiteral("pictures/");
 }
@@ -81,7 +81,7 @@ public:
     {
         const QUrl url = name.isRelative() ? source().resolved(name) : name;
         // "pictures/NAME.png" beside the pages is the tool button picture NAME.
-        const QString picture = PicturePrefix();
+        const QString picture = picturePrefix();
         if (type == QTextDocument::ImageResource && url.scheme() == QLatin1String("qrc") &&
             url.path().startsWith(picture) && url.path().endsWith(QLatin1String(".png"))) {
             const QString pictureName = url.path().mid(picture.size()).chopped(4);
