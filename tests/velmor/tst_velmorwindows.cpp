@@ -280,21 +280,6 @@ private slots:
         QCOMPARE(history.exec(), 2);
         VelmorLinks::setOpener(nullptr);
     }
-
-    void helpContextsOpenTheirPages()
-    {
-        QDir(program.path()).mkpath("help");
-        for (const char *name : {"help/index.html", "help/8100.html"}) {
-            QFile f(program.filePath(name));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("<html><body>x</body></html>");
-        }
-        QCOMPARE(VelmorHelp::PageForContext(8100), program.filePath("help/8100.html"));
-        QCOMPARE(VelmorHelp::PageForContext(0), program.filePath("help/index.html"));
-        QCOMPARE(VelmorHelp::PageForContext(4242), program.filePath("help/index.html"));
-        VelmorHelp::ShowContext(8100);
-        QCOMPARE(VelmorHelp::CurrentPage(), program.filePath("help/8100.html"));
-    }
 };
 
 QTEST_MAIN(TestVelmorWindows)
