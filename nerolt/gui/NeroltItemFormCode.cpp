@@ -9,6 +9,7 @@
 #include "NeroltUpdateCode.h"
 #include "RtfDocument.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -68,7 +69,7 @@ void TNeroltItemForm::FormShow()
 {
     nt().WindowResult = wrClosed;
     NeroltLook::applyTextColors(m_help);
-    NeroltLook::applyTextColors(m_select);
+    ApplyListColors(m_select);
     NeroltLook::applyTextColors(m_text);
     m_help->setPlainText(m_helpText);
 
@@ -138,4 +139,14 @@ bool OpenItemDocument(const QString &name)
         return false;
     return QDesktopServices::openUrl(
         QUrl::fromLocalFile(QFileInfo(folder + name).absoluteFilePath()));
+}
+
+void ApplyListColors(QComboBox *list)
+{
+    NeroltLook::applyTextColors(list);
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Button, NeroltLook::MemoColor);
+    palette.setColor(QPalette::ButtonText, NeroltLook::TextColor);
+    list->setPalette(palette);
+    NeroltLook::applyTextColors(list->view());
 }

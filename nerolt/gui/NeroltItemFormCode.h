@@ -48,6 +48,9 @@ private:
     QString m_stem;
 };
 
+// Light yellow with blue text for a drop-down list, its closed box included.
+void ApplyListColors(QComboBox *list);
+
 // The document of an item, handed to the desktop's handler for documents when
 // IsViewableDocument allows it. False when nothing was opened.
 bool OpenItemDocument(const QString &name);

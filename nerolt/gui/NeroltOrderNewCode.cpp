@@ -1,5 +1,6 @@
 #include "NeroltOrderNewCode.h"
 
+#include "NeroltItemFormCode.h"
 #include "NeroltLink.h"
 #include "NeroltLook.h"
 #include "NeroltMessageCode.h"
@@ -199,7 +200,7 @@ void TNeroltOrderNewForm::FormShow()
     m_bank = ReadOrderBankData();
 
     NeroltLook::applyTextColors(NeroltOrderNewHelp);
-    NeroltLook::applyTextColors(NeroltOrderNewEdit12);
+    ApplyListColors(NeroltOrderNewEdit12);
     for (QLineEdit *field : NeroltOrderNewEdit) {
         if (field)
             NeroltLook::applyTextColors(field);
@@ -214,6 +215,9 @@ void TNeroltOrderNewForm::FormShow()
     NeroltOrderNewEdit[1]->setText(SanitizeOrderField(state.OrderProductName));
     NeroltOrderNewEdit[2]->setText(SanitizeOrderField(state.OrderProductSymbol));
     NeroltOrderNewEdit[3]->setText(FormatAmount(m_price));
+    // Long names are read from their beginning.
+    for (int number : {1, 2})
+        NeroltOrderNewEdit[number]->setCursorPosition(0);
     for (int i = 0; i < OrderCustomerFieldCount; ++i)
         NeroltOrderNewEdit[CustomerFieldNumbers[i]]->setText(stored.value(i));
 
