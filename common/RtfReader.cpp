@@ -226,6 +226,12 @@ private:
     CodePage pageOf(int font) const;
     CodePage entryPage() const;
     CodePage entryNamePage() const;
+    void addToEntryName(QChar c)
+    {
+        // A name is one line of text.
+        if (c.unicode() >= 0x20 && c != QChar::LineSeparator && c != QChar::ParagraphSeparator)
+            entryName += c;
+    }
     void commitFont();
     void finishPicture();
     void endParagraph();
@@ -436,7 +442,7 @@ void Parser::handleWord(const char *w, bool hasParam, int param)
             g.uc = qBound(0, param, 10);
         } else if (std::strcmp(w, "u") == 0) {
             if (entryOpen && param >= -32768 && param <= 65535)
-                entryName += QChar(char16_t(param < 0 ? param + 65536 : param));
+                addToEntryName(QChar(char16_t(param < 0 ? param + 65536 : param)));
             skipChars = g.uc;
         } else if (isSkippedDestination(w) || std::strcmp(w, "panose") == 0 ||
                    std::strcmp(w, "falt") == 0) {
@@ -599,7 +605,7 @@ void Parser::handleTextWord(const char *w, bool hasParam, int param)
         if (param > 0 && g.para.listStyle == 0)
             g.para.listStyle = QTextListFormat::ListDisc;
     } else if (is("ilvl")) {
-        g.para.listLevel = qBound(1, param + 1, 9);
+        g.para.listLevel = qBound(0, param, 8) + 1;
     }
     // Special characters.
     else if (is("par") || is("sect") || is("page") || is("row")) {
@@ -651,7 +657,7 @@ void Parser::handleSymbol(char c)
         if (cur().dest == Dest::Text)
             textChar(RtfCodePages::toUnicode(pageOf(cur().chr.font), uchar(value)));
         else if (cur().dest == Dest::FontTable && entryOpen)
-            entryName += RtfCodePages::toUnicode(entryNamePage(), uchar(value));
+            addToEntryName(RtfCodePages::toUnicode(entryNamePage(), uchar(value)));
         return;
     }
     if (overflow > 0 || stack.empty())
@@ -710,8 +716,8 @@ void Parser::textByte(uchar b)
             break;
         if (b == ';')
             commitFont();
-        else if (b >= 0x20)
-            entryName += RtfCodePages::toUnicode(entryNamePage(), b);
+        else
+            addToEntryName(RtfCodePages::toUnicode(entryNamePage(), b));
         break;
     case Dest::ColorTable:
         if (b == ';') {

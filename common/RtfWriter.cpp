@@ -22,6 +22,7 @@ namespace
 constexpr qreal TwipsPerPixel = 15.0;
 constexpr int ListIndentTwips = 360;
 constexpr int HexBytesPerLine = 64;
+constexpr int PictureDotsPerMeter = 3780; // 96 dots an inch
 
 int twips(qreal pixels)
 {
@@ -59,6 +60,7 @@ private:
     void writeText(const QString &text, const QString &family);
     void writePicture(const QTextImageFormat &format);
     void escape(QByteArray &out, QChar c) const;
+    void escapeName(QByteArray &out, QChar c) const;
 
     const QTextDocument *doc;
     QString defaultFamily;
@@ -162,6 +164,29 @@ void Writer::escape(QByteArray &out, QChar c) const
     out += "\\u" + QByteArray::number(qint16(u)) + '?';
 }
 
+// A font name is one line of plain characters: no ';' (which ends it), no control characters,
+// and no special characters written as control words, which a font table does not read.
+void Writer::escapeName(QByteArray &out, QChar c) const
+{
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == ';' || u == 0x2028 || u == 0x2029 || u == 0xFFFC)
+        return;
+    if (u == '\\' || u == '{' || u == '}') {
+        out += '\\';
+        out += char(u);
+        return;
+    }
+    if (u < 0x80) {
+        out += char(u);
+        return;
+    }
+    const unsigned char b = Cp1250::fromUnicode(c);
+    if (b != '?')
+        out += "\\'" + QByteArray::number(b, 16).rightJustified(2, '0');
+    else
+        out += "\\u" + QByteArray::number(qint16(u)) + '?';
+}
+
 void Writer::writeText(const QString &text, const QString &family)
 {
     // Characters of a symbol font go out as bytes of that font with character set 2.
@@ -192,9 +217,16 @@ void Writer::writePicture(const QTextImageFormat &format)
     QByteArray data = RtfPicture::jpegBytes(doc, format.name());
     const bool jpeg = !data.isEmpty();
     if (!jpeg) {
+        // Only the pixels go out: resolution, texts and colour space that the picture brought
+        // along would come back otherwise than they went and change the sheet at every save.
+        QImage pixels(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                      image.format());
+        pixels.setColorTable(image.colorTable());
+        pixels.setDotsPerMeterX(PictureDotsPerMeter);
+        pixels.setDotsPerMeterY(PictureDotsPerMeter);
         QBuffer buffer(&data);
         buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, "PNG"))
+        if (!pixels.save(&buffer, "PNG"))
             return;
     }
     qreal width = format.width();
@@ -315,8 +347,7 @@ QByteArray Writer::write()
         out +=
             "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + (fonts[i].second ? "2 " : "238 ");
         for (const QChar c : fonts[i].first)
-            if (c != QLatin1Char(';'))
-                escape(out, c);
+            escapeName(out, c);
         out += ";}";
     }
     out += "}\r\n";
