@@ -257,6 +257,9 @@ void makeGuidanceMemo(QPlainTextEdit *memo)
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setFocusPolicy(Qt::StrongFocus);
+    // The text starts right inside the frame, as in the memos the layout was made for; the
+    // default margin would cost the header memos their last line.
+    memo->document()->setDocumentMargin(2);
 }
 
 QWidget *addLine(QWidget *parent, int x, int y, int width, int height)
@@ -277,7 +280,9 @@ void addHeader(QWidget *parent, QWidget *memo, int width, int memoWidth)
     logo->setAttribute(Qt::WA_TransparentForMouseEvents);
     addLine(parent, 62, 8, 2, 50);
     memo->setParent(parent);
-    memo->setGeometry(70, 7, memoWidth, 51);
+    // Four lines high, enough for the longest guidance and warning texts, and still clear of
+    // the groove line under the header.
+    memo->setGeometry(70, 6, memoWidth, 56);
     addLine(parent, 8, 64, width - 16, 2);
 }
 

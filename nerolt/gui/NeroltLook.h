@@ -51,7 +51,7 @@ void applyTextColors(QWidget *widget);
 void makeGuidanceMemo(QPlainTextEdit *memo);
 
 // The header every window starts with: the logo at 8, 8, a vertical groove line to its right,
-// the given memo at (70, 7, memoWidth x 51) and a horizontal groove line 64 pixels from the
+// the given memo at (70, 6, memoWidth x 56) and a horizontal groove line 64 pixels from the
 // top across width.
 void addHeader(QWidget *parent, QWidget *memo, int width, int memoWidth);
 
