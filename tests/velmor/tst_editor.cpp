@@ -677,7 +677,7 @@ private slots:
                              << "05-03-2009";
         QTest::newRow("leap day") << "Ocena ryzyka z dnia 29-02-2008"
                                   << "29-02-2008"
-                                  << "29-02-2009";
+                                  << "28-02-2009";
         QTest::newRow("both") << "Ocena ryzyka z dnia 05-03-2008 następna ocena 01-01-2010"
                               << "05-03-2008"
                               << "01-01-2010";

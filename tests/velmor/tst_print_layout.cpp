@@ -137,11 +137,11 @@ Page printOne(const QString &folder, Draw draw,
 }
 
 // Numbered lines "w01", "w02", ... one a line.
-QString numberedLines(int n)
+QString numberedLines(int n, QChar prefix = QChar('w'))
 {
     QStringList lines;
     for (int i = 1; i <= n; ++i)
-        lines << QStringLiteral("w%1").arg(i, 2, 10, QChar('0'));
+        lines << prefix + QStringLiteral("%1").arg(i, 2, 10, QChar('0'));
     return lines.join("\r\n");
 }
 
@@ -181,6 +181,7 @@ private slots:
     void longNameWrapsInsideTheFrame();
     void cellTallerThanAPageIsCutAtTheFoot();
     void longMeasuresAreCutAtTheFoot();
+    void descriptionTextsStayInTheirBoxes();
     void planRowsClearOfTheirBottomBorder();
     void headingsInsideTheirCells();
 
@@ -261,6 +262,7 @@ void TestPrintLayout::longNameWrapsInsideTheFrame_data()
     QTest::newRow("title page") << 0 << 1100 << 9900;
     QTest::newRow("card I description") << 1 << 2950 << 9900;
     QTest::newRow("acquaintance list") << 2 << 4550 << 9900;
+    QTest::newRow("summary category page") << 3 << 550 << 2550;
 }
 
 void TestPrintLayout::longNameWrapsInsideTheFrame()
@@ -275,8 +277,10 @@ void TestPrintLayout::longNameWrapsInsideTheFrame()
             PrintTitlePage(c, LongName, TitlePageDatesOf("Ocena ryzyka z dnia 15-03-2004"));
         else if (page == 1)
             PrintDescriptionPage(c, LongName, DescriptionData{"Opis", "Hala", 3});
-        else
+        else if (page == 2)
             PrintAcquaintancePage(c, LongName, "Okulary", persons, 0);
+        else
+            PrintCategoryPage(c, LongName, SummaryValues{4, 1, 5});
     });
     checkNoOverlap(p);
     // Every word of the name is printed, in order, inside the name's cell.
@@ -291,9 +295,14 @@ void TestPrintLayout::longNameWrapsInsideTheFrame()
         at = found + 1;
     }
     // What follows the name is still there, below it.
-    const QString after = page == 0 ? "data" : page == 1 ? "Opis" : "Podpis";
-    QVERIFY(!p.find(after).isEmpty());
-    QVERIFY(p.find(after)[0].box.top() > p.find(nameWords.last())[0].box.bottom());
+    if (page < 3) {
+        const QString after = page == 0 ? "data" : page == 1 ? "Opis" : "Podpis";
+        QVERIFY(!p.find(after).isEmpty());
+        QVERIFY(p.find(after)[0].box.top() > p.find(nameWords.last())[0].box.bottom());
+    } else {
+        // Inside the workstation's cell, which ends at 3600.
+        QVERIFY(p.find(nameWords.last())[0].box.bottom() <= p.y(3600) - 1);
+    }
     if (page == 2) {
         QVERIFY(!p.find("Nowak").isEmpty());
         QVERIFY(!p.find("Ewa").isEmpty());
@@ -339,6 +348,29 @@ void TestPrintLayout::longMeasuresAreCutAtTheFoot()
     }
     for (const Word &w : p.words)
         QVERIFY2(w.box.bottom() <= p.y(9900) + Slack, qPrintable(w.text));
+    checkNoOverlap(p);
+}
+
+void TestPrintLayout::descriptionTextsStayInTheirBoxes()
+{
+    const Page p = printOne(dir->path(), [](PrintCanvas &c) {
+        PrintDescriptionPage(c, "Spawacz",
+                             DescriptionData{numberedLines(60, 'Q'), numberedLines(20, 'X'), 2});
+    });
+    int description = 0;
+    int location = 0;
+    for (const Word &w : p.words) {
+        if (w.text.startsWith('Q')) {
+            ++description;
+            QVERIFY2(w.box.bottom() <= p.y(7900), qPrintable(w.text));
+        } else if (w.text.startsWith('X')) {
+            ++location;
+            QVERIFY2(w.box.bottom() <= p.y(9900), qPrintable(w.text));
+        }
+    }
+    // Each text is cut at its box's foot: 44 lines of 150 from 1312, 13 from 7912.
+    QCOMPARE(description, 44);
+    QCOMPARE(location, 13);
     checkNoOverlap(p);
 }
 

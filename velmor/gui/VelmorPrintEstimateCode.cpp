@@ -111,9 +111,7 @@ template <typename Draw> bool printPage(PrinterJobSink &sink, const QString &tit
     return sink.EndJob();
 }
 
-} // namespace
-
-bool PrintEstimate(const EstimatePrintContent &content)
+bool printParts(const EstimatePrintContent &content)
 {
     const VelmorControl &s = vc();
     const QString &name = content.PositionName;
@@ -178,6 +176,15 @@ bool PrintEstimate(const EstimatePrintContent &content)
         } while (next < persons.size());
     }
     return true;
+}
+
+} // namespace
+
+bool PrintEstimate(const EstimatePrintContent &content)
+{
+    const bool printed = printParts(content);
+    ClearPrintCaches();
+    return printed;
 }
 
 void PrintEstimateSubMenuClick(TVelmorMainForm *form)

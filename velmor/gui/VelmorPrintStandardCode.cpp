@@ -69,7 +69,10 @@ QString TemplateMenaceTitle(const QString &standardName)
            QStringLiteral(" - Karta pomiaru ryzyka zawodowego. Część II - zagrożenia.");
 }
 
-bool PrintTemplate(const TemplatePrintContent &content)
+namespace
+{
+
+bool printParts(const TemplatePrintContent &content)
 {
     const VelmorControl &s = vc();
     if (s.StandardPhase1A) {
@@ -92,6 +95,15 @@ bool PrintTemplate(const TemplatePrintContent &content)
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool PrintTemplate(const TemplatePrintContent &content)
+{
+    const bool printed = printParts(content);
+    ClearPrintCaches();
+    return printed;
 }
 
 void PrintStandardToolButtonClick(TVelmorMainForm *form)

@@ -297,8 +297,10 @@ void PrintCardPageHeader(PrintCanvas &canvas, CardPart part)
     const QString experts[] = {
         QStringLiteral("Przyjęta przez"), QStringLiteral("ekspertów (twórców"),
         QStringLiteral("metody) kategoria"), QStringLiteral("ryzyka zawodowego")};
+    // Four lines fill the box: a little smaller and closer than 70 in 75, so that the last
+    // line's descenders stay clear of the bottom border.
     for (int i = 0; i < 4; ++i)
-        text(canvas, 7950, 800 + 75 * i, 1000, 75, fsBold, 70, AlignCentre, experts[i], PrintGrey);
+        text(canvas, 7950, 805 + 72 * i, 1000, 72, fsBold, 68, AlignCentre, experts[i], PrintGrey);
     box(canvas, 8950, 800, 950, 300, PrintGrey);
     text(canvas, 8950, 800, 950, 100, fsBold, 70, AlignEnd, QStringLiteral("Ocena ryzyka"),
          PrintGrey);

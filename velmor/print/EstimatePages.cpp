@@ -189,7 +189,11 @@ void PrintCategoryPage(PrintCanvas &canvas, const QString &positionName,
     box(canvas, 550, 800, 2000, 2800);
     lines(canvas, 575, 1200, 1950, 150, fsRegular, 125, AlignCentre,
           QStringLiteral("Kategoria ryzyka zawodowego dla stanowiska"));
-    lines(canvas, 575, 1800, 1950, 200, fsBold, 150, AlignCentre, positionName);
+    {
+        // However long the name, it stays in its cell.
+        PrintFootScope foot(canvas, 3590);
+        lines(canvas, 575, 1800, 1950, 200, fsBold, 150, AlignCentre, positionName);
+    }
 
     box(canvas, 2550, 800, 5400, 1400);
     const QString employer[] = {QStringLiteral("Kategoria ryzyka określona przez pracodawcę"),

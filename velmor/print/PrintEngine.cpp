@@ -123,9 +123,15 @@ size_t qHash(const FontKey &key, size_t seed)
 
 // The entry of a font as the canvas sizes it. Entries live until the cache is full; the
 // printouts hold on to one only for the call that asked for it.
-FontEntry &fontEntry(const PrintCanvas &canvas, const QString &name, int style, int fontHeight)
+QHash<FontKey, std::shared_ptr<FontEntry>> &fontEntries()
 {
     static QHash<FontKey, std::shared_ptr<FontEntry>> entries;
+    return entries;
+}
+
+FontEntry &fontEntry(const PrintCanvas &canvas, const QString &name, int style, int fontHeight)
+{
+    auto &entries = fontEntries();
     const QFont font = PrintFont(canvas, name, style, fontHeight);
     const FontKey key{name, style, font.pixelSize(), canvas.FontDpi()};
     auto it = entries.constFind(key);
@@ -287,6 +293,11 @@ int PrintTextWidth(PrintCanvas &canvas, const QString &fontName, int fontStyle, 
     FontEntry &entry = fontEntry(canvas, fontName, fontStyle, fontHeight);
     const int pixels = entry.width(text, int(text.size()));
     return canvas.Width() > 0 ? int(qint64(pixels) * 10000 / canvas.Width()) : 0;
+}
+
+void ClearPrintCaches()
+{
+    fontEntries().clear();
 }
 
 int FitFontHeight(PrintCanvas &canvas, const QString &fontName, int fontStyle, int fontHeight,

@@ -140,6 +140,10 @@ QStringList WrapPrintText(PrintCanvas &canvas, int width, const QString &fontNam
 int PrintTextWidth(PrintCanvas &canvas, const QString &fontName, int fontStyle, int fontHeight,
                    const QString &text);
 
+// The routines keep each font they were asked for with the widths and wrapped lines measured
+// in it, as a printout measures the same texts many times; this lets them go when it is done.
+void ClearPrintCaches();
+
 // The font height, at most fontHeight, at which the line is no wider than width: a fixed
 // heading keeps its size where it fits its cell and shrinks only as far as it must.
 int FitFontHeight(PrintCanvas &canvas, const QString &fontName, int fontStyle, int fontHeight,

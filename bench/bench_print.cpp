@@ -1,0 +1,280 @@
+// The assessment printout's tables: 500 requirement rows and 200 plan rows, every page a PDF of
+// its own (goal: within 1.5x of the yardstick), beside the yardstick: the very texts the printout
+// draws, drawn with QPainter at the same places into one PDF per page.
+#include "CardTables.h"
+#include "FolderRows.h"
+#include "PlanTables.h"
+#include "PrintEngine.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+
+constexpr int RequirementRows = 500;
+constexpr int PlanRowCount = 200;
+
+QString words(int row, int salt, int length)
+{
+    static const QString text = QStringLiteral(
+        "Pracownik powinien być zapoznany z instrukcją stanowiskową oraz z oceną ryzyka "
+        "zawodowego, a środki ochrony indywidualnej muszą być dostępne przez cały czas pracy; "
+        "urządzenia mają aktualne przeglądy, oświetlenie spełnia wymagania normy, przejścia są "
+        "wolne od przeszkód i oznakowane, a gaśnice rozmieszczone w widocznych miejscach");
+    const int start = (row * 13 + salt * 7) % 60;
+    return text.mid(start, length);
+}
+
+QVector<CardRow> requirementRows()
+{
+    QVector<CardRow> rows;
+    for (int r = 0; r < RequirementRows; ++r) {
+        CardRow row;
+        row.A = QStringLiteral("Wymaganie %1: ").arg(r / 6) + words(r / 6, 1, 40);
+        row.B = r % 3 == 0 ? words(r / 3, 2, 30) : QString();
+        row.C = QStringLiteral("%1. ").arg(r) + words(r, 3, 60 + (r * 37) % 240);
+        if (r % 4 == 0)
+            row.C += QStringLiteral("\r\nUwagi: ") + words(r, 4, 50);
+        row.D = r % 5 == 0 ? QStringLiteral("Nie") : QStringLiteral("Tak");
+        rows << row;
+    }
+    return rows;
+}
+
+PlanRows planRows()
+{
+    PlanRows rows;
+    for (int r = 0; r < PlanRowCount; ++r)
+        rows.append({QString::number(r + 1), words(r, 5, 40 + (r * 29) % 200),
+                     QStringLiteral("31-12-2004"), QStringLiteral("Jan Kowalski"),
+                     QStringLiteral("1200,00"), words(r, 6, 30 + (r * 17) % 120),
+                     QString::number(r % 9 + 1)});
+    return rows;
+}
+
+// A PDF of one A4 page in memory, as the printer writes each job.
+struct PdfPage {
+    explicit PdfPage(QPageLayout::Orientation orientation)
+    {
+        buffer.open(QIODevice::WriteOnly);
+        writer = std::make_unique<QPdfWriter>(&buffer);
+        writer->setResolution(1200);
+        writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF()));
+    }
+    QBuffer buffer;
+    std::unique_ptr<QPdfWriter> writer;
+};
+
+class PdfSink : public PrintJobSink
+{
+public:
+    QPainter *BeginJob(const QString &) override
+    {
+        page = std::make_unique<PdfPage>(QPageLayout::Portrait);
+        painter = std::make_unique<QPainter>(page->writer.get());
+        return painter.get();
+    }
+    bool EndJob() override
+    {
+        const bool ok = painter->end();
+        bytes += page->buffer.size();
+        painter.reset();
+        page.reset();
+        return ok;
+    }
+    std::unique_ptr<PdfPage> page;
+    std::unique_ptr<QPainter> painter;
+    qint64 bytes = 0;
+};
+
+// The whole of both tables, one PDF a page.
+void printTables(PrintJobSink &cards, const std::function<QPainter *()> &beginPlanPage,
+                 const std::function<void()> &endPlanPage)
+{
+    PrintCardTable(cards, QStringLiteral("Karta"), RequirementCardStyle(true), requirementRows(),
+                   true);
+    const PlanRows plan = planRows();
+    int next = 0;
+    do {
+        PrintCanvas canvas(*beginPlanPage());
+        next = PrintPlanPage(canvas, plan, next);
+        PrintPlanCreditLine(canvas);
+        endPlanPage();
+    } while (next < plan.size());
+}
+
+void BM_PrintoutToPdf(benchmark::State &state)
+{
+    for (auto _ : state) {
+        ClearPrintCaches(); // every printout measures afresh
+        PdfSink sink;
+        std::unique_ptr<PdfPage> plan;
+        std::unique_ptr<QPainter> painter;
+        printTables(
+            sink,
+            [&] {
+                plan = std::make_unique<PdfPage>(QPageLayout::Landscape);
+                painter = std::make_unique<QPainter>(plan->writer.get());
+                return painter.get();
+            },
+            [&] {
+                painter->end();
+                sink.bytes += plan->buffer.size();
+            });
+        benchmark::DoNotOptimize(sink.bytes);
+    }
+}
+BENCHMARK(BM_PrintoutToPdf)->Unit(benchmark::kMillisecond);
+
+// What one page draws: each text with its font and baseline point.
+struct DrawnText {
+    QPointF at;
+    QString text;
+    QFont font;
+};
+struct DrawnPage {
+    QPageLayout::Orientation orientation;
+    QVector<DrawnText> texts;
+};
+
+class RecordingEngine : public QPaintEngine
+{
+public:
+    RecordingEngine() : QPaintEngine(AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF *, int) override {}
+    void drawTextItem(const QPointF &p, const QTextItem &item) override
+    {
+        texts->append({p, item.text(), item.font()});
+    }
+    Type type() const override { return User; }
+    QVector<DrawnText> *texts = nullptr;
+};
+
+// A device with the metrics of the PDF page, that keeps the texts drawn on it.
+class RecordingDevice : public QPaintDevice
+{
+public:
+    explicit RecordingDevice(QPageLayout::Orientation orientation) : model(orientation) {}
+    QPaintEngine *paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric m) const override
+    {
+        const QPdfWriter &w = *model.writer;
+        switch (m) {
+        case PdmWidth:
+            return w.width();
+        case PdmHeight:
+            return w.height();
+        case PdmWidthMM:
+            return w.widthMM();
+        case PdmHeightMM:
+            return w.heightMM();
+        case PdmDpiX:
+            return w.logicalDpiX();
+        case PdmDpiY:
+            return w.logicalDpiY();
+        case PdmPhysicalDpiX:
+            return w.physicalDpiX();
+        case PdmPhysicalDpiY:
+            return w.physicalDpiY();
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return w.depth();
+        }
+    }
+    PdfPage model;
+    mutable RecordingEngine engine;
+};
+
+QVector<DrawnPage> recordTables()
+{
+    QVector<DrawnPage> pages;
+    std::unique_ptr<RecordingDevice> device;
+    std::unique_ptr<QPainter> painter;
+    const auto begin = [&](QPageLayout::Orientation orientation) {
+        pages.append(DrawnPage{orientation, {}});
+        device = std::make_unique<RecordingDevice>(orientation);
+        device->engine.texts = &pages.last().texts;
+        painter = std::make_unique<QPainter>(device.get());
+        return painter.get();
+    };
+    const auto end = [&] {
+        painter->end();
+        painter.reset();
+        device.reset();
+    };
+    class Sink : public PrintJobSink
+    {
+    public:
+        std::function<QPainter *()> begin;
+        std::function<void()> end;
+        QPainter *BeginJob(const QString &) override { return begin(); }
+        bool EndJob() override
+        {
+            end();
+            return true;
+        }
+    } cards;
+    cards.begin = [&] { return begin(QPageLayout::Portrait); };
+    cards.end = end;
+    ClearPrintCaches();
+    printTables(
+        cards, [&] { return begin(QPageLayout::Landscape); }, end);
+    return pages;
+}
+
+// The yardstick: the same texts, fonts and places, drawn straight into one PDF per page.
+void BM_SameTextsPlainPainter(benchmark::State &state)
+{
+    const QVector<DrawnPage> pages = recordTables();
+    qint64 texts = 0;
+    for (const DrawnPage &p : pages)
+        texts += p.texts.size();
+    for (auto _ : state) {
+        qint64 bytes = 0;
+        for (const DrawnPage &p : pages) {
+            PdfPage page(p.orientation);
+            QPainter painter(page.writer.get());
+            for (const DrawnText &t : p.texts) {
+                painter.setFont(t.font);
+                painter.drawText(t.at, t.text);
+            }
+            painter.end();
+            bytes += page.buffer.size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["pages"] = double(pages.size());
+    state.counters["texts"] = double(texts);
+}
+BENCHMARK(BM_SameTextsPlainPainter)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
