@@ -411,7 +411,7 @@ bool hasProgramSuffix(const QString &name)
 
 bool IsViewableDocument(const QString &folder, const QString &name)
 {
-    if (!IsBareFileName(name) || hasProgramSuffix(name))
+    if (!IsDocumentFileName(name) || hasProgramSuffix(name))
         return false;
     const QFileInfo info(folder + name);
     if (info.isSymLink() || !info.isFile())

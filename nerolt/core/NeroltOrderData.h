@@ -101,8 +101,9 @@ OrderBankData ReadOrderBankData();
 
 // ---- Documents ---------------------------------------------------------------------------
 
-// Whether name may be handed to the desktop as a document: a bare name of a regular file in
-// folder (no link), without execute permission and not of a program or script type.
+// Whether name may be handed to the desktop as a document: a document name (IsDocumentFileName)
+// of a regular file in folder (no link), without execute permission and not of a program or
+// script type.
 bool IsViewableDocument(const QString &folder, const QString &name);
 
 // ---- Upload ------------------------------------------------------------------------------

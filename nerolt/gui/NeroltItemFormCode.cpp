@@ -99,7 +99,7 @@ void TNeroltItemForm::LoadItemText()
     if (SelectedItem() == 0)
         return;
     const QString name = ItemValue(QStringLiteral("-INFO"));
-    if (!IsBareFileName(name))
+    if (!IsDocumentFileName(name))
         return;
     const QFileInfo info(ProductDataFolder() + name);
     if (info.isSymLink() || !info.isFile() || info.size() > MaxUpdateInfoSize)

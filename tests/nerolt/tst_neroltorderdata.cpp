@@ -359,6 +359,10 @@ private slots:
                                << "file" << false;
         QTest::newRow("java") << "katalog.jar"
                               << "file" << false;
+        QTest::newRow("an order file") << "zamowienie.1.data"
+                                       << "file" << false;
+        QTest::newRow("customer data") << "firm.data"
+                                       << "file" << false;
     }
 
     void viewableDocument()
