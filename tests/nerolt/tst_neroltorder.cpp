@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -364,8 +365,12 @@ private slots:
         FtpFixture server;
         QVERIFY2(server.start(), qPrintable(server.error()));
         configure(orderServer(server.port()));
-        const QDateTime moment(QDate(2026, 12, 31), QTime(23, 59, 59, 998));
-        SetNeroltClock([moment] { return moment; });
+        // The send happens at midnight: any second reading of the clock is a day later.
+        int readings = 0;
+        SetNeroltClock([&readings] {
+            return readings++ == 0 ? QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 998))
+                                   : QDateTime(QDate(2027, 1, 1), QTime(0, 0, 0, 1));
+        });
 
         TNeroltOrderNewForm form;
         form.show();
@@ -394,6 +399,7 @@ private slots:
         clock.start();
         form.NeroltOrderNewSendImageClick();
         SetNeroltClock({});
+        QCOMPARE(readings, 1);
         QVERIFY(clock.elapsed() >= 2400);
 
         QVERIFY(!form.isVisible());
@@ -435,6 +441,32 @@ private slots:
         QCOMPARE(firmLines.size(), 12);
         QCOMPARE(UnscrambleText(firmLines.at(9)),
                  QStringLiteral("$WYSYLKA-ADRES=Dział BHP  II piętro"));
+    }
+
+    void unwritableCustomerDataStopsSend()
+    {
+        configure(orderServer(closedPort()));
+        // A folder in the way: "firm.data" cannot be replaced.
+        QVERIFY(QDir().mkpath(nt().UserDataFolder + FirmFileName + QStringLiteral("/x")));
+        TNeroltOrderNewForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        fill(form, Typed);
+        QString error;
+        onNextModal(
+            [&](QWidget *modal) {
+                auto *box = qobject_cast<QMessageBox *>(modal);
+                QVERIFY(box);
+                error = box->text();
+                box->accept();
+            },
+            &form);
+        form.NeroltOrderNewSendImageClick();
+        QVERIFY(error.contains(FirmFileName));
+        QVERIFY(form.isVisible());
+        QCOMPARE(shownFields(form), Typed);
+        QVERIFY(orderFiles().isEmpty());
+        QVERIFY(QDir(nt().UserDataFolder).entryList({"firm.data.*"}, QDir::Files).isEmpty());
     }
 
     void unreachableServerAsksAndKeepsForm()
