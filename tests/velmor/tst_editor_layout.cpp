@@ -404,6 +404,12 @@ private slots:
                 total += widths[col] + 1; // 1-pixel grid lines
             }
             QVERIFY(total <= p->PlanStringGrid->viewport()->width());
+            // A whole date stands on one line of the deadline column.
+            if (assessment) {
+                QCOMPARE(p->PlanStringGrid->WrappedCell(2, 0).LineCount(), 1);
+                QCOMPARE(p->PlanStringGrid->WrappedCell(2, 0).Lines.value(0),
+                         QStringLiteral("01-03-2027"));
+            }
             QCOMPARE(p->PlanLabel(2)->x(), d + 16 + 13);
             QCOMPARE(p->PlanLabel(4)->x(), d + 16 + 56 + q1 + 18);
             QCOMPARE(p->PlanLabel(6)->x(), W - 42);

@@ -295,11 +295,18 @@ PageGeometry TableLayout(QSize body, const TextSizeFunction &text,
         centred(k, 3, c3, height);
         // The actions keep their left offset and wrap where the column is narrower than
         // their lines.
-        const int actionsWidth = qMax(1, c4 - 12);
+        const int actionsWidth = TableActionsWidth(body);
         const int actionsHeight = wrappedHeight(label(k, 4), actionsWidth);
-        place(g, label(k, 4), 8, (height - actionsHeight) / 2, actionsWidth, actionsHeight);
+        place(g, label(k, 4), 6, (height - actionsHeight) / 2, actionsWidth, actionsHeight);
     }
     return g;
+}
+
+int TableActionsWidth(QSize body)
+{
+    const int bw = body.width();
+    const int c4 = bw - (bw * 40 / 1000 + bw * 130 / 1000 + bw * 180 / 1000);
+    return qMax(1, c4 - 10);
 }
 
 PageGeometry PlanLayout(QSize body, const TextSizeFunction &text)

@@ -72,6 +72,8 @@ PageGeometry RequirementLayout(QSize body, qint32 mode, const TextSizeFunction &
 PageGeometry MenaceLayout(QSize body, qint32 mode, const TextSizeFunction &text);
 PageGeometry TableLayout(QSize body, const TextSizeFunction &text,
                          const TextHeightFunction &wrappedHeight);
+// The width the required actions of a category are wrapped to.
+int TableActionsWidth(QSize body);
 PageGeometry PlanLayout(QSize body, const TextSizeFunction &text);
 PageGeometry RiskLayout(QSize body);
 

@@ -197,6 +197,22 @@ void VelmorPageTable::TableTimerTimer(QTimer *timer)
 
 void VelmorPageTable::LayoutPage()
 {
+    // The actions keep their own line breaks where the column holds their lines; where it is
+    // narrower, the breaks would leave single words on lines of their own, so the text flows.
+    const int actionsWidth = EditorLayout::TableActionsWidth(size());
+    for (int k = 1; k <= 5; ++k) {
+        QLabel *actions = m_labels[k][4];
+        const QString text = caption(categoryTexts[k - 1].Actions);
+        int widest = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            widest = qMax(widest, actions->fontMetrics().horizontalAdvance(line.trimmed()));
+        const QString shown =
+            widest <= actionsWidth ? text : text.split(QLatin1Char('\n')).join(QString());
+        if (actions->text() != shown) {
+            actions->setText(shown);
+            actions->resize(0, 0); // measured again at the column's width
+        }
+    }
     m_geometry.Apply(EditorLayout::TableLayout(
         size(), m_geometry.TextSizes(),
         [this](const QString &name, int width) { return m_geometry.WrappedHeight(name, width); }));
