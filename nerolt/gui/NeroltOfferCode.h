@@ -2,7 +2,7 @@
 
 #include "NeroltItemFormCode.h"
 
-// The offers window: the news and special offers that the check downloaded. An offer of the
+// The offers window: the news and the offers that the check downloaded. An offer of the
 // type "ARTICLE" can be ordered through the order form while an order server is configured.
 class TNeroltOfferForm : public TNeroltItemForm
 {

@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -203,6 +204,29 @@ private slots:
         select(form, 0);
         QVERIFY(!form.NeroltOfferPaid->isLinkEnabled());
         QCOMPARE(form.NeroltOfferText->toPlainText(), QStringLiteral("Nowości"));
+    }
+
+    void viewerLoadsNothingOutside()
+    {
+        const QString outside = QDir::cleanPath(m_product + QStringLiteral("../../outside.png"));
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(outside));
+        const QByteArray html = "<img src=\"" + QFile::encodeName(outside) + "\">";
+        QVERIFY(writeAll(m_product + "opis.txt", html));
+        configure({"$OFFER-COUNT=1", "$OFFER-TITLE1=A", "$OFFER-INFO1=opis.txt"});
+        TNeroltOfferForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // Shown as the text it is; a reference names nothing the viewer would fetch.
+        QCOMPARE(form.NeroltOfferText->toPlainText(), QString::fromUtf8(html));
+        QVERIFY(form.NeroltOfferText->document()
+                    ->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(outside))
+                    .isNull());
+        QVERIFY(form.NeroltOfferText->isReadOnly());
+        form.NeroltOfferText->setFocus();
+        QTest::keyClicks(form.NeroltOfferText, QStringLiteral("xyz"));
+        QCOMPARE(form.NeroltOfferText->toPlainText(), QString::fromUtf8(html));
     }
 
     void noOrderServerNoOrder()
