@@ -127,7 +127,8 @@ VelmorPagePreparation::VelmorPagePreparation(QWidget *parent) : QWidget(parent)
     EditorToolBar = new QToolBar(this);
     EditorToolBar->setObjectName(QStringLiteral("EditorToolBar"));
     EditorToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    EditorToolBar->setIconSize(QSize(20, 20));
+    // 16-pixel pictures: every tool and separator fits the page at its smallest.
+    EditorToolBar->setIconSize(QSize(16, 16));
     EditorToolBar->setMovable(false);
     EditorToolBar->setFloatable(false);
 
