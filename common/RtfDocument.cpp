@@ -17,16 +17,18 @@ QVariant RtfTextDocument::loadResource(int, const QUrl &)
     return QVariant();
 }
 
-bool readRichText(const QByteArray &data, QTextDocument *document, QString *error)
+bool readRichText(const QByteArray &data, QTextDocument *document, QString *error,
+                  const RtfLimits &limits)
 {
     if (RtfReader::isRtf(data))
-        return RtfReader::read(data, document, error);
+        return RtfReader::read(data, document, error, limits);
     const QString text =
         data.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(data.mid(3)) : Cp1250::decode(data);
-    return RtfReader::readPlainText(text, document, error);
+    return RtfReader::readPlainText(text, document, error, limits);
 }
 
-bool loadRichTextFile(const QString &path, QTextDocument *document, QString *error)
+bool loadRichTextFile(const QString &path, QTextDocument *document, QString *error,
+                      const RtfLimits &limits)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -45,7 +47,7 @@ bool loadRichTextFile(const QString &path, QTextDocument *document, QString *err
             *error = file.errorString();
         return false;
     }
-    return readRichText(data, document, error);
+    return readRichText(data, document, error, limits);
 }
 
 bool richTextWithinLimits(const QTextDocument *document, QString *error)

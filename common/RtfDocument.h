@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RtfReader.h"
+
 #include <QString>
 #include <QTextDocument>
 
@@ -21,12 +23,14 @@ constexpr qint64 MaxRichTextFileSize = 256LL * 1024 * 1024;
 // Reads rich text into the document; data that is not rich text is read as plain Windows-1250
 // text (UTF-8 when it starts with a byte-order mark). False, with a reason, for damaged rich text,
 // which leaves in the document what could be read.
-bool readRichText(const QByteArray &data, QTextDocument *document, QString *error = nullptr);
+bool readRichText(const QByteArray &data, QTextDocument *document, QString *error = nullptr,
+                  const RtfLimits &limits = RtfLimits());
 
 // Loads a rich-text file into the document; a file that is not rich text is read as plain
 // Windows-1250 text (UTF-8 when it starts with a byte-order mark). False, with a reason, when the
 // file cannot be read or is damaged; a damaged file leaves in the document what could be read.
-bool loadRichTextFile(const QString &path, QTextDocument *document, QString *error = nullptr);
+bool loadRichTextFile(const QString &path, QTextDocument *document, QString *error = nullptr,
+                      const RtfLimits &limits = RtfLimits());
 
 // True when the document is within what the reader accepts (paragraphs, characters, picture
 // pixels); otherwise false with a reason.

@@ -52,6 +52,21 @@ bool sizeAllowed(qint64 width, qint64 height, qint64 maxPixels, QString *error, 
     return true;
 }
 
+// A damaged bitmap may use colour indices its palette does not have; they are made black, so
+// that the picture shows and saves the same every time.
+void completePalette(QImage &image)
+{
+    if (image.colorCount() == 0 || image.depth() > 8)
+        return;
+    const int entries = 1 << image.depth();
+    if (image.colorCount() >= entries)
+        return;
+    QList<QRgb> table = image.colorTable();
+    while (table.size() < entries)
+        table.append(qRgb(0, 0, 0));
+    image.setColorTable(table);
+}
+
 // Reads with one of Qt's own image readers, the size checked from the header first.
 QImage readWithQt(const QByteArray &data, const char *format, QString *error,
                   qint64 maxPixels = RtfPicture::MaxPixels, bool *tooLarge = nullptr)
@@ -72,6 +87,7 @@ QImage readWithQt(const QByteArray &data, const char *format, QString *error,
         fail(error, reader.errorString());
         return QImage();
     }
+    completePalette(image);
     return image;
 }
 

@@ -8,7 +8,7 @@ class QTextDocument;
 // Sane limits for a preparation sheet; a file beyond them is shown as far as they reach and
 // reported as damaged. Plain text counts the same as rich text.
 struct RtfLimits {
-    int paragraphs = 200'000;
+    int paragraphs = 100'000;
     qsizetype characters = 10'000'000;
     qint64 picturePixels = 150'000'000; // all pictures together, checked before decoding each
 };

@@ -243,8 +243,12 @@ void Writer::writePicture(const QTextImageFormat &format)
     body += jpeg ? "\\jpegblip" : "\\pngblip";
     body += "\\picw" + QByteArray::number(image.width()) + "\\pich" +
             QByteArray::number(image.height());
-    body += "\\picwgoal" + QByteArray::number(twips(width)) + "\\pichgoal" +
-            QByteArray::number(twips(height)) + "\r\n";
+    // A picture may be shown larger than an indent may be wide.
+    const auto goal = [](qreal pixels) {
+        return QByteArray::number(
+            std::lround(qBound<qreal>(1, pixels, RtfPicture::MaxDisplaySide) * TwipsPerPixel));
+    };
+    body += "\\picwgoal" + goal(width) + "\\pichgoal" + goal(height) + "\r\n";
     const QByteArray hex = data.toHex();
     for (qsizetype at = 0; at < hex.size(); at += 2 * HexBytesPerLine) {
         body += hex.mid(at, 2 * HexBytesPerLine);

@@ -478,18 +478,20 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("Standard.cha"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(RtfReader::MaxParagraphs + 1000, '\n'));
+        file.write(QByteArray(3000, '\n'));
         file.close();
+        RtfLimits limits;
+        limits.paragraphs = 1000;
         QTextDocument doc;
         QString error;
-        QVERIFY(!loadRichTextFile(path, &doc, &error));
+        QVERIFY(!loadRichTextFile(path, &doc, &error, limits));
         QCOMPARE(error, QStringLiteral("too many paragraphs"));
-        QCOMPARE(doc.blockCount(), RtfReader::MaxParagraphs);
-        // Such a sheet saves as one that opens again without a complaint.
+        QCOMPARE(doc.blockCount(), 1000);
+        // What was read is saved as a sheet that opens again without a complaint.
         QVERIFY(saveRichTextFile(path, &doc, &error));
         QTextDocument back;
-        QVERIFY2(loadRichTextFile(path, &back, &error), qPrintable(error));
-        QCOMPARE(back.blockCount(), RtfReader::MaxParagraphs);
+        QVERIFY2(loadRichTextFile(path, &back, &error, limits), qPrintable(error));
+        QCOMPARE(back.blockCount(), 1000);
     }
 
     void sheetBeyondTheLimitsIsNotSaved()
@@ -585,6 +587,12 @@ private slots:
                 return name.isEmpty() ? doc.defaultFont().family() : name;
             };
             for (int j = 0; j < fa.size(); ++j) {
+                if (fa[j].charFormat().isImageFormat()) {
+                    const QTextImageFormat ia = fa[j].charFormat().toImageFormat();
+                    const QTextImageFormat ib = fb[j].charFormat().toImageFormat();
+                    QCOMPARE(qRound(ib.width()), qRound(ia.width()));
+                    QCOMPARE(qRound(ib.height()), qRound(ia.height()));
+                }
                 QCOMPARE(shown(second, fb[j]), shown(first, fa[j]));
                 QCOMPARE(fb[j].charFormat().fontWeight(), fa[j].charFormat().fontWeight());
             }
