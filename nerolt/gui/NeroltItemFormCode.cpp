@@ -8,13 +8,17 @@
 #include "NeroltTypeCode.h"
 #include "NeroltUpdateCode.h"
 #include "RtfDocument.h"
+#include "RtfReader.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -106,6 +110,15 @@ void TNeroltItemForm::LoadItemText()
         return;
     // A damaged description shows what could be read; the window works all the same.
     loadRichTextFile(info.filePath(), document);
+    // Rich text brings its own fonts; plain text is shown in the window's font.
+    QFile file(info.filePath());
+    if (file.open(QIODevice::ReadOnly) && !RtfReader::isRtf(file.read(4096))) {
+        QTextCharFormat format;
+        format.setFont(NeroltLook::windowFont());
+        QTextCursor all(document);
+        all.select(QTextCursor::Document);
+        all.setCharFormat(format);
+    }
     m_text->moveCursor(QTextCursor::Start);
 }
 
