@@ -1,9 +1,11 @@
 #include "NeroltMainCode.h"
 
+#include "NeroltCatalogCode.h"
 #include "NeroltCheckCode.h"
 #include "NeroltControlCode.h"
 #include "NeroltLink.h"
 #include "NeroltLook.h"
+#include "NeroltOfferCode.h"
 #include "NeroltStartupCode.h"
 #include "NeroltTypeCode.h"
 #include "NeroltUpdateCode.h"
@@ -309,16 +311,16 @@ void TNeroltMainForm::NeroltEndOfferImageClick()
 {
     if (!NeroltEndOfferLink->isLinkEnabled())
         return;
-    ResetLinkStyles();
-    RefreshSummaryLinks();
+    TNeroltOfferForm window;
+    ShowRowWindow(window);
 }
 
 void TNeroltMainForm::NeroltEndCatalogImageClick()
 {
     if (!NeroltEndCatalogLink->isLinkEnabled())
         return;
-    ResetLinkStyles();
-    RefreshSummaryLinks();
+    TNeroltCatalogForm window;
+    ShowRowWindow(window);
 }
 
 void TNeroltMainForm::NeroltEndCloseImageClick()

@@ -4,20 +4,18 @@
 #include "NeroltLink.h"
 #include "NeroltLook.h"
 #include "NeroltMessageCode.h"
+#include "NeroltOrderData.h"
+#include "NeroltOrderNewCode.h"
 #include "NeroltStartupCode.h"
 #include "NeroltTypeCode.h"
 #include "RtfDocument.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QLocale>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTextEdit>
 #include <QUrl>
-
-#include <cmath>
 
 namespace
 {
@@ -26,9 +24,6 @@ QString tokenValue(const char *key)
 {
     return GetTokenValue(nt().ConfigTokens, QString::fromLatin1(key));
 }
-
-// The largest amount the price field of an order holds.
-constexpr double MaxOrderPrice = 922337203685477.0;
 
 } // namespace
 
@@ -101,7 +96,8 @@ void TNeroltUpdateForm::RefreshInstallAndOrderLinks()
     const bool sameMainVersion =
         tokenValue("$PROGRAM-MAIN-VER=") == tokenValue("$UPDATE-MAIN-VER=");
     NeroltUpdateInstall->setLinkEnabled(sameMainVersion);
-    NeroltUpdatePaid->setLinkEnabled(!sameMainVersion);
+    // Without an order server no order can be sent.
+    NeroltUpdatePaid->setLinkEnabled(!sameMainVersion && OrderServerConfigured());
 }
 
 void TNeroltUpdateForm::NeroltUpdateInstallImageClick()
@@ -123,17 +119,8 @@ void TNeroltUpdateForm::NeroltUpdatePaidImageClick()
 {
     if (!NeroltUpdatePaid->isLinkEnabled())
         return;
-    NeroltState &state = nt();
-    state.OrderProductName = tokenValue("$UPDATE-PAID-NAME=");
-    state.OrderProductSymbol = tokenValue("$UPDATE-PAID-SYMBOL=");
-    const QString priceText = tokenValue("$UPDATE-PAID-VALUE=");
-    double price = 0.0;
-    if (!ParseOrderPrice(priceText, price)) {
-        QMessageBox::critical(this, QStringLiteral("Nerolt"),
-                              QStringLiteral("'%1' nie jest poprawną kwotą.").arg(priceText));
-        return;
-    }
-    state.OrderProductPrice = price;
+    OrderProduct(this, tokenValue("$UPDATE-PAID-NAME="), tokenValue("$UPDATE-PAID-SYMBOL="),
+                 tokenValue("$UPDATE-PAID-VALUE="));
     ResetLinkStyles();
     RefreshInstallAndOrderLinks();
 }
@@ -164,15 +151,4 @@ bool StartUpdateInstaller()
     if (info.isExecutable())
         return QProcess::startDetached(path, {}, workingFolder);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-bool ParseOrderPrice(const QString &text, double &price)
-{
-    bool ok = false;
-    const double value = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value) || std::fabs(value) > MaxOrderPrice)
-        return false;
-    // Amounts are kept to four decimals, like the currency type of the order file.
-    price = std::round(value * 10000.0) / 10000.0;
-    return true;
 }

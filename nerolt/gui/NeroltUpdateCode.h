@@ -49,7 +49,3 @@ inline constexpr qint64 MaxUpdateInfoSize = 16LL * 1024 * 1024;
 // regular, non-empty file there is started: an executable one as a program, any other handed to
 // the desktop as a document. False when nothing was started.
 bool StartUpdateInstaller();
-
-// The unit price of an order from its token text, in the user's locale format (a comma on
-// Polish systems). False when the text is not an amount.
-bool ParseOrderPrice(const QString &text, double &price);

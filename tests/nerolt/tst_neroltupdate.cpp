@@ -3,6 +3,7 @@
 #include "NeroltLook.h"
 #include "NeroltMainCode.h"
 #include "NeroltMessageCode.h"
+#include "NeroltOrderNewCode.h"
 #include "NeroltStartupCode.h"
 #include "NeroltTypeCode.h"
 #include "NeroltUpdateCode.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -73,6 +75,13 @@ class TestNeroltUpdate : public QObject
         QVERIFY(writeAll(path, InstallerScript.toUtf8()));
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                 QFileDevice::ExeOwner));
+    }
+
+    // An order server in the configuration file, so that "Zamów" can send.
+    void configureOrderServer()
+    {
+        QVERIFY(WriteTokenFile(nt().ClientFolder + ConfigFileName, TokenFileKind::Scrambled,
+                               {QStringLiteral("$SERVER-ORDER-HOST=127.0.0.1")}));
     }
 
     QString installerRanIn() const
@@ -154,6 +163,7 @@ private slots:
         QFETCH(QStringList, program);
         QFETCH(QStringList, update);
         QFETCH(bool, install);
+        configureOrderServer();
         configure(update, program);
         TNeroltUpdateForm window;
         window.show();
@@ -304,9 +314,11 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_product + QStringLiteral("installer.ran")));
     }
 
-    void orderSetsProduct()
+    void orderOpensOrderForm()
     {
-        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        // The price reads alike whatever the locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        configureOrderServer();
         configure({QStringLiteral("$UPDATE-MAIN-VER=3"),
                    QStringLiteral("$UPDATE-PAID-NAME=Velmor 3"),
                    QStringLiteral("$UPDATE-PAID-SYMBOL=VLM-3"),
@@ -314,68 +326,87 @@ private slots:
         TNeroltUpdateForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList shown;
+        onNextModal(
+            [&](QWidget *modal) {
+                auto *form = qobject_cast<TNeroltOrderNewForm *>(modal);
+                QVERIFY(form);
+                for (int field : {1, 2, 3})
+                    shown += form->NeroltOrderNewEdit[field]->text();
+                form->NeroltOrderNewCloseImageClick();
+            },
+            &window);
         nt().WindowResult = wrDone;
         window.NeroltUpdatePaidImageClick();
-        QCOMPARE(nt().OrderProductName, QStringLiteral("Velmor 3"));
-        QCOMPARE(nt().OrderProductSymbol, QStringLiteral("VLM-3"));
-        QCOMPARE(nt().OrderProductPrice, 19.5);
+        QCOMPARE(shown, QStringList({"Velmor 3", "VLM-3", "19,50"}));
+        QCOMPARE(nt().OrderProductPrice, qint64(1950));
         QCOMPARE(nt().WindowResult, qint32(wrClosed));
         // The window stays as it was and can order again.
         QVERIFY(window.isVisible());
         QVERIFY(window.NeroltUpdatePaid->isLinkEnabled());
         QVERIFY(!window.NeroltUpdateInstall->isLinkEnabled());
         QVERIFY(!window.NeroltUpdatePaid->isUnderlined());
-        nt().OrderProductPrice = 0.0;
-        window.NeroltUpdatePaidImageClick();
-        QCOMPARE(nt().OrderProductPrice, 19.5);
     }
 
-    void orderPrice_data()
+    void noOrderServerNoOrder()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("ok");
-        QTest::addColumn<double>("price");
-
-        QTest::newRow("comma") << "19,50" << true << 19.5;
-        QTest::newRow("whole") << "120" << true << 120.0;
-        QTest::newRow("point") << "19.50" << false << 0.0;
-        QTest::newRow("letters") << "abc" << false << 0.0;
-        QTest::newRow("empty") << "" << false << 0.0;
-        QTest::newRow("infinite") << "inf" << false << 0.0;
-        QTest::newRow("too large") << "1e300" << false << 0.0;
+        configure({QStringLiteral("$UPDATE-MAIN-VER=3"),
+                   QStringLiteral("$UPDATE-PAID-NAME=Velmor 3"),
+                   QStringLiteral("$UPDATE-PAID-SYMBOL=VLM-3"),
+                   QStringLiteral("$UPDATE-PAID-VALUE=19,50")});
+        TNeroltUpdateForm window;
+        window.show();
+        QVERIFY(!window.NeroltUpdatePaid->isLinkEnabled());
+        QVERIFY(!window.NeroltUpdateInstall->isLinkEnabled());
+        QVERIFY(showsPicture(window.NeroltUpdatePaid, "EditGray"));
     }
 
-    void orderPrice()
+    void badProductShowsError_data()
     {
-        QFETCH(QString, text);
-        QFETCH(bool, ok);
-        QFETCH(double, price);
-        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        double parsed = 0.0;
-        QCOMPARE(ParseOrderPrice(text, parsed), ok);
-        QCOMPARE(parsed, price);
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letters") << "Velmor 3"
+                                 << "abc"
+                                 << "abc";
+        QTest::newRow("sign") << "Velmor 3"
+                              << "-5"
+                              << "-5";
+        QTest::newRow("exponent") << "Velmor 3"
+                                  << "1e3"
+                                  << "1e3";
+        QTest::newRow("thousands") << "Velmor 3"
+                                   << "1,950"
+                                   << "1,950";
+        QTest::newRow("no name") << ""
+                                 << "19,50"
+                                 << "nazwy";
     }
 
-    void badPriceShowsError()
+    void badProductShowsError()
     {
-        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        configure({QStringLiteral("$UPDATE-MAIN-VER=3"), QStringLiteral("$UPDATE-PAID-VALUE=abc")});
-        nt().OrderProductPrice = 7.0;
+        QFETCH(QString, name);
+        QFETCH(QString, price);
+        QFETCH(QString, shown);
+        configureOrderServer();
+        configure({QStringLiteral("$UPDATE-MAIN-VER=3"), "$UPDATE-PAID-NAME=" + name,
+                   QStringLiteral("$UPDATE-PAID-SYMBOL=VLM-3"), "$UPDATE-PAID-VALUE=" + price});
+        nt().OrderProductPrice = 700;
         TNeroltUpdateForm window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QString shown;
+        QString text;
         onNextModal(
             [&](QWidget *modal) {
                 auto *box = qobject_cast<QMessageBox *>(modal);
                 QVERIFY(box);
-                shown = box->text();
+                text = box->text();
                 box->accept();
             },
             &window);
         window.NeroltUpdatePaidImageClick();
-        QVERIFY(shown.contains(QStringLiteral("abc")));
-        QCOMPARE(nt().OrderProductPrice, 7.0);
+        QVERIFY2(text.contains(shown), qPrintable(text));
+        QCOMPARE(nt().OrderProductPrice, qint64(700));
         QVERIFY(window.isVisible());
         QVERIFY(window.NeroltUpdatePaid->isLinkEnabled());
     }
