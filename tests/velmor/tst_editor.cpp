@@ -5,6 +5,7 @@
 #include "VelmorEditorCode.h"
 #include "VelmorEditorDates.h"
 #include "VelmorEditorFrame.h"
+#include "VelmorFont.h"
 #include "VelmorMainCode.h"
 #include "VelmorMessageBox.h"
 #include "VelmorPageAcquaintance.h"
@@ -255,6 +256,8 @@ class TestEditor : public QObject
     }
 
 private slots:
+    // The windows are built in the font the program shows them in.
+    void initTestCase() { ApplyVelmorFont(); }
     void init() { startWith(EstimateText); }
     void cleanup()
     {

@@ -1,4 +1,5 @@
 #include "RiskRules.h"
+#include "VelmorFont.h"
 #include "VelmorPageMenaces.h"
 #include "WrappedGrid.h"
 
@@ -53,6 +54,8 @@ class TestMenacePage : public QObject
     Q_OBJECT
 
 private slots:
+    // The windows are built in the font the program shows them in.
+    void initTestCase() { ApplyVelmorFont(); }
     void newHazardsAreGroupedAndRenumbered();
     void selectingFillsMemosAndBoxes();
     void selectingUnknownCategoryShowsNoItem();

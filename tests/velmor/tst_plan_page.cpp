@@ -1,6 +1,7 @@
 #include "FolderFiles.h"
 #include "PlanRules.h"
 #include "TestFiles.h"
+#include "VelmorFont.h"
 #include "VelmorPagePlan.h"
 
 #include <QLabel>
@@ -84,6 +85,8 @@ class TestPlanPage : public QObject
     Q_OBJECT
 
 private slots:
+    // The windows are built in the font the program shows them in.
+    void initTestCase() { ApplyVelmorFont(); }
     void rowButtons_data();
     void rowButtons();
     void taskWithoutDescriptionIsKept();

@@ -1,4 +1,5 @@
 #include "RiskRules.h"
+#include "VelmorFont.h"
 #include "VelmorPageRequirements.h"
 #include "WrappedGrid.h"
 
@@ -36,6 +37,8 @@ class TestRequirementPage : public QObject
     Q_OBJECT
 
 private slots:
+    // The windows are built in the font the program shows them in.
+    void initTestCase() { ApplyVelmorFont(); }
     void buttonsFollowModeAndMemos_data();
     void buttonsFollowModeAndMemos();
     void readOnlyLookInViewModes();

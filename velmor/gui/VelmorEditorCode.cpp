@@ -156,6 +156,10 @@ void VelmorEditor::buildPages()
     EditorRichEdit = new EditorSheetPage;
     EditorRichEdit->setObjectName(QStringLiteral("VelmorPageEditorBody"));
     pages[PageEditor]->setBody(EditorRichEdit);
+    // Tab order of page 1: the name, the two dates, the sheet.
+    QWidget::setTabOrder(EditorStandardEdit(), EditorDateEdit1);
+    QWidget::setTabOrder(EditorDateEdit1, EditorDateEdit2);
+    QWidget::setTabOrder(EditorDateEdit2, EditorRichEdit);
     connect(EditorRichEdit, &EditorSheetPage::UpdateOkButtons, this,
             &VelmorEditor::UpdateOkButtons);
 
