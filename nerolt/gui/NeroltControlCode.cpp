@@ -29,6 +29,8 @@ void TNeroltControlForm::FormShow()
 {
     nt().WindowResult = wrClosed;
     nt().JobFinished = false;
+    // The limit counts from here, so the wait before the job starts is part of it.
+    m_deadline.setRemainingTime(SelfUpdateLimitMs);
     NeroltLook::applyTextColors(NeroltControlHelpLabel);
     NeroltControlHelpLabel->clear();
     NeroltControlHelpLabel->setPlainText(
@@ -51,7 +53,8 @@ void TNeroltControlForm::NeroltControlIdFTPWork()
 void TNeroltControlForm::NeroltControlStartTimerTimer()
 {
     NeroltControlStartTimer->stop();
-    const int result = RunSelfUpdate([this](qint64, qint64) { NeroltControlIdFTPWork(); });
+    const int result = RunSelfUpdate([this](qint64, qint64) { NeroltControlIdFTPWork(); },
+                                     int(qMax<qint64>(0, m_deadline.remainingTime())));
     nt().JobFinished = true;
     nt().WindowResult = result;
     close();

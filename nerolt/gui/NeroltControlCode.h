@@ -2,13 +2,16 @@
 
 #include "NeroltFormCode.h"
 
+#include <QDeadlineTimer>
+
 class QPlainTextEdit;
 class QProgressBar;
 class QTimer;
 
 // The self-update window: shown while the client asks the update server for a newer copy of
-// itself. It cannot be closed until that job has ended; the job leaves its result in
-// WindowResult (2 a newer client was downloaded).
+// itself. It cannot be closed until that job has ended, which is at most SelfUpdateLimitMs
+// after the window was shown; the job leaves its result in WindowResult (2 a newer client was
+// downloaded).
 class TNeroltControlForm : public TNeroltForm
 {
     Q_OBJECT
@@ -26,4 +29,6 @@ protected:
 private:
     void NeroltControlStartTimerTimer();
     void NeroltControlIdFTPWork();
+
+    QDeadlineTimer m_deadline; // the end of the self-update's time
 };

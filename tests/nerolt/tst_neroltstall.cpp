@@ -83,8 +83,8 @@ private slots:
         TNeroltMainForm form;
         QVERIFY(form.StartUp());
         const qint64 elapsed = clock.elapsed();
-        // The job window shows for a second before the job starts.
-        QVERIFY2(elapsed < 1000 + SelfUpdateLimitMs + 1500, qPrintable(QString::number(elapsed)));
+        // Twenty seconds in all, the second before the job starts included.
+        QVERIFY2(elapsed < SelfUpdateLimitMs + 1000, qPrintable(QString::number(elapsed)));
         QVERIFY(refusedToClose);
         QCOMPARE(nt().WindowResult, int(wrClosed));
         QVERIFY(form.NeroltStartTimer->isActive());
