@@ -8,14 +8,17 @@
 #include "NeroltOrderNewCode.h"
 #include "NeroltStartupCode.h"
 #include "NeroltTypeCode.h"
+#include "NeroltWarningCode.h"
 #include "RtfDocument.h"
+#include "RtfReader.h"
 
-#include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
-#include <QUrl>
 
 namespace
 {
@@ -79,13 +82,22 @@ void TNeroltUpdateForm::LoadUpdateInfo()
     document->clear();
     document->setDefaultFont(NeroltLook::windowFont());
     const QString name = tokenValue("$UPDATE-INFO-FILE=");
-    if (!IsBareFileName(name))
+    if (!IsDocumentFileName(name))
         return;
     const QFileInfo info(ProductDataFolder() + name);
     if (!info.isFile() || info.size() > MaxUpdateInfoSize)
         return;
     // A damaged description shows what could be read; the window works all the same.
     loadRichTextFile(info.filePath(), document);
+    // Rich text brings its own fonts; plain text is shown in the window's font.
+    QFile file(info.filePath());
+    if (file.open(QIODevice::ReadOnly) && !RtfReader::isRtf(file.read(4096))) {
+        QTextCharFormat format;
+        format.setFont(NeroltLook::windowFont());
+        QTextCursor all(document);
+        all.select(QTextCursor::Document);
+        all.setCharFormat(format);
+    }
     NeroltUpdateText->moveCursor(QTextCursor::Start);
 }
 
@@ -106,10 +118,16 @@ void TNeroltUpdateForm::NeroltUpdateInstallImageClick()
         return;
     ShowNeroltMessage(QStringLiteral("Uwaga. Proszę przed rozpoczęciem instalacji aktualizacji "
                                      "zamknąć aktualizowany program jeśli jest uruchomiony."));
-    // The client ends whether or not the installer started; it never waits for it.
-    StartUpdateInstaller();
+    const bool started = StartUpdateInstaller();
     ResetLinkStyles();
     RefreshInstallAndOrderLinks();
+    // An installer that did not start is said so, and the client stays: ending as if all went
+    // well would leave the user with neither the update nor a word about it.
+    if (!started) {
+        ShowNeroltWarning(InstallerNotStartedWarning);
+        return;
+    }
+    // The installer runs on by itself; the client never waits for it.
     m_installChosen = true;
     nt().WindowResult = wrClosed;
     close();
@@ -136,8 +154,8 @@ void TNeroltUpdateForm::NeroltUpdateCloseImageClick()
 bool StartUpdateInstaller()
 {
     const QString name = tokenValue("$UPDATE-PROGRAM-FILE=");
-    // The check fetches only bare names; anything else never names the downloaded file.
-    if (!IsBareFileName(name))
+    // The check fetches only such names; anything else never names the downloaded file.
+    if (!IsDocumentFileName(name))
         return false;
     const QString folder = ProductDataFolder();
     const QFileInfo info(folder + name);
@@ -145,10 +163,14 @@ bool StartUpdateInstaller()
     if (info.isSymLink() || !info.isFile() || info.size() == 0)
         return false;
     const QString path = info.absoluteFilePath();
+    // Downloads are stored without execute permission; the user's choice to install grants it.
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    if (!(permissions & QFileDevice::ExeOwner) &&
+        !QFile::setPermissions(path, permissions | QFileDevice::ExeOwner))
+        return false;
     QString workingFolder = QFileInfo(folder).absoluteFilePath();
     if (workingFolder.endsWith(QLatin1Char('/')))
         workingFolder.chop(1);
-    if (info.isExecutable())
-        return QProcess::startDetached(path, {}, workingFolder);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // Started directly, never through a shell, so nothing in the name is interpreted.
+    return QProcess::startDetached(path, {}, workingFolder);
 }

@@ -45,7 +45,13 @@ private:
 inline constexpr qint64 MaxUpdateInfoSize = 16LL * 1024 * 1024;
 
 // Starts the installer that the update descriptor names, from the product's data folder and
-// with that folder as its working folder, without waiting. Only a bare file name that names a
-// regular, non-empty file there is started: an executable one as a program, any other handed to
-// the desktop as a document. False when nothing was started.
+// with that folder as its working folder, without waiting. Only a document name (see
+// IsDocumentFileName) of a regular, non-empty file there that is not a link is started: it is
+// made executable for its owner and run by its absolute path, without a shell. False when it
+// did not start.
 bool StartUpdateInstaller();
+
+// Shown when the chosen installer could not be started; the client then stays open.
+inline const QString InstallerNotStartedWarning = QStringLiteral(
+    "Nie udało się uruchomić programu instalacyjnego aktualizacji. Proszę spróbować ponownie "
+    "lub skontaktować się z firmą Halvek.");

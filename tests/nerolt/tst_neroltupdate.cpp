@@ -12,8 +12,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -216,10 +216,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.NeroltUpdateText->toPlainText(), shown);
         QVERIFY(window.NeroltUpdateText->isReadOnly());
-        if (bold) {
-            const QTextBlock block = window.NeroltUpdateText->document()->firstBlock();
+        const QTextBlock block = window.NeroltUpdateText->document()->firstBlock();
+        if (bold)
             QVERIFY(block.begin().fragment().charFormat().fontWeight() >= QFont::Bold);
-        }
+        // Plain text is shown in the window's own font, not the larger default of rich text.
+        if (!bold && !shown.isEmpty())
+            QCOMPARE(block.begin().fragment().charFormat().font().pixelSize(),
+                     NeroltLook::windowFont().pixelSize());
         // Typing changes nothing.
         window.NeroltUpdateText->setFocus();
         QTest::keyClicks(window.NeroltUpdateText, QStringLiteral("xyz"));
