@@ -1,9 +1,14 @@
+#include "NeroltCatalogCode.h"
 #include "NeroltCheckCode.h"
 #include "NeroltControlCode.h"
 #include "NeroltLink.h"
 #include "NeroltLook.h"
 #include "NeroltMainCode.h"
 #include "NeroltMessageCode.h"
+#include "NeroltOfferCode.h"
+#include "NeroltOrderInfoCode.h"
+#include "NeroltOrderNewCode.h"
+#include "NeroltOrderSendCode.h"
 #include "NeroltQuestionCode.h"
 #include "NeroltStartupCode.h"
 #include "NeroltTypeCode.h"
@@ -158,6 +163,32 @@ private slots:
         nt().ConfigTokens = TokenString({QStringLiteral("$PROGRAM-CODE=VELMOR")});
         TNeroltUpdateForm window;
         checkNothingCut(&window);
+    }
+
+    // The windows of the offers and of ordering, with long entries.
+    void orderWindows()
+    {
+        nt().ConfigTokens = TokenString(
+            {QStringLiteral("$PROGRAM-CODE=VELMOR"), QStringLiteral("$OFFER-COUNT=1"),
+             QStringLiteral("$OFFER-TITLE1=Nowe wydanie podręcznika bezpieczeństwa i higieny "
+                            "pracy 2025"),
+             QStringLiteral("$OFFER-TYPE1=ARTICLE"), QStringLiteral("$CATALOG-COUNT=1"),
+             QStringLiteral("$CATALOG-TITLE1=Katalog wydawniczy Halvek 2025"),
+             QStringLiteral("$SERVER-ORDER-HOST=127.0.0.1")});
+        nt().OrderProductName = QStringLiteral("Velmor 3 - pełna wersja programu");
+        nt().OrderProductSymbol = QStringLiteral("VLM-3");
+        nt().OrderProductPrice = 123450;
+        TNeroltOfferForm offers;
+        checkNothingCut(&offers);
+        TNeroltCatalogForm catalogue;
+        checkNothingCut(&catalogue);
+        TNeroltOrderNewForm order;
+        checkNothingCut(&order);
+        TNeroltOrderInfoForm transfer;
+        checkNothingCut(&transfer);
+        TNeroltOrderSendForm sending;
+        sending.NeroltOrderSendStartTimer->setInterval(3600000); // no upload while looked at
+        checkNothingCut(&sending);
     }
 };
 
