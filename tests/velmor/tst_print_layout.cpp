@@ -184,6 +184,7 @@ private slots:
     void descriptionTextsStayInTheirBoxes();
     void planRowsClearOfTheirBottomBorder();
     void headingsInsideTheirCells();
+    void textWiderThanItsCellStaysOnThePaper();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -428,6 +429,24 @@ void TestPrintLayout::headingsInsideTheirCells()
         QVERIFY2(w.box.bottom() <= summary.y(6400 + 700 * (row + 1)), qPrintable(w.text));
     }
     checkNoOverlap(summary);
+}
+
+void TestPrintLayout::textWiderThanItsCellStaysOnThePaper()
+{
+    const Page p = printOne(dir->path(), [](PrintCanvas &c) {
+        PrintText(c, 8950, 1100, 950, 300, PrintFontName, fsBold, 150, AlignCentre, AlignCentre,
+                  "Średnie ryzyko zawodowe", PrintWhite);
+        PrintText(c, -500, 2000, 950, 300, PrintFontName, fsBold, 150, AlignStart, AlignCentre,
+                  "Lewy", PrintWhite);
+        PrintTextLines(c, 9700, 3000, 250, 150, PrintFontName, fsRegular, 125, AlignStart,
+                       "Zażółćgęśląjaźń", -1, PrintWhite);
+    });
+    for (const char *w : {"Średnie", "ryzyko", "zawodowe", "Lewy"})
+        QCOMPARE(p.find(QString::fromUtf8(w)).size(), 1);
+    QVERIFY(p.find("zawodowe")[0].box.right() <= p.size.width());
+    QVERIFY(p.find("Lewy")[0].box.left() >= 0);
+    QVERIFY(p.words.size() >= 6);
+    checkNoOverlap(p);
 }
 
 QTEST_MAIN(TestPrintLayout)

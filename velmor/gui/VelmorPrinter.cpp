@@ -139,6 +139,8 @@ QPainter *PrinterJobSink::BeginJob(const QString &title)
         painter.reset();
         return nullptr;
     }
+    // Nothing of a page reaches past the printable area.
+    painter->setClipRect(QRect(0, 0, printer.width(), printer.height()));
     QApplication::processEvents();
     return painter.get();
 }

@@ -149,11 +149,18 @@ const WrappedText &wrapped(PrintCanvas &canvas, FontEntry &entry, int width, con
     return entry.wraps.Get(text, canvas.X(width), entry.measure);
 }
 
-// Whether a line whose character cell starts at top fits between the top of the printable
-// area and the canvas's foot.
+// Whether a line whose character cell starts at top lies on the paper and above the canvas's
+// foot.
 bool lineFits(const PrintCanvas &canvas, int top, int cellHeight)
 {
     return top >= 0 && top + cellHeight <= canvas.FootPixels();
+}
+
+// A line wider than its cell stays on the paper: moved in from the paper's edge it would run
+// over, never past it.
+int onPaper(const PrintCanvas &canvas, int left, int width)
+{
+    return qMax(0, qMin(left, canvas.Width() - width));
 }
 
 int alignedStart(int start, int room, int extent, int align)
@@ -269,15 +276,15 @@ void PrintText(PrintCanvas &canvas, int x, int y, int width, int height, const Q
         return;
     FontEntry &entry = fontEntry(canvas, fontName, fontStyle, fontHeight);
     const QFontMetrics &metrics = entry.metrics;
-    const int left =
-        alignedStart(canvas.X(x), canvas.X(width), entry.width(text, int(text.size())), hAlign);
+    const int textWidth = entry.width(text, int(text.size()));
+    const int left = alignedStart(canvas.X(x), canvas.X(width), textWidth, hAlign);
     const int top = alignedStart(canvas.Y(y), canvas.Y(height), metrics.height(), vAlign);
     if (!lineFits(canvas, top, metrics.height()))
         return;
     QPainter &p = canvas.Painter();
     p.setFont(entry.font);
     p.setPen(Qt::black);
-    p.drawText(QPoint(left, top + metrics.ascent()), text);
+    p.drawText(QPoint(onPaper(canvas, left, textWidth), top + metrics.ascent()), text);
 }
 
 QStringList WrapPrintText(PrintCanvas &canvas, int width, const QString &fontName, int fontStyle,
@@ -338,7 +345,8 @@ void PrintTextLines(PrintCanvas &canvas, int x, int y, int width, int lineStep,
     for (int k = 0; k < lines.Lines.size(); ++k) {
         if (lineLimit == -1 || k < lineLimit) {
             const QString &line = lines.Lines.at(k);
-            const int start = alignedStart(left, w, lines.Widths.at(k), hAlign);
+            const int lineWidth = lines.Widths.at(k);
+            const int start = onPaper(canvas, alignedStart(left, w, lineWidth, hAlign), lineWidth);
             if (!line.isEmpty() && lineFits(canvas, top, cell))
                 p.drawText(QPoint(start, top + ascent), line);
         }

@@ -116,7 +116,8 @@ void PrintBox(PrintCanvas &canvas, int x, int y, int width, int height, PrintCol
               PrintColour fillColour, int fillStyle);
 
 // One line of text placed in a cell, not wrapped and not clipped; an empty text draws nothing,
-// nor does a line that would reach below the canvas's foot.
+// nor does a line that would reach below the canvas's foot. A line that would run off the side
+// of the paper is moved in to stay on it.
 void PrintText(PrintCanvas &canvas, int x, int y, int width, int height, const QString &fontName,
                int fontStyle, int fontHeight, int hAlign, int vAlign, const QString &text,
                PrintColour fillColour);
@@ -127,7 +128,8 @@ int CountTextLines(PrintCanvas &canvas, int width, const QString &fontName, int 
 
 // The text wrapped to the width, one line per line step from y. lineLimit -1 prints every
 // line, n only the first n (the lines after them are still stepped over). Lines that would
-// reach below the canvas's foot are not drawn.
+// reach below the canvas's foot are not drawn; one that would run off the side of the paper is
+// moved in to stay on it.
 void PrintTextLines(PrintCanvas &canvas, int x, int y, int width, int lineStep,
                     const QString &fontName, int fontStyle, int fontHeight, int hAlign,
                     const QString &text, int lineLimit, PrintColour fillColour);
