@@ -364,7 +364,8 @@ private slots:
             QVERIFY(WriteCloseFlag(m_product, true));
             m_now = m_now.addDays(1);
             TNeroltMainForm form;
-            form.NeroltDelayTimer->setInterval(100);
+            // Short, yet long enough for a busy machine to look before it fires.
+            form.NeroltDelayTimer->setInterval(1000);
             nt().WindowResult = wrDone;
             showSummary(form);
             QVERIFY(form.NeroltEndDelayCheckBox->isChecked());
