@@ -249,7 +249,8 @@ private:
     bool ignorableNext = false; // after \*
     int skipChars = 0;          // fallback characters still to skip after \u
     bool finished = false;
-    bool full = false; // a limit was reached; the rest is left out
+    bool full = false;  // a limit was reached; the rest is left out
+    bool plain = false; // plain text: shown in the document's own font
     qsizetype characters = 0;
     qint64 picturePixels = 0;
 
@@ -781,6 +782,7 @@ void Parser::textChar(QChar c)
 // limits as rich text.
 void Parser::parsePlain(QStringView text)
 {
+    plain = true;
     stack.emplace_back();
     qsizetype start = 0;
     const auto flush = [&](qsizetype end) {
@@ -1017,7 +1019,7 @@ void Parser::build(QTextDocument *document)
     for (std::size_t i = 0; i < paras.size(); ++i) {
         const Paragraph &p = paras[i];
         const QTextBlockFormat bf = blockFormat(p.para);
-        const QTextCharFormat mark = charFormat(p.mark);
+        const QTextCharFormat mark = plain ? QTextCharFormat() : charFormat(p.mark);
         if (i == 0) {
             cursor.setBlockFormat(bf);
             cursor.setBlockCharFormat(mark);
@@ -1046,7 +1048,7 @@ void Parser::build(QTextDocument *document)
                 image.setHeight(picture.size.height());
                 cursor.insertImage(image);
             } else {
-                cursor.insertText(run.text, charFormat(run.chr));
+                cursor.insertText(run.text, plain ? QTextCharFormat() : charFormat(run.chr));
             }
         }
     }

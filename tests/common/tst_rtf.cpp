@@ -659,6 +659,9 @@ private slots:
         QVERIFY(loadRichTextFile(path, &doc));
         QCOMPARE(doc.toPlainText(), QStringLiteral("Linia pierwsza ąć\ndruga"));
         QCOMPARE(doc.blockCount(), 2);
+        // Plain text has no fonts of its own: it shows in the document's font.
+        QVERIFY(
+            !fragments(doc.begin()).value(0).charFormat().hasProperty(QTextFormat::FontPointSize));
 
         QVERIFY(!loadRichTextFile(dir.filePath(QStringLiteral("missing.cha")), &doc));
     }
