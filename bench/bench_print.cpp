@@ -250,8 +250,12 @@ void BM_SameTextsPlainPainter(benchmark::State &state)
         for (const DrawnPage &p : pages) {
             PdfPage page(p.orientation);
             QPainter painter(page.writer.get());
+            const QFont *font = nullptr;
             for (const DrawnText &t : p.texts) {
-                painter.setFont(t.font);
+                if (!font || !(*font == t.font)) { // a font is set only when it changes
+                    font = &t.font;
+                    painter.setFont(t.font);
+                }
                 painter.drawText(t.at, t.text);
             }
             painter.end();

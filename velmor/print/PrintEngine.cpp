@@ -105,20 +105,22 @@ struct FontEntry {
     WrapCache wraps;
 };
 
+// A font as a canvas asks for it: face, style, character cell in pixels and the resolution it
+// is measured at.
 struct FontKey {
     QString Name;
     int Style;
-    int PixelSize;
+    int Cell;
     int Dpi;
     bool operator==(const FontKey &o) const
     {
-        return Style == o.Style && PixelSize == o.PixelSize && Dpi == o.Dpi && Name == o.Name;
+        return Style == o.Style && Cell == o.Cell && Dpi == o.Dpi && Name == o.Name;
     }
 };
 
 size_t qHash(const FontKey &key, size_t seed)
 {
-    return qHashMulti(seed, key.Name, key.Style, key.PixelSize, key.Dpi);
+    return qHashMulti(seed, key.Name, key.Style, key.Cell, key.Dpi);
 }
 
 // The entry of a font as the canvas sizes it. Entries live until the cache is full; the
@@ -132,14 +134,14 @@ QHash<FontKey, std::shared_ptr<FontEntry>> &fontEntries()
 FontEntry &fontEntry(const PrintCanvas &canvas, const QString &name, int style, int fontHeight)
 {
     auto &entries = fontEntries();
-    const QFont font = PrintFont(canvas, name, style, fontHeight);
-    const FontKey key{name, style, font.pixelSize(), canvas.FontDpi()};
+    const FontKey key{name, style, canvas.Y(fontHeight), canvas.FontDpi()};
     auto it = entries.constFind(key);
     if (it != entries.constEnd())
         return **it;
     if (entries.size() >= 64)
         entries.clear();
-    auto entry = std::make_shared<FontEntry>(font, canvas.Painter().device());
+    auto entry = std::make_shared<FontEntry>(PrintFont(canvas, name, style, fontHeight),
+                                             canvas.Painter().device());
     entries.insert(key, entry);
     return *entry;
 }
