@@ -608,7 +608,7 @@ void Parser::handleTextWord(const char *w, bool hasParam, int param)
     } else if (is("ilvl")) {
         g.para.listLevel = qBound(0, param, 8) + 1;
     }
-    // Special characters.
+    // Characters written as control words.
     else if (is("par") || is("sect") || is("page") || is("row")) {
         endParagraph();
     } else if (is("line")) {

@@ -165,7 +165,7 @@ void Writer::escape(QByteArray &out, QChar c) const
 }
 
 // A font name is one line of plain characters: no ';' (which ends it), no control characters,
-// and no special characters written as control words, which a font table does not read.
+// and none of the characters written as control words, which a font table does not read.
 void Writer::escapeName(QByteArray &out, QChar c) const
 {
     const char16_t u = c.unicode();
