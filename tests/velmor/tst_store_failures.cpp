@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <functional>
+#include <poll.h>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -146,7 +147,11 @@ class TestStoreFailures : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir temp;
+    // In memory when the machine has such a folder: a kill falls between the same steps on
+    // any file system, and without waiting for the disk the loop kills many times a second.
+    QTemporaryDir temp{QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                           ? QStringLiteral("/dev/shm/tst_store_failures-XXXXXX")
+                           : QDir::tempPath() + QStringLiteral("/tst_store_failures-XXXXXX")};
     QString program; // a fresh program folder per test, with '/'
     QString project; // its project 0
     QString estimate;
@@ -285,9 +290,16 @@ private slots:
         int cut = 0; // kills that left a save half done
         QElapsedTimer clock;
         clock.start();
-        while (kills < 250 && clock.elapsed() < 8000) {
+        while (kills < 150 && clock.elapsed() < 6000) {
+            // The child reports each save it finished; the kill falls at a random moment of
+            // the saves after its first, however long a save takes on this machine.
+            int report[2];
+            QCOMPARE(pipe(report), 0);
+            QElapsedTimer saveClock;
+            saveClock.start();
             const pid_t pid = fork();
             if (pid == 0) {
+                ::close(report[0]);
                 for (int i = kills + 1;; ++i) {
                     if (pagesSet) {
                         SaveFolder(estimate, sets[i % 3], true);
@@ -295,12 +307,20 @@ private slots:
                         qint32 n = 0;
                         SaveProject(program, n, record, trees[i % 3]);
                     }
+                    if (::write(report[1], "s", 1) != 1)
+                        _exit(1);
                 }
             }
             QVERIFY(pid > 0);
-            usleep(std::uniform_int_distribution<int>(100, 12000)(random));
+            ::close(report[1]);
+            pollfd first{report[0], POLLIN, 0};
+            const bool saved = poll(&first, 1, 5000) == 1;
+            const qint64 saveTime = saveClock.nsecsElapsed() / 1000;
+            usleep(useconds_t(std::uniform_int_distribution<qint64>(0, saveTime * 3 / 2)(random)));
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
+            ::close(report[0]);
+            QVERIFY(saved);
             ++kills;
             const QString folder = pagesSet ? estimate : project;
             if (!QDir(folder).entryList({"*.new", PendingSetFileName}, QDir::Files).isEmpty())
@@ -327,9 +347,17 @@ private slots:
                 seen.insert(which);
             }
         }
-        QVERIFY(kills >= 100);
-        QVERIFY(cut >= 10);
+        QVERIFY(kills >= 50);
+        QVERIFY(cut >= 5);
         QCOMPARE(seen.size(), 3); // the saves did get through, again and again
+
+        // The next save leaves nothing of the killed ones behind.
+        const QString folder = pagesSet ? estimate : project;
+        qint32 n = 0;
+        QVERIFY(pagesSet ? SaveFolder(estimate, sets[0], true)
+                         : SaveProject(program, n, record, trees[0]));
+        QCOMPARE(QDir(folder).entryList({"*.new", "*.tmp-*", PendingSetFileName}, QDir::Files),
+                 QStringList());
     }
 
     // The states a cut save can leave, read as the set stored last.

@@ -146,6 +146,15 @@ bool removeFile(const QString &path)
 
 #endif
 
+// Temporary files of `name` that a write killed half-way left behind.
+void removeLeftovers(const QString &folder, const QString &name)
+{
+    const QStringList left = QDir(folder).entryList({name + QStringLiteral(".tmp-*")},
+                                                    QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &file : left)
+        removeFile(pathIn(folder, file));
+}
+
 } // namespace
 
 bool SyncFolder(const QString &folder)
@@ -167,6 +176,7 @@ bool WriteFileChecked(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
+    removeLeftovers(folder, info.fileName());
     QString temp;
     bool written = false;
     for (int attempt = 0; attempt < 16 && !written; ++attempt) {
