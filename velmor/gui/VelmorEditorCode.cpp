@@ -399,6 +399,8 @@ void VelmorEditor::EditorStandardEditChange(QObject *sender)
     for (int i = PageEditor; i <= PageRisk; ++i)
         pages[size_t(i)]->StandardEdit->setText(name);
     Acquaintance->RiskInfoLabel->setText(name);
+    // A name longer than the label's two lines can hold is shown whole in its hint.
+    Acquaintance->RiskInfoLabel->setToolTip(name);
     s.StandardNameMirroring = false;
     UpdateEditorToolButtons();
 }
