@@ -451,6 +451,9 @@ private slots:
             << QByteArray("\r\n").repeated(10 * 1024 * 1024) << QByteArray(4, '\x10');
         QTest::newRow("one value short")
             << WriteTreeText(smallTree()) << WriteNodeData(smallTree()).chopped(4);
+        // Sound but for its size: more departments than the counter has numbers.
+        const ProjectTree huge = flatTree(MaxStoredNumber + 2, QStringLiteral("D"));
+        QTest::newRow("more nodes than item numbers") << WriteTreeText(huge) << WriteNodeData(huge);
     }
     void damagedTreeRefused()
     {

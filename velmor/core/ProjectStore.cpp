@@ -186,7 +186,9 @@ bool LoadProject(const QString &programFolder, qint32 n, ProjectRecord &record, 
             if (!ReadWholeFile(lnk, data))
                 return false;
         }
-        if (data.size() != lines * 4)
+        // Every node carries an item number of its own, and the counter numbers at most
+        // MaxStoredNumber + 1 items: a longer tree is not one of ours, and is not built.
+        if (data.size() != lines * 4 || lines > qsizetype(MaxStoredNumber) + 1)
             return false;
         if (!ReadTreeText(text, loadedTree))
             return false;

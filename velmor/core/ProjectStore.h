@@ -42,8 +42,9 @@ bool LoadProjectList(const QString &programFolder, QVector<ProjectRecord> &recor
 // Reads project n: its record, then Project.tre and Project.lnk of its folder. A folder
 // without Project.tre is an empty tree. False, with record and tree unchanged, when the record
 // is missing or the tree does not load cleanly: a damaged tree text, a Project.lnk that is
-// missing or does not hold exactly one value per line of the tree text (checked before any
-// node is built), or a tree that IsSoundProjectTree refuses. Such a project must not be opened
+// missing or does not hold exactly one value per line of the tree text, a tree of more nodes
+// than there are item numbers (both checked before any node is built), or a tree that
+// IsSoundProjectTree refuses. Such a project must not be opened
 // (and so is never saved over). The two files are read as the pair of the last save that
 // reached its commit, also when that save was cut short.
 bool LoadProject(const QString &programFolder, qint32 n, ProjectRecord &record, ProjectTree &tree);
