@@ -177,23 +177,20 @@ bool WriteFileChecked(const QString &path, const QByteArray &bytes)
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     removeLeftovers(folder, info.fileName());
+    // A fresh name in the same folder, so that the rename replaces the file in one step.
     QString temp;
-    bool written = false;
-    for (int attempt = 0; attempt < 16 && !written; ++attempt) {
+    int attempts = 0;
+    do {
         temp = path + QStringLiteral(".tmp-") +
                QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
-        if (QFileInfo::exists(temp))
-            continue;
+    } while (QFileInfo::exists(temp) && ++attempts < 16);
 #ifdef Q_OS_WIN
-        written = writeSynced(temp, bytes, true);
-#else
-        written = writeSynced(temp, bytes, true, path);
-#endif
-        if (!written)
-            return false;
-    }
-    if (!written)
+    if (!writeSynced(temp, bytes, true))
         return false;
+#else
+    if (!writeSynced(temp, bytes, true, path))
+        return false;
+#endif
     if (!renameOver(temp, path)) {
         removeFile(temp);
         return false;
