@@ -442,7 +442,8 @@ bool SavePosition(const QString &projectFolder, qint32 n, const PositionRecord &
     if (QFileInfo::exists(path)) {
         if (!ReadWholeFile(path, bytes))
             return false;
-    } else if (!QDir().mkpath(PositionFolder(projectFolder, n))) {
+    } else if (!QDir().mkpath(PositionFolder(projectFolder, n)) ||
+               !SyncFolder(WithTrailingSlash(projectFolder))) {
         return false;
     }
     if (bytes.size() < PositionRecord::RecordSize)

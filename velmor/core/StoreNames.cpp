@@ -1,5 +1,7 @@
 #include "StoreNames.h"
 
+#include "CheckedWriter.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -77,7 +79,8 @@ bool CreateItemFolder(const QString &folder)
     const QFileInfo info(folder);
     if (info.exists() || info.isSymLink())
         return false;
-    return QDir().mkpath(folder);
+    // The new entry reaches the disk before anything that names the folder is stored.
+    return QDir().mkpath(folder) && SyncFolder(info.absolutePath());
 }
 
 namespace
