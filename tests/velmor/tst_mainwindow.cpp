@@ -234,7 +234,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(!vc().ProjectOpenExists);
-        QCOMPARE(boxes, QStringList({"1:Nastąpił błąd dostępu do dysku.:0"}));
+        QCOMPARE(boxes, QStringList({"1:Nastąpił błąd dostępu do dysku.\nProjekt: Zakład Łódź\nFolder: Pr000000.prj:0"}));
         QCOMPARE(form.ProjectTreeView->topLevelItemCount(), 0);
         QVERIFY(!form.action(MainCommand::CloseProject)->isEnabled());
         QCOMPARE(readAll(ProjectFolderPath(vc().ProgramFolder, 0) + "Project.tre"), tre);

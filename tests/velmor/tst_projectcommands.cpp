@@ -481,13 +481,15 @@ private slots:
         QCOMPARE(form->ProjectTreeView->topLevelItemCount(), 0);
         QCOMPARE(QFileInfo(programFolder() + "Velmor.prj").size(), 72);
 
-        // A project whose folder exists already is not created.
+        // A folder that exists already is never taken over: the project takes the next free
+        // number.
         boxes.clear();
         QVERIFY(QDir().mkdir(programFolder() + "Pr000001.prj"));
         newProject(QStringLiteral("Drugi"));
-        QCOMPARE(warnings(), QStringList{DiskErrorText});
-        QVERIFY(!vc().ProjectOpenExists);
-        QCOMPARE(QFileInfo(programFolder() + "Velmor.prj").size(), 72);
+        QCOMPARE(warnings(), QStringList());
+        QVERIFY(vc().ProjectOpenExists);
+        QCOMPARE(vc().ProjectOpenNumber, 2);
+        QCOMPARE(QFileInfo(programFolder() + "Velmor.prj").size(), 216);
     }
 
     // New, correct and save of the project name; the open dialog lists in record order.
@@ -526,7 +528,7 @@ private slots:
         QVERIFY(QDir().mkdir(programFolder() + "Pr000001.prj/Project.lnk"));
         onDialog<TVelmorOpenProjectForm>([](auto *d) { d->ProjectList->setCurrentIndex(1); });
         trigger(MainCommand::OpenProject);
-        QCOMPARE(warnings(), QStringList{DiskErrorText});
+        QCOMPARE(warnings(), QStringList{DiskErrorText + "\nProjekt: Zakład\nFolder: Pr000001.prj"});
         QVERIFY(!vc().ProjectOpenExists);
     }
 
