@@ -1,6 +1,7 @@
 #include "EditorRichEdit.h"
 #include "JpegDecoder.h"
 #include "RtfPicture.h"
+#include "RtfReader.h"
 #include "VelmorControlCode.h"
 #include "VelmorPagePreparation.h"
 
@@ -337,6 +338,36 @@ private slots:
         QCOMPARE(errors, QStringList{DiskErrorText});
         QVERIFY(page.IsModified());
         QVERIFY(page.EditorSaveToolButton->isEnabled());
+    }
+
+    void sheetBeyondWhatOpensIsNeverWritten()
+    {
+        QTemporaryDir dir;
+        vc().EditorMode = emCorectStandard;
+        vc().TargetFolder = dir.path();
+        VelmorPagePreparation page;
+        QStringList errors;
+        page.Dialogs.ShowError = [&errors](QWidget *, const QString &text) { errors << text; };
+        QVERIFY(page.SetSheet(SampleSheet));
+        QVERIFY(page.SaveSheet(dir.path()));
+        const QString file = dir.filePath(QStringLiteral("Standard.cha"));
+        QFile stored(file);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const QByteArray before = stored.readAll();
+        stored.close();
+
+        // More paragraphs typed or pasted in than the reader accepts.
+        QTextCursor cursor(page.EditorRichEdit->document());
+        cursor.beginEditBlock();
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QString(RtfReader::MaxParagraphs, QLatin1Char('\n')));
+        cursor.endEditBlock();
+        QVERIFY(!page.SheetFits());
+        page.EditorSaveToolButton->trigger();
+        QCOMPARE(errors, QStringList{SheetTooLargeText});
+        QVERIFY(page.IsModified());
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), before);
     }
 
     void pictureInsertKeepsJpegAndTheClipboard()

@@ -71,4 +71,7 @@ enum EditorModes : qint32 {
 
 // The fixed texts of the two kinds of failure the user is told about.
 inline const QString DiskErrorText = QStringLiteral("Nastąpił błąd dostępu do dysku.");
+// A preparation sheet grown beyond what the program can open again is not written.
+inline const QString SheetTooLargeText = QStringLiteral(
+    "Arkusz przygotowania jest zbyt duży, aby go zapisać. Usuń część tekstu lub obrazów.");
 inline const QString RegistryErrorText = QStringLiteral("Błąd dostępu do rejestru systemowego.");

@@ -469,6 +469,8 @@ bool VelmorEditor::SaveEditorPages()
         return true;
     if (target.isEmpty())
         return false;
+    if (!EditorRichEdit->SheetFits())
+        return false;
     const bool assessment = IsAnsweringMode(mode);
     // The pages are stored as one set: a save cut short leaves the old pages or the new ones.
     FolderContent content;
@@ -494,6 +496,10 @@ void VelmorEditor::EditorOkButtonClick()
         return;
     if (IsEditableMode(mode)) {
         // A file that could not be written keeps the editor open: nothing is claimed as stored.
+        if (!EditorRichEdit->SheetFits()) {
+            ShowWarning(SheetTooLargeText, 0);
+            return;
+        }
         if (!SaveEditorPages()) {
             ShowWarning(DiskErrorText, 0);
             return;

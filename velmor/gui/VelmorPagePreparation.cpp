@@ -306,8 +306,18 @@ bool VelmorPagePreparation::LoadSheet(const QString &folder)
     return ok;
 }
 
+bool VelmorPagePreparation::SheetFits() const
+{
+    return richTextWithinLimits(EditorRichEdit->document());
+}
+
 bool VelmorPagePreparation::SaveSheet(const QString &folder, QString *error)
 {
+    if (!SheetFits()) {
+        if (error)
+            *error = SheetTooLargeText;
+        return false;
+    }
     if (!SavePreparationSheet(folder, Sheet())) {
         if (error)
             *error = DiskErrorText;
@@ -436,8 +446,9 @@ void VelmorPagePreparation::EditorClearToolButtonClick()
 
 void VelmorPagePreparation::EditorSaveToolButtonClick()
 {
-    if (!SaveSheet(vc().TargetFolder))
-        Dialogs.ShowError(this, DiskErrorText);
+    QString error;
+    if (!SaveSheet(vc().TargetFolder, &error))
+        Dialogs.ShowError(this, error);
     UpdateEditorToolButtons();
 }
 

@@ -48,6 +48,9 @@ public:
     // The sheet from, and as, rich-text bytes (plain text is accepted too).
     bool SetSheet(const QByteArray &rtf);
     QByteArray Sheet() const;
+    // False when the sheet has grown beyond what the program can open again (text, paragraphs
+    // or pictures typed or pasted in); such a sheet is never written.
+    bool SheetFits() const;
 
     qint32 TextLength() const;
     bool IsModified() const;
