@@ -209,8 +209,11 @@ private slots:
         static const QRegularExpression call(
             QStringLiteral("(?:AskDecision|ShowWarning|ShowInformation)\\([^;]*?,\\s*(\\d+)\\)"));
         int boxes = 0;
-        for (const QFileInfo &source : QDir(gui).entryInfoList({QStringLiteral("*.cpp")})) {
-            for (auto it = call.globalMatch(readPage(source.filePath())); it.hasNext();) {
+        for (QDirIterator source(gui, {QStringLiteral("*.cpp")}, QDir::Files,
+                                 QDirIterator::Subdirectories);
+             source.hasNext();) {
+            const QString path = source.next();
+            for (auto it = call.globalMatch(readPage(path)); it.hasNext();) {
                 used.insert(it.next().captured(1).toInt(), source.fileName());
                 ++boxes;
             }
