@@ -421,6 +421,20 @@ private slots:
             QCOMPARE(editor()->page(i)->StandardEdit->text(), QStringLiteral("Ślusarz"));
         QCOMPARE(editor()->Acquaintance->RiskInfoLabel->text(), QStringLiteral("Ślusarz"));
         QCOMPARE(editor()->EditorStandardEdit()->maxLength(), 128);
+
+        // The longest name ends in "…" in the label, never cut in the middle of a line, and
+        // stands whole in the hint.
+        const QString longest =
+            QString(QStringLiteral("Operator wózka jezdniowego ")).repeated(5).left(128);
+        editor()->page(1)->StandardEdit->setText(longest);
+        QLabel *label = editor()->Acquaintance->RiskInfoLabel;
+        QCOMPARE(label->toolTip(), longest);
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+        QVERIFY(longest.startsWith(label->text().chopped(1)));
+        const QRect needed = QFontMetrics(label->font())
+                                 .boundingRect(QRect(0, 0, 157 - 2 * label->frameWidth() - 2, 1000),
+                                               Qt::AlignCenter | Qt::TextWordWrap, label->text());
+        QVERIFY(needed.height() <= 32 - 2 * label->frameWidth());
     }
 
     void newTemplateOkAndCancel()

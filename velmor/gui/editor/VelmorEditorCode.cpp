@@ -398,9 +398,7 @@ void VelmorEditor::EditorStandardEditChange(QObject *sender)
             name = pages[size_t(i)]->StandardEdit->text();
     for (int i = PageEditor; i <= PageRisk; ++i)
         pages[size_t(i)]->StandardEdit->setText(name);
-    Acquaintance->RiskInfoLabel->setText(name);
-    // A name longer than the label's two lines can hold is shown whole in its hint.
-    Acquaintance->RiskInfoLabel->setToolTip(name);
+    Acquaintance->SetPositionName(name);
     s.StandardNameMirroring = false;
     UpdateEditorToolButtons();
 }

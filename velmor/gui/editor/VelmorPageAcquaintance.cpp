@@ -4,6 +4,7 @@
 #include "VelmorControlCode.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -107,6 +108,23 @@ void VelmorPageAcquaintance::SetReadOnly(bool readOnly)
 {
     PageLook::SetMemoReadOnly(RiskMemo, readOnly);
     PageLook::SetFieldColour(RiskListBox, readOnly);
+}
+
+void VelmorPageAcquaintance::SetPositionName(const QString &name)
+{
+    RiskInfoLabel->setToolTip(name);
+    // The label is 157 x 32 pixels on every page size (two lines of the bold font).
+    const int frame = RiskInfoLabel->frameWidth();
+    const QRect area(0, 0, 157 - 2 * frame - 2, 32 - 2 * frame);
+    const QFontMetrics metrics(RiskInfoLabel->font());
+    const auto fits = [&](const QString &text) {
+        const QRect needed = metrics.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, text);
+        return needed.height() <= area.height() && needed.width() <= area.width();
+    };
+    QString shown = name;
+    for (int length = name.size(); !fits(shown) && length > 0; --length)
+        shown = name.left(length - 1).trimmed() + QChar(0x2026);
+    RiskInfoLabel->setText(shown);
 }
 
 void VelmorPageAcquaintance::SetData(const RiskData &data)

@@ -28,6 +28,9 @@ public:
     // Read-only and button face in the view modes, writable and window colour otherwise.
     void SetReadOnly(bool readOnly);
     void SetData(const RiskData &data);
+    // Shows the workstation's name in its label; a name longer than the label holds ends in
+    // "…" there and is shown whole in the label's hint.
+    void SetPositionName(const QString &name);
     RiskData Data() const;
 
     // "Dodaj" and "Usuń" work only while an assessment is being made or corrected.
