@@ -8,17 +8,13 @@
 #include "NeroltTypeCode.h"
 #include "NeroltUpdateCode.h"
 #include "RtfDocument.h"
-#include "RtfReader.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -97,29 +93,8 @@ void TNeroltItemForm::FormShow()
 
 void TNeroltItemForm::LoadItemText()
 {
-    QTextDocument *document = m_text->document();
-    document->clear();
-    document->setDefaultFont(NeroltLook::windowFont());
-    if (SelectedItem() == 0)
-        return;
-    const QString name = ItemValue(QStringLiteral("-INFO"));
-    if (!IsDocumentFileName(name))
-        return;
-    const QFileInfo info(ProductDataFolder() + name);
-    if (info.isSymLink() || !info.isFile() || info.size() > MaxUpdateInfoSize)
-        return;
-    // A damaged description shows what could be read; the window works all the same.
-    loadRichTextFile(info.filePath(), document);
-    // Rich text brings its own fonts; plain text is shown in the window's font.
-    QFile file(info.filePath());
-    if (file.open(QIODevice::ReadOnly) && !RtfReader::isRtf(file.read(4096))) {
-        QTextCharFormat format;
-        format.setFont(NeroltLook::windowFont());
-        QTextCursor all(document);
-        all.select(QTextCursor::Document);
-        all.setCharFormat(format);
-    }
-    m_text->moveCursor(QTextCursor::Start);
+    ShowDownloadedDescription(m_text,
+                              SelectedItem() == 0 ? QString() : ItemValue(QStringLiteral("-INFO")));
 }
 
 void TNeroltItemForm::RefreshItemLinks()

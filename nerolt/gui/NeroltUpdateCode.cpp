@@ -78,14 +78,18 @@ void TNeroltUpdateForm::FormShow()
 
 void TNeroltUpdateForm::LoadUpdateInfo()
 {
-    QTextDocument *document = NeroltUpdateText->document();
+    ShowDownloadedDescription(NeroltUpdateText, tokenValue("$UPDATE-INFO-FILE="));
+}
+
+void ShowDownloadedDescription(QTextEdit *view, const QString &name)
+{
+    QTextDocument *document = view->document();
     document->clear();
     document->setDefaultFont(NeroltLook::windowFont());
-    const QString name = tokenValue("$UPDATE-INFO-FILE=");
     if (!IsDocumentFileName(name))
         return;
     const QFileInfo info(ProductDataFolder() + name);
-    if (!info.isFile() || info.size() > MaxUpdateInfoSize)
+    if (info.isSymLink() || !info.isFile() || info.size() > MaxUpdateInfoSize)
         return;
     // A damaged description shows what could be read; the window works all the same.
     loadRichTextFile(info.filePath(), document);
@@ -98,7 +102,7 @@ void TNeroltUpdateForm::LoadUpdateInfo()
         all.select(QTextCursor::Document);
         all.setCharFormat(format);
     }
-    NeroltUpdateText->moveCursor(QTextCursor::Start);
+    view->moveCursor(QTextCursor::Start);
 }
 
 void TNeroltUpdateForm::RefreshInstallAndOrderLinks()

@@ -44,6 +44,12 @@ private:
 // Description files larger than this are not shown.
 inline constexpr qint64 MaxUpdateInfoSize = 16LL * 1024 * 1024;
 
+// Shows a downloaded description, named by a bare document name in ProductDataFolder, in a
+// read-only viewer: rich text with its own fonts, plain text in the window's font. A name that
+// is not a document's, a missing, linked or oversized file leaves the viewer empty; a damaged
+// file shows what could be read.
+void ShowDownloadedDescription(QTextEdit *view, const QString &name);
+
 // Starts the installer that the update descriptor names, from the product's data folder and
 // with that folder as its working folder, without waiting. Only a document name (see
 // IsDocumentFileName) of a regular, non-empty file there that is not a link is started: it is
