@@ -33,6 +33,9 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 
+// The page numbers.
+using namespace EditorLayout;
+
 namespace
 {
 
@@ -67,18 +70,18 @@ QString modeTitle(qint32 mode)
 QString pageTitle(int page)
 {
     switch (page) {
-    case VelmorEditor::PageEditor:
+    case EditorLayout::PageEditor:
         return QStringLiteral("Przygotowanie do oceny stanowiska.");
-    case VelmorEditor::PageDescription:
-    case VelmorEditor::PageRequirement:
+    case EditorLayout::PageDescription:
+    case EditorLayout::PageRequirement:
         return CardPartOneTitle;
-    case VelmorEditor::PageMenace:
+    case EditorLayout::PageMenace:
         return QStringLiteral("Karta pomiaru ryzyka zawodowego. Część II - zagrożenia.");
-    case VelmorEditor::PageTable:
+    case EditorLayout::PageTable:
         return QStringLiteral("Sumaryczna kategoria ryzyka zawodowego.");
-    case VelmorEditor::PagePlan:
+    case EditorLayout::PagePlan:
         return QStringLiteral("Plan działań korygujących i/lub zapobiegwaczych.");
-    case VelmorEditor::PageRisk:
+    case EditorLayout::PageRisk:
         return QStringLiteral("Zapoznanie pracowników z oceną ryzyka.");
     default:
         return QString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorLayout.h"
 #include "PageLook.h"
 
 #include <QObject>
@@ -36,16 +37,8 @@ class VelmorEditor : public QObject
 {
     Q_OBJECT
 public:
-    enum Page {
-        PageStart = 0,
-        PageEditor = 1,
-        PageDescription = 2,
-        PageRequirement = 3,
-        PageMenace = 4,
-        PageTable = 5,
-        PagePlan = 6,
-        PageRisk = 7,
-    };
+    // The pages, numbered as EditorLayout numbers them.
+    using Page = EditorLayout::Page;
 
     explicit VelmorEditor(TVelmorMainForm *form);
 
