@@ -2,6 +2,7 @@
 #include "PolishCollation.h"
 #include "ProjectStore.h"
 #include "StoreIo.h"
+#include "TestFiles.h"
 
 #include <QtTest>
 
@@ -9,36 +10,6 @@
 
 namespace
 {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// Every file below a folder with its bytes, to show that nothing on disk changed.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        files.insert(it.filePath(),
-                     it.fileInfo().isDir() ? QByteArray("<dir>") : readFile(it.filePath()));
-    }
-    return files;
-}
 
 QByteArray zeros(int n)
 {

@@ -4,6 +4,7 @@
 #include "FolderFiles.h"
 #include "ProjectStore.h"
 #include "StoreIo.h"
+#include "TestFiles.h"
 
 #include <QtTest>
 
@@ -17,37 +18,6 @@
 
 namespace
 {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<missing>");
-    return file.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// Every entry below a folder with its bytes: equal snapshots mean nothing on disk changed,
-// not even a temporary file left behind.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        files.insert(it.filePath(),
-                     it.fileInfo().isDir() ? QByteArray("<dir>") : readFile(it.filePath()));
-    }
-    return files;
-}
 
 ProjectNode node(const QString &text, NodeKind kind, qint32 number,
                  QVector<ProjectNode> children = {})

@@ -4,6 +4,7 @@
 #include "VelmorControlCode.h"
 #include "VelmorMainCode.h"
 #include "VelmorMessageBox.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QTreeWidget>
@@ -25,25 +26,6 @@ ProjectTree sampleTree()
         "Dział", nkSection, 0,
         {node("Spawacz", nkPosition, 1, {node("Ocena ryzyka z dnia 01-02-2024", nkEstimate, 2)})})};
     return tree;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        files.insert(it.filePath(),
-                     it.fileInfo().isDir() ? QByteArray("<dir>") : readFile(it.filePath()));
-    }
-    return files;
 }
 
 } // namespace
