@@ -205,5 +205,3 @@ BENCHMARK(BM_StoreLoadProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreSaveProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteProject)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
