@@ -1,5 +1,6 @@
 #include "ClientFolders.h"
 #include "FtpFixture.h"
+#include "ModalWindows.h"
 #include "NeroltCheckCode.h"
 #include "NeroltFtp.h"
 #include "NeroltLink.h"
@@ -24,18 +25,6 @@
 
 namespace
 {
-
-// Runs action on the next modal window that is not skip, as soon as one is open.
-void onNextModal(const std::function<void(QWidget *)> &action, QWidget *skip = nullptr)
-{
-    QTimer::singleShot(20, [action, skip] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal != skip && modal->isVisible())
-            action(modal);
-        else
-            onNextModal(action, skip);
-    });
-}
 
 } // namespace
 

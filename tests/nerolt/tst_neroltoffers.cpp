@@ -1,4 +1,5 @@
 #include "ClientFolders.h"
+#include "ModalWindows.h"
 #include "NeroltCatalogCode.h"
 #include "NeroltLink.h"
 #include "NeroltLook.h"
@@ -29,18 +30,6 @@
 
 namespace
 {
-
-// Runs action on the next modal window that is not skip, as soon as one is open.
-void onNextModal(const std::function<void(QWidget *)> &action, QWidget *skip = nullptr)
-{
-    QTimer::singleShot(20, [action, skip] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal != skip && modal->isVisible())
-            action(modal);
-        else
-            onNextModal(action, skip);
-    });
-}
 
 bool showsPicture(TNeroltLink *link, const char *name)
 {

@@ -1,6 +1,7 @@
 #include "ClientFolders.h"
 #include "Cp1250.h"
 #include "FtpFixture.h"
+#include "ModalWindows.h"
 #include "NeroltFtp.h"
 #include "NeroltLink.h"
 #include "NeroltLook.h"
@@ -39,18 +40,6 @@
 
 namespace
 {
-
-// Runs action on the next modal window that is not skip, as soon as one is open.
-void onNextModal(const std::function<void(QWidget *)> &action, QWidget *skip = nullptr)
-{
-    QTimer::singleShot(20, [action, skip] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal != skip && modal->isVisible())
-            action(modal);
-        else
-            onNextModal(action, skip);
-    });
-}
 
 // Runs action on the next visible modal window of type T.
 template <typename T> void onNextModalOf(const std::function<void(T *)> &action)
