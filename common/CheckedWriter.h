@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVector>
 
-// The one way the workbench writes its stored files.
+// The one way both programs write their stored files.
 //
 // A single file is written to a temporary file in its own folder; every write is checked, the
 // data is flushed and synced to the disk and the device's error is checked; only then is the
