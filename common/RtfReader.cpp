@@ -223,21 +223,21 @@ private:
     void binary(int count);
     void hexByte(uchar b);
 
+    const Font *fontOf(int font) const;
     CodePage pageOf(int font) const;
+    QString familyOf(int font) const;
     CodePage entryPage() const;
     CodePage entryNamePage() const;
-    void addToEntryName(QChar c)
-    {
-        // A name is one line of text.
-        if (c.unicode() >= 0x20 && c != QChar::LineSeparator && c != QChar::ParagraphSeparator)
-            entryName += c;
-    }
+    void addToEntryName(QChar c) { entryName += c; }
     void commitFont();
     void finishPicture();
     void endParagraph();
     void appendText(QStringView text);
 
     QTextCharFormat charFormat(const CharState &c) const;
+    // The family of the document the sheet is read into, which the writer names for text
+    // without a font.
+    QString documentFamily;
 
     const QByteArray &d;
     const std::size_t maxParagraphs;
@@ -825,10 +825,34 @@ CodePage Parser::entryNamePage() const
     return named == CodePage::Symbol ? CodePage::Windows1252 : named;
 }
 
+// A number the font table does not define stands for the default font, as it does in the
+// Windows control.
+const Font *Parser::fontOf(int font) const
+{
+    auto it = fonts.constFind(font);
+    if (it == fonts.constEnd())
+        it = fonts.constFind(defaultFont);
+    return it == fonts.constEnd() ? nullptr : &*it;
+}
+
 CodePage Parser::pageOf(int font) const
 {
-    const auto it = fonts.constFind(font >= 0 ? font : defaultFont);
-    return it == fonts.constEnd() ? docPage : it->page;
+    const Font *f = fontOf(font);
+    return f ? f->page : docPage;
+}
+
+// Every run of rich text is read in the family it will be saved in, so that a save and a reopen
+// neither change the font it shows in nor split or join runs: a font without a name shows in the
+// default font, and without that in the document's own.
+QString Parser::familyOf(int font) const
+{
+    const Font *f = fontOf(font);
+    if (f && !f->name.isEmpty())
+        return f->name;
+    const auto deff = fonts.constFind(defaultFont);
+    if (deff != fonts.constEnd() && !deff->name.isEmpty())
+        return deff->name;
+    return documentFamily;
 }
 
 void Parser::commitFont()
@@ -837,7 +861,7 @@ void Parser::commitFont()
     if (entryFont < 0)
         return;
     Font font;
-    font.name = entryName.trimmed();
+    font.name = RtfReader::fontName(entryName);
     font.page = entryPage();
     fonts.insert(entryFont, font);
     entryName.clear();
@@ -949,9 +973,9 @@ void Parser::appendText(QStringView text)
 QTextCharFormat Parser::charFormat(const CharState &c) const
 {
     QTextCharFormat f;
-    const auto font = fonts.constFind(c.font >= 0 ? c.font : defaultFont);
-    if (font != fonts.constEnd() && !font->name.isEmpty())
-        f.setFontFamilies(QStringList{font->name});
+    const QString family = familyOf(c.font);
+    if (!family.isEmpty())
+        f.setFontFamilies(QStringList{family});
     f.setFontPointSize(c.halfPoints / 2.0);
     f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(c.italic);
@@ -1000,6 +1024,7 @@ void Parser::build(QTextDocument *document)
     if (paras.size() > 1 && paras.back().runs.empty())
         paras.pop_back();
 
+    documentFamily = RtfReader::fontName(document->defaultFont().family());
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
     document->clear();
@@ -1068,6 +1093,18 @@ bool RtfReader::isRtf(const QByteArray &data)
            (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
         ++i;
     return data.mid(i, 5) == "{\\rtf";
+}
+
+QString RtfReader::fontName(QStringView name)
+{
+    QString kept;
+    kept.reserve(name.size());
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u != ';' && u != 0x2028 && u != 0x2029 && u != 0xFFFC)
+            kept += c;
+    }
+    return kept.trimmed();
 }
 
 bool RtfReader::read(const QByteArray &data, QTextDocument *document, QString *error,

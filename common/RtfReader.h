@@ -29,6 +29,11 @@ public:
     // True when the data starts like a rich-text file.
     static bool isRtf(const QByteArray &data);
 
+    // A font name as a font table keeps it: one line without ';' (which ends it) or object marks,
+    // without spaces at either end. The writer names fonts by it, so that a name reads back as
+    // it was written.
+    static QString fontName(QStringView name);
+
     // Replaces the document's content. False, with a reason, when the data is not rich text
     // (the document is then empty) or is damaged (the document then holds what could be read).
     static bool read(const QByteArray &data, QTextDocument *document, QString *error = nullptr,

@@ -3,6 +3,7 @@
 #include "Cp1250.h"
 #include "RtfCodePages.h"
 #include "RtfPicture.h"
+#include "RtfReader.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -41,7 +42,7 @@ class Writer
 public:
     explicit Writer(const QTextDocument *document) : doc(document)
     {
-        defaultFamily = doc->defaultFont().family();
+        defaultFamily = RtfReader::fontName(doc->defaultFont().family());
         defaultPointSize = doc->defaultFont().pointSizeF();
         if (defaultPointSize <= 0)
             defaultPointSize = 10;
@@ -90,12 +91,12 @@ int Writer::colorIndex(const QColor &color)
     return int(colors.size());
 }
 
+// The name a run's font is saved under, as it reads back; a run without one is in the
+// document's default font.
 QString Writer::familyOf(const QTextCharFormat &format) const
 {
-    const QStringList families = format.fontFamilies().toStringList();
-    if (!families.isEmpty() && !families.first().isEmpty())
-        return families.first();
-    return defaultFamily;
+    const QString name = RtfReader::fontName(format.fontFamilies().toStringList().value(0));
+    return name.isEmpty() ? defaultFamily : name;
 }
 
 QByteArray Writer::attributes(const QTextCharFormat &format)
@@ -164,13 +165,11 @@ void Writer::escape(QByteArray &out, QChar c) const
     out += "\\u" + QByteArray::number(qint16(u)) + '?';
 }
 
-// A font name is one line of plain characters: no ';' (which ends it), no control characters,
-// and none of the characters written as control words, which a font table does not read.
+// A font name has been made one line of plain characters (RtfReader::fontName), written without
+// the control words of the text, which a font table does not read.
 void Writer::escapeName(QByteArray &out, QChar c) const
 {
     const char16_t u = c.unicode();
-    if (u < 0x20 || u == ';' || u == 0x2028 || u == 0x2029 || u == 0xFFFC)
-        return;
     if (u == '\\' || u == '{' || u == '}') {
         out += '\\';
         out += char(u);

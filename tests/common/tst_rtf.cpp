@@ -74,6 +74,20 @@ QByteArray jpegOf(const QImage &image)
     return bytes;
 }
 
+// The family each character shows in, paragraph by paragraph; a run without a family of its own
+// shows in the document's.
+QStringList shownFamilies(const QTextDocument &doc)
+{
+    QStringList shown;
+    for (const QTextBlock &b : blocks(doc))
+        for (const QTextFragment &f : fragments(b)) {
+            const QString name = family(f.charFormat());
+            for (int i = 0; i < f.length(); ++i)
+                shown << (name.isEmpty() ? doc.defaultFont().family() : name);
+        }
+    return shown;
+}
+
 QByteArray fixture(const QString &name)
 {
     QFile file(QStringLiteral(TEST_FIXTURES_DIR "/rtf/") + name);
@@ -597,6 +611,65 @@ private slots:
                 QCOMPARE(fb[j].charFormat().fontWeight(), fa[j].charFormat().fontWeight());
             }
         }
+        QCOMPARE(RtfWriter::write(&second), saved);
+    }
+
+    void runInAFontTheTableLacks_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("families"); // of each character, as read
+        const QString times = QStringLiteral("Times");
+        const QString sans = QStringLiteral("Sans Serif");
+        const QString own = QStringLiteral("Arial"); // the document's own font
+
+        QTest::newRow("undefined number")
+            << QByteArray("{\\rtf{\\fonttbl{\\f0Sans Serif}}i\\f1e") << QStringList{sans, sans};
+        QTest::newRow("undefined default font")
+            << QByteArray("{\\rtf1\\deff7{\\fonttbl{\\f0 Times;}}a\\f0 b\\f3 c}")
+            << QStringList{own, times, own};
+        QTest::newRow("default font named like the document's")
+            << QByteArray("{\\rtf1\\deff5{\\fonttbl{\\f0 Arial;}}a\\f0 b}")
+            << QStringList{own, own};
+        QTest::newRow("\\f without a number")
+            << QByteArray("{\\rtf1\\deff1{\\fonttbl{\\f1 Times;}{\\f2 Courier;}}\\f2 a\\f b}")
+            << QStringList{QStringLiteral("Courier"), times};
+        QTest::newRow("negative number")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 Times;}}\\f-3 a\\f0 b}")
+            << QStringList{times, times};
+        QTest::newRow("empty name") << QByteArray("{\\rtf1\\deff1{\\fonttbl{\\f0;}{\\f1 Times;}}"
+                                                  "\\f0 a\\f1 b}")
+                                    << QStringList{times, times};
+        QTest::newRow("name of spaces and separators")
+            << QByteArray(
+                   "{\\rtf1{\\fonttbl{\\f0   \\'3b\\u8232?\\u-4? ;}{\\f1 Arial;}}\\f0 a\\f1 b}")
+            << QStringList{own, own};
+        QTest::newRow("name with characters a name cannot keep")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 Ti\\'3bmes\\u-4?;}{\\f1 Times ;}}\\f0 a\\f1 b}")
+            << QStringList{times, times};
+        QTest::newRow("fonts defined after use")
+            << QByteArray("{\\rtf1 a\\f1 b{\\fonttbl{\\f0 Times;}{\\f1 Courier;}}\\f0 c\\f4 d}")
+            << QStringList{times, QStringLiteral("Courier"), times, times};
+        QTest::newRow("no font table") << QByteArray("{\\rtf1 a\\f2 b}") << QStringList{own, own};
+    }
+
+    // Text in a font the table does not define, or defines without a usable name, reads as the
+    // font it is saved in: it shows the same after a save and a reopen, and the first save is
+    // already the file every later save writes.
+    void runInAFontTheTableLacks()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, families);
+        RtfTextDocument first;
+        first.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+        readRichText(data, &first);
+        QCOMPARE(shownFamilies(first), families);
+        const QByteArray saved = RtfWriter::write(&first);
+
+        RtfTextDocument second;
+        second.setDefaultFont(first.defaultFont());
+        QString error;
+        QVERIFY2(RtfReader::read(saved, &second, &error), qPrintable(error));
+        QCOMPARE(shownFamilies(second), families);
         QCOMPARE(RtfWriter::write(&second), saved);
     }
 
