@@ -135,6 +135,8 @@ void VelmorPageMenaces::SetMode(qint32 mode)
 void VelmorPageMenaces::ClearPage()
 {
     m_grid->SetContent({}, {});
+    // The row that stays forgets how tall the last content made it.
+    m_grid->SetAllRowHeights(WrappedGrid::DefaultRowHeight);
     m_grid->SetCurrentRow(0);
     for (QPlainTextEdit *memo : m_memos) {
         const QSignalBlocker block(memo);

@@ -288,6 +288,8 @@ void VelmorPagePlan::SetMode(qint32 mode)
 void VelmorPagePlan::ClearPage()
 {
     PlanStringGrid->SetRows({PlanRow()});
+    // The row that stays forgets how tall the last content made it.
+    PlanStringGrid->SetAllRowHeights(PlanRowHeight);
     PlanStringGrid->SetCurrentRow(0);
     setFieldsSilently(PlanRow());
 }
