@@ -492,7 +492,7 @@ bool TVelmorMainForm::NodeShownWhole(const QModelIndex &index) const
 
 bool TVelmorMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ProjectTreeView->viewport() && event->type() == QEvent::ToolTip) {
+    if (event->type() == QEvent::ToolTip && watched == ProjectTreeView->viewport()) {
         // A node whose text the panel cuts shows it whole as a hint.
         auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex index = ProjectTreeView->indexAt(help->pos());
