@@ -1,6 +1,8 @@
 #include "EditorRichEdit.h"
 #include "FolderFiles.h"
+#include "ModalWindows.h"
 #include "ProjectStore.h"
+#include "TypedText.h"
 #include "VelmorControlCode.h"
 #include "VelmorEditorCode.h"
 #include "VelmorEditorDates.h"
@@ -14,6 +16,8 @@
 #include "VelmorPagePlan.h"
 #include "VelmorPagePreparation.h"
 #include "VelmorPageRequirements.h"
+#include "VelmorPrintOptions.h"
+#include "WrappedGrid.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -241,6 +245,24 @@ class TestEditor : public QObject
         QCOMPARE(page(), 1);
     }
 
+    // The row heights of the three grids once they have grown to their content.
+    QList<QVector<int>> rowHeights()
+    {
+        const QList<GridView *> grids = {editor()->Requirements->RequirementStringGrid(),
+                                         editor()->Menaces->MenaceStringGrid(),
+                                         editor()->Plan->PlanStringGrid};
+        QList<QVector<int>> heights;
+        for (GridView *grid : grids) {
+            while (grid->GrowRows()) {
+            }
+            QVector<int> rows;
+            for (int r = 0; r < grid->RowCount(); ++r)
+                rows << grid->RowHeightOf(r);
+            heights << rows;
+        }
+        return heights;
+    }
+
     // Answers every requirement and assesses every hazard, as the grid pages would.
     void answerEverything()
     {
@@ -435,6 +457,125 @@ private slots:
                                  .boundingRect(QRect(0, 0, 157 - 2 * label->frameWidth() - 2, 1000),
                                                Qt::AlignCenter | Qt::TextWordWrap, label->text());
         QVERIFY(needed.height() <= 32 - 2 * label->frameWidth());
+    }
+
+    // A printout fills the hidden pages with a tall assessment; every later open of the
+    // editor starts from the row heights its own folder needs, as in a fresh program.
+    void rowHeightsAfterAPrintout()
+    {
+        QTemporaryDir pdf;
+        qputenv("VELMOR_PDF_DIR", pdf.path().toUtf8());
+        QStringList lines;
+        for (int i = 1; i <= 62; ++i)
+            lines << QStringLiteral("Linia %1").arg(i);
+        const QString tall = lines.join(QStringLiteral("\r\n"));
+        FolderContent content = templateContent(QStringLiteral("Spawalnia"), QStringLiteral("Tak"),
+                                                QStringLiteral("3"));
+        content.Requirements[0].Text = tall;
+        content.Menaces[0].Protection = tall;
+        content.Plan = {{QStringLiteral("1"), tall, QString(), QString(), QStringLiteral("0,00"),
+                         QString(), QString()}};
+        content.Risk = {QString(), {QStringLiteral("Nowak Jan")}};
+        QVERIFY(SaveFolder(estimateFolder(), content, true));
+        QVERIFY(CreateItemFolder(estimateFolder(3)));
+        QVERIFY(SaveFolder(estimateFolder(3),
+                           templateContent(QStringLiteral("Spawalnia"), QStringLiteral("Tak"),
+                                           QStringLiteral("3")),
+                           true));
+        QTreeWidgetItem *shortOne =
+            form->AddTreeNode(positionNode(), EstimateText, TreeNodeData::make(nkEstimate, 3));
+
+        // The heights a fresh program gives: the short assessment and an empty new template.
+        selectNode(shortOne);
+        trigger(MainCommand::ViewEstimate);
+        const QList<QVector<int>> shortHeights = rowHeights();
+        editor()->EditorCancelButtonClick();
+        open(emNewStandard);
+        const QList<QVector<int>> emptyHeights = rowHeights();
+        editor()->EditorCancelButtonClick();
+
+        selectNode(estimateNode());
+        bool printed = false;
+        onNextModal([&printed](QWidget *dialog) {
+            auto *options = qobject_cast<VelmorPrintOptionsDialog *>(dialog);
+            QVERIFY(options);
+            printed = true;
+            options->OkButton->click();
+        });
+        trigger(MainCommand::PrintEstimate);
+        QVERIFY(printed);
+        QVERIFY(!QDir(pdf.path()).entryList(QDir::Files).isEmpty());
+        // The tall rows grew in the hidden pages.
+        QVERIFY(rowHeights()[0][0] > 20 * shortHeights[0][0]);
+
+        for (int round = 0; round < 2; ++round) {
+            selectNode(shortOne);
+            trigger(MainCommand::ViewEstimate);
+            QCOMPARE(rowHeights(), shortHeights);
+            editor()->EditorCancelButtonClick();
+        }
+        open(emNewStandard);
+        QCOMPARE(rowHeights(), emptyHeights);
+        editor()->EditorCancelButtonClick();
+        qunsetenv("VELMOR_PDF_DIR");
+    }
+
+    // Every field of the pages whose text is stored in Windows-1250 refuses the characters
+    // the code page lacks, typed or pasted; the rich-text sheet keeps every character.
+    void fieldsKeepToTheCodePage()
+    {
+        open(emNewEstimate);
+        // The third variant of a hazard is open once the second has a category.
+        editor()->Menaces->MenaceComboBox(1)->setCurrentIndex(2);
+        editor()->Menaces->UpdateMenaceButtons();
+        QList<QWidget *> fields;
+        for (int i = 1; i <= 7; ++i)
+            fields << editor()->page(i)->StandardEdit;
+        fields << editor()->EditorDateEdit1 << editor()->EditorDateEdit2
+               << editor()->Description->DescriptionMemo1 << editor()->Description->DescriptionMemo2
+               << editor()->Plan->PlanMemo1 << editor()->Plan->PlanEdit2
+               << editor()->Plan->PlanEdit4 << editor()->Plan->PlanMemo5
+               << editor()->Plan->PlanEdit6 << editor()->Acquaintance->RiskMemo;
+        for (int i = 0; i < 3; ++i)
+            fields << editor()->Requirements->RequirementMemo(i);
+        for (int i = 0; i < 5; ++i)
+            fields << editor()->Menaces->MenaceMemo(i);
+        auto textOf = [](QWidget *w) {
+            if (auto *edit = qobject_cast<QLineEdit *>(w))
+                return edit->text();
+            return qobject_cast<QPlainTextEdit *>(w)->toPlainText();
+        };
+        auto clear = [](QWidget *w) {
+            if (auto *edit = qobject_cast<QLineEdit *>(w))
+                edit->clear();
+            else
+                qobject_cast<QPlainTextEdit *>(w)->clear();
+        };
+        for (QWidget *field : fields) {
+            const QString name = field->objectName();
+            clear(field);
+            typeText(field, QStringLiteral("Muñoz→"));
+            QVERIFY2(textOf(field) == QStringLiteral("Muoz"), qPrintable(name));
+            clear(field);
+            pasteText(field, QStringLiteral("Muñoz→"));
+            QVERIFY2(textOf(field) == QStringLiteral("Muoz"), qPrintable(name));
+            typeText(field, QStringLiteral(" Łó\U0001F600dź"));
+            QVERIFY2(textOf(field) == QStringLiteral("Muoz Łódź"), qPrintable(name));
+        }
+        // A text from an input method is filtered the same way.
+        QPlainTextEdit *memo = editor()->Requirements->RequirementMemo(0);
+        memo->clear();
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral("añ→b"));
+        QApplication::sendEvent(memo, &composed);
+        QCOMPARE(memo->toPlainText(), QStringLiteral("ab"));
+
+        // The sheet is rich text and keeps what is typed.
+        QTextEdit *sheet = editor()->EditorRichEdit->EditorRichEdit;
+        sheet->clear();
+        typeText(sheet, QStringLiteral("Muñoz→"));
+        QCOMPARE(sheet->toPlainText(), QStringLiteral("Muñoz→"));
+        editor()->EditorCancelButtonClick();
     }
 
     void newTemplateOkAndCancel()

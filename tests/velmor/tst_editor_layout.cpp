@@ -297,11 +297,13 @@ private slots:
         // Page 2.
         EditorPageFrame *f2 = frame(2);
         auto *memo1 = named(2, QStringLiteral("DescriptionMemo1"));
-        QCOMPARE(memo1->size(), QSize(W - 127, H - 162));
+        QCOMPARE(memo1->height(), H - 162);
+        QCOMPARE(inPage(memo1, f2).x() + memo1->width(), W - 8); // the page's margin
+        QCOMPARE(inPage(memo1, f2).y() + memo1->height(), H - 112);
         QCOMPARE(inPage(named(2, QStringLiteral("DescriptionLabel1")), f2).y(), H - 99);
         auto *memo2 = named(2, QStringLiteral("DescriptionMemo2"));
         QCOMPARE(inPage(memo2, f2).y(), H - 99);
-        QCOMPARE(memo2->width(), W - 255);
+        QCOMPARE(inPage(memo2, f2).x() + memo2->width(), W - 136);
         QCOMPARE(inPage(named(2, QStringLiteral("DescriptionLabel2")), f2),
                  QPoint(W - 118, H - 99));
         QCOMPARE(inPage(named(2, QStringLiteral("DescriptionEdit")), f2), QPoint(W - 120, H - 55));

@@ -173,6 +173,55 @@ private slots:
         }
     }
 
+    // The pages of the two cards, and the contents page that the cards' warnings open, say
+    // how a requirement is answered and a hazard assessed, and how rows are added, inserted,
+    // corrected and deleted.
+    void cardsAreTaught_data()
+    {
+        QTest::addColumn<int>("context");
+        QTest::addColumn<QStringList>("phrases");
+        const QStringList rows = {"Nowe", "Wstaw", "Korekta", "Usuń", "Wyczyść"};
+        QTest::newRow("requirements")
+            << 8330
+            << QStringList{"dwukrotne kliknięcie wiersza", "„Tak”, „Nie” i z powrotem na „?”",
+                           "Uwaga. Jedno z wymagań pozostało bez odpowiedzi."} +
+                   rows;
+        QTest::newRow("hazards")
+            << 8340
+            << QStringList{"dwukrotne kliknięcie wiersza", "przenosi jego kategorię do kolumny",
+                           "Uwaga. Jedno z zagrożeń pozostało niezdefiniowane."} +
+                   rows;
+        QTest::newRow("contents, opened by the warnings")
+            << 0
+            << QStringList{"Jak sporządzić ocenę ryzyka", "dwukrotne kliknięcie wiersza",
+                           "kliknij dwukrotnie wiersz stosowanego wariantu",
+                           "Uwaga. Jedno z wymagań pozostało bez odpowiedzi.",
+                           "Uwaga. Jedno z zagrożeń pozostało niezdefiniowane."};
+    }
+    void cardsAreTaught()
+    {
+        QFETCH(int, context);
+        QFETCH(QStringList, phrases);
+        VelmorHelp::ShowContext(context);
+        QTextBrowser *browser = viewerBrowser();
+        QVERIFY(browser);
+        const QString text = browser->toPlainText().simplified();
+        for (const QString &phrase : phrases)
+            QVERIFY2(text.contains(phrase, Qt::CaseInsensitive), qPrintable(phrase));
+    }
+
+    // Every page names the program's font first, so that it reads like the program's windows.
+    void pagesNameTheProgramsFont()
+    {
+        QDirIterator it(VelmorHelp::PageFolder, {QStringLiteral("*.html")});
+        while (it.hasNext()) {
+            const QString page = it.next();
+            QVERIFY2(readPage(page).contains(
+                         QLatin1String("font-family: \"Liberation Sans\", sans-serif")),
+                     qPrintable(page));
+        }
+    }
+
     // The contexts the windows carry, collected from the running program, all have a topic;
     // so do the contexts that the code hands to the boxes.
     void everyContextInUseHasATopic()

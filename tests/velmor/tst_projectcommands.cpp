@@ -2,6 +2,7 @@
 // the main window as a user would.
 #include "FolderFiles.h"
 #include "ProjectStore.h"
+#include "TypedText.h"
 #include "VelmorControlCode.h"
 #include "VelmorCorectPersonCode.h"
 #include "VelmorCorectPositionCode.h"
@@ -528,7 +529,8 @@ private slots:
         QVERIFY(QDir().mkdir(programFolder() + "Pr000001.prj/Project.lnk"));
         onDialog<TVelmorOpenProjectForm>([](auto *d) { d->ProjectList->setCurrentIndex(1); });
         trigger(MainCommand::OpenProject);
-        QCOMPARE(warnings(), QStringList{DiskErrorText + "\nProjekt: Zakład\nFolder: Pr000001.prj"});
+        QCOMPARE(warnings(),
+                 QStringList{DiskErrorText + "\nProjekt: Zakład\nFolder: Pr000001.prj"});
         QVERIFY(!vc().ProjectOpenExists);
     }
 
@@ -600,6 +602,35 @@ private slots:
         trigger(MainCommand::DeletePerson);
         QCOMPARE(warnings(), QStringList({DiskErrorText, DiskErrorText}));
         QCOMPARE(form->PersonComboBox->count(), 2);
+    }
+
+    // What a name shows is what is stored: characters the code page lacks never enter the
+    // dialogs, so the panel, the tree and the list read back the same after reopening.
+    void namesAsShownAreStored()
+    {
+        onDialog<TVelmorNewProjectForm>(
+            [](auto *d) { typeText(d->NewEdit, QStringLiteral("Año→ 2024")); });
+        trigger(MainCommand::NewProject);
+        QCOMPARE(form->ProjectNamePanel->text(), QStringLiteral("Ao 2024"));
+        onDialog<TVelmorNewSectionForm>(
+            [](auto *d) { pasteText(d->NewEdit, QStringLiteral("Dział Año")); });
+        trigger(MainCommand::NewSection);
+        QCOMPARE(form->SelectedNode()->text(0), QStringLiteral("Dział Ao"));
+        onDialog<TVelmorNewPersonForm>([](auto *d) {
+            typeText(d->NameEdit, QStringLiteral("José"));
+            typeText(d->FamilyEdit, QStringLiteral("Muñoz→"));
+        });
+        trigger(MainCommand::NewPerson);
+        QCOMPARE(personItems(), QStringList{"Muoz José#0"});
+        const QByteArray per = fileBytes(projectFolder() + "Project.per");
+        QCOMPARE(per.mid(0, 5), QByteArray("\x04Jos\xE9"));
+        QCOMPARE(per.mid(33, 5), QByteArray("\x04Muoz"));
+
+        trigger(MainCommand::SaveProject);
+        QVERIFY(form->OpenProjectView(vc().ProjectOpenNumber));
+        QCOMPARE(form->ProjectNamePanel->text(), QStringLiteral("Ao 2024"));
+        QCOMPARE(form->ProjectTreeView->topLevelItem(0)->text(0), QStringLiteral("Dział Ao"));
+        QCOMPARE(personItems(), QStringList{"Muoz José#0"});
     }
 
     void deletingTheLastEmployeeEmptiesTheList()

@@ -2,6 +2,7 @@
 // rules, their look and their template lists.
 #include "FolderFiles.h"
 #include "ProjectStore.h"
+#include "TypedText.h"
 #include "VelmorControlCode.h"
 #include "VelmorCorectPersonCode.h"
 #include "VelmorCorectPositionCode.h"
@@ -197,6 +198,40 @@ private slots:
             else if (auto *x = qobject_cast<TVelmorCorectPositionForm *>(d.get()))
                 name = x->name();
             QCOMPARE(name, nodeName);
+        }
+        d->hide();
+    }
+
+    // A character the stored code page lacks does not enter a name, typed or pasted; Polish
+    // letters do, and the cursor stays after what was kept.
+    void namesKeepToTheCodePage_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        for (const char *kind : {"newProject", "corectProject", "newSection", "corectSection",
+                                 "newPosition", "corectPosition", "newPerson", "corectPerson"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void namesKeepToTheCodePage()
+    {
+        QFETCH(QString, dialog);
+        std::unique_ptr<VelmorNameDialog> d = makeDialog(dialog);
+        d->show();
+        const QList<QLineEdit *> edits = editsOf(d.get());
+        QVERIFY(!edits.isEmpty());
+        for (QLineEdit *edit : edits) {
+            edit->clear();
+            typeText(edit, QStringLiteral("Muñoz→"));
+            QCOMPARE(edit->text(), QStringLiteral("Muoz"));
+            edit->clear();
+            pasteText(edit, QStringLiteral("Muñoz→ Łódź"));
+            QCOMPARE(edit->text(), QStringLiteral("Muoz Łódź"));
+            QCOMPARE(edit->cursorPosition(), 9);
+            edit->setCursorPosition(2);
+            pasteText(edit, QStringLiteral("ñ→x"));
+            QCOMPARE(edit->text(), QStringLiteral("Muxoz Łódź"));
+            QCOMPARE(edit->cursorPosition(), 3);
+            typeText(edit, QStringLiteral("ż\U0001F600"));
+            QCOMPARE(edit->text(), QStringLiteral("Muxżoz Łódź"));
         }
         d->hide();
     }

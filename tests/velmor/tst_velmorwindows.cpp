@@ -12,6 +12,7 @@
 #include "VelmorWarningCode.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -170,6 +171,30 @@ private slots:
             pressKey(d, Qt::Key_Escape);
         });
         QCOMPARE(dialog.exec(), 2);
+    }
+
+    // Every check box of the configuration dialog stands whole inside its group, the groups
+    // inside the dialog and above the buttons.
+    void configDialogShowsWholeControls()
+    {
+        TVelmorProgramConfigForm dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.size(), QSize(392, 200));
+        const QList<QCheckBox *> boxes = dialog.findChildren<QCheckBox *>();
+        QCOMPARE(boxes.size(), 4);
+        for (QCheckBox *box : boxes) {
+            QVERIFY2(box->height() >= box->sizeHint().height(), qPrintable(box->text()));
+            auto *group = qobject_cast<QGroupBox *>(box->parentWidget());
+            QVERIFY(group);
+            QVERIFY2(group->contentsRect().contains(box->geometry()), qPrintable(box->text()));
+            QVERIFY(dialog.rect().contains(group->geometry()));
+            QVERIFY(group->geometry().bottom() < dialog.OkButton->y());
+        }
+        QVERIFY(!dialog.PrintStateRememberCheckBox->geometry().intersects(
+            dialog.PrintHalvekCheckBox->geometry()));
+        for (QPushButton *button : dialog.findChildren<QPushButton *>())
+            QVERIFY(dialog.rect().contains(button->geometry()));
     }
 
     void mainWindowRestoresAndWritesSettings()

@@ -151,15 +151,18 @@ PageGeometry DescriptionLayout(QSize body, const TextSizeFunction &text)
     const QSize note = text(QStringLiteral("DescriptionNoteLabel"));
     const QSize label1 = text(QStringLiteral("DescriptionLabel1"));
     const QSize label2 = text(QStringLiteral("DescriptionLabel2"));
-    // The memos end at the page's right edge, like the grids of the other pages, which leaves
-    // the captions on their left the room their longest lines need.
+    // The memos start further right than designed, which leaves the captions on their left the
+    // room their longest lines need; they end where designed, the description 8 pixels short of
+    // the page's right edge.
+    constexpr int designMemoLeft = 119;
     constexpr int memoLeft = 127;
+    constexpr int shift = memoLeft - designMemoLeft;
     p.place(QStringLiteral("DescriptionTitleLabel"), 4, top + 6, title.width(), title.height());
     p.place(QStringLiteral("DescriptionNoteLabel"), 4, top + 8 + title.height(), note.width(),
             note.height());
-    p.place(QStringLiteral("DescriptionMemo1"), memoLeft, top + 4, w - 127, h - 162);
+    p.place(QStringLiteral("DescriptionMemo1"), memoLeft, top + 4, w - 127 - shift, h - 162);
     p.place(QStringLiteral("DescriptionLabel1"), 4, h - 99, label1.width(), label1.height());
-    p.place(QStringLiteral("DescriptionMemo2"), memoLeft, h - 99, w - 255, 64);
+    p.place(QStringLiteral("DescriptionMemo2"), memoLeft, h - 99, w - 255 - shift, 64);
     p.place(QStringLiteral("DescriptionLabel2"), w - 118, h - 99, label2.width(), label2.height());
     p.place(QStringLiteral("DescriptionEdit"), w - 120, h - 55, 100, 21);
     return g;

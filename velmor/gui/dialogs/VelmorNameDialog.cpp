@@ -1,5 +1,6 @@
 #include "VelmorNameDialog.h"
 
+#include "Cp1250Input.h"
 #include "ProjectStore.h"
 #include "VelmorControlCode.h"
 #include "VelmorMessageBox.h"
@@ -68,6 +69,7 @@ QLineEdit *VelmorNameDialog::placeEdit(int x, int y, int width, int maxLength)
     auto *edit = new QLineEdit(this);
     edit->setGeometry(x, y, width, 21);
     edit->setMaxLength(maxLength);
+    edit->setValidator(new Cp1250Validator(edit));
     return edit;
 }
 

@@ -20,9 +20,11 @@ constexpr int ConfigHelpContext = 8100;
 TVelmorProgramConfigForm::TVelmorProgramConfigForm(QWidget *parent)
     : VelmorDialog(parent, QStringLiteral("Konfiguracja programu"), ConfigHelpContext, 392, 200)
 {
+    // The three groups and the buttons just fit the fixed client height: every check box keeps
+    // its full height.
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(8, 6, 8, 8);
-    outer->setSpacing(4);
+    outer->setContentsMargins(8, 5, 8, 6);
+    outer->setSpacing(2);
 
     auto *programGroup = new QGroupBox(QStringLiteral(" Program "), this);
     auto *programLayout = new QVBoxLayout(programGroup);
@@ -52,6 +54,7 @@ TVelmorProgramConfigForm::TVelmorProgramConfigForm(QWidget *parent)
     auto *printGroup = new QGroupBox(QStringLiteral(" Wydruk "), this);
     auto *printLayout = new QVBoxLayout(printGroup);
     printLayout->setContentsMargins(8, 2, 8, 2);
+    printLayout->setSpacing(2);
     PrintStateRememberCheckBox =
         new QCheckBox(QStringLiteral("Czy pamiętać ustawienia wydruku ?"), printGroup);
     PrintHalvekCheckBox = new QCheckBox(

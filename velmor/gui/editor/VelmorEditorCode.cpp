@@ -1,5 +1,6 @@
 #include "VelmorEditorCode.h"
 
+#include "Cp1250Input.h"
 #include "EditorLayout.h"
 #include "FolderFiles.h"
 #include "PageLook.h"
@@ -151,6 +152,7 @@ void VelmorEditor::buildPages()
     EditorDateEdit2->setObjectName(QStringLiteral("EditorDateEdit2"));
     for (QLineEdit *edit : {EditorDateEdit1, EditorDateEdit2}) {
         edit->setMaxLength(10);
+        edit->setValidator(new Cp1250Validator(edit));
         edit->setPlaceholderText(QStringLiteral("dd-mm-rrrr"));
         connect(edit, &QLineEdit::textChanged, this,
                 [this, edit] { EditorStandardEditChange(edit); });

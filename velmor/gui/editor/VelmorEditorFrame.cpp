@@ -1,5 +1,6 @@
 #include "VelmorEditorFrame.h"
 
+#include "Cp1250Input.h"
 #include "EditorLayout.h"
 
 #include <QFrame>
@@ -50,6 +51,7 @@ EditorPageFrame::EditorPageFrame(int page, QWidget *parent)
     StandardEdit = new QLineEdit(TopPanel);
     StandardEdit->setObjectName(prefix + QStringLiteral("StandardEdit"));
     StandardEdit->setMaxLength(NameLength);
+    StandardEdit->setValidator(new Cp1250Validator(StandardEdit));
     if (page == EditorLayout::PageEditor) {
         makeBevel(QStringLiteral("EditorBevel"), TopPanel);
     } else {

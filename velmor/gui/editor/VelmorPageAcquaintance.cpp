@@ -2,13 +2,13 @@
 
 #include "PageLook.h"
 #include "VelmorControlCode.h"
+#include "VelmorMemo.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace
@@ -62,7 +62,7 @@ VelmorPageAcquaintance::VelmorPageAcquaintance(QComboBox *personList, QWidget *p
 
     headerLabel(QStringLiteral("Zalecane środki profilaktyczne"), "RiskPanel3", this, false);
     headerLabel(QStringLiteral("Imię i nazwisko pracownika"), "RiskPanel4", this, false);
-    RiskMemo = new QPlainTextEdit(framePanel("RiskPanel5", this));
+    RiskMemo = new VelmorMemo(framePanel("RiskPanel5", this));
     RiskMemo->setObjectName(QStringLiteral("RiskMemo"));
     RiskMemo->setTabChangesFocus(true);
     RiskListBox = new QListWidget(framePanel("RiskPanel6", this));

@@ -1,11 +1,11 @@
 #include "VelmorPageDescription.h"
 
 #include "PageLook.h"
+#include "VelmorMemo.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSpinBox>
 
 namespace
@@ -58,11 +58,11 @@ VelmorPageDescription::VelmorPageDescription(QWidget *parent) : QWidget(parent),
                                            "wykonywania)"),
                             this);
     note->setObjectName(QStringLiteral("DescriptionNoteLabel"));
-    DescriptionMemo1 = new QPlainTextEdit(this);
+    DescriptionMemo1 = new VelmorMemo(this);
     DescriptionMemo1->setObjectName(QStringLiteral("DescriptionMemo1"));
     DescriptionMemo1->setTabChangesFocus(true);
     boldLabel(QStringLiteral("Miejsce usytuowania \nstanowiska pracy"), "DescriptionLabel1", this);
-    DescriptionMemo2 = new QPlainTextEdit(this);
+    DescriptionMemo2 = new VelmorMemo(this);
     DescriptionMemo2->setObjectName(QStringLiteral("DescriptionMemo2"));
     DescriptionMemo2->setTabChangesFocus(true);
     boldLabel(QStringLiteral("Liczba pracowników\nobsługujących\ndane stanowisko"),

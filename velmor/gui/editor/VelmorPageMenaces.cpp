@@ -3,13 +3,13 @@
 #include "PageLook.h"
 #include "RiskRules.h"
 #include "RowButtons.h"
+#include "VelmorMemo.h"
 #include "WrappedGrid.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleOption>
 
@@ -84,7 +84,7 @@ VelmorPageMenaces::VelmorPageMenaces(QWidget *parent) : QWidget(parent), m_geome
     m_bottom->setObjectName(QStringLiteral("VelmorPageMenaceBottomPanel2"));
     for (int i = 0; i < 5; ++i) {
         QPlainTextEdit *&memo = m_memos[i];
-        memo = new QPlainTextEdit(m_bottom);
+        memo = new VelmorMemo(m_bottom);
         memo->setObjectName(QStringLiteral("MenaceMemo%1").arg(i + 1));
         memo->setTabChangesFocus(true);
         connect(memo, &QPlainTextEdit::textChanged, this, &VelmorPageMenaces::MenaceMemo1Change);
@@ -135,6 +135,8 @@ void VelmorPageMenaces::SetMode(qint32 mode)
 void VelmorPageMenaces::ClearPage()
 {
     m_grid->SetContent({}, {});
+    // The row that stays forgets how tall the last content made it.
+    m_grid->SetAllRowHeights(WrappedGrid::DefaultRowHeight);
     m_grid->SetCurrentRow(0);
     for (QPlainTextEdit *memo : m_memos) {
         const QSignalBlocker block(memo);

@@ -1,8 +1,10 @@
 #include "VelmorPagePlan.h"
 
+#include "Cp1250Input.h"
 #include "PageLook.h"
 #include "RiskRules.h"
 #include "RowButtons.h"
+#include "VelmorMemo.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -10,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
@@ -226,13 +227,14 @@ VelmorPagePlan::VelmorPagePlan(QWidget *parent) : QWidget(parent), m_geometry(th
     m_editLabel6 = label("Liczba osóby którym ...", "PlanEditLabel6");
 
     auto memo = [this]() {
-        auto *m = new QPlainTextEdit(m_bottom);
+        auto *m = new VelmorMemo(m_bottom);
         m->setTabChangesFocus(true);
         connect(m, &QPlainTextEdit::textChanged, this, &VelmorPagePlan::PlanMemo1Change);
         return m;
     };
     auto edit = [this]() {
         auto *e = new QLineEdit(m_bottom);
+        e->setValidator(new Cp1250Validator(e));
         connect(e, &QLineEdit::textChanged, this, &VelmorPagePlan::PlanMemo1Change);
         return e;
     };
@@ -286,6 +288,8 @@ void VelmorPagePlan::SetMode(qint32 mode)
 void VelmorPagePlan::ClearPage()
 {
     PlanStringGrid->SetRows({PlanRow()});
+    // The row that stays forgets how tall the last content made it.
+    PlanStringGrid->SetAllRowHeights(PlanRowHeight);
     PlanStringGrid->SetCurrentRow(0);
     setFieldsSilently(PlanRow());
 }

@@ -3,10 +3,10 @@
 #include "PageLook.h"
 #include "RiskRules.h"
 #include "RowButtons.h"
+#include "VelmorMemo.h"
 #include "WrappedGrid.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace PageLook;
@@ -46,7 +46,7 @@ VelmorPageRequirements::VelmorPageRequirements(QWidget *parent) : QWidget(parent
     m_bottom->setObjectName(QStringLiteral("VelmorPageRequirementBottomPanel2"));
     for (int i = 0; i < 3; ++i) {
         QPlainTextEdit *&memo = m_memos[i];
-        memo = new QPlainTextEdit(m_bottom);
+        memo = new VelmorMemo(m_bottom);
         memo->setObjectName(QStringLiteral("RequirementMemo%1").arg(i + 1));
         memo->setTabChangesFocus(true);
         connect(memo, &QPlainTextEdit::textChanged, this,
@@ -91,6 +91,8 @@ void VelmorPageRequirements::SetMode(qint32 mode)
 void VelmorPageRequirements::ClearPage()
 {
     m_grid->SetContent({}, {});
+    // The row that stays forgets how tall the last content made it.
+    m_grid->SetAllRowHeights(WrappedGrid::DefaultRowHeight);
     m_grid->SetCurrentRow(0);
     for (QPlainTextEdit *memo : m_memos) {
         const QSignalBlocker block(memo);

@@ -10,13 +10,13 @@
 #include "VelmorIcons.h"
 #include "VelmorLinks.h"
 #include "VelmorMessageBox.h"
-#include "VelmorPrinter.h"
-#include "VelmorProgramConfigCode.h"
 #include "VelmorPrintEstimateCode.h"
 #include "VelmorPrintStandardCode.h"
+#include "VelmorPrinter.h"
+#include "VelmorProgramConfigCode.h"
 #include "VelmorProjectCommands.h"
-#include "VelmorStatisticCode.h"
 #include "VelmorSettings.h"
+#include "VelmorStatisticCode.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,6 +31,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -38,6 +39,10 @@ namespace
 {
 constexpr int MainHelpContext = 2000;
 constexpr int StartPageIndex = 0;
+// The window's smallest width, less the editor's smallest width and the splitter.
+constexpr int ProjectPanelMinimumWidth = 190;
+// How often a waiting autosave looks whether the window in front of the main window is closed.
+constexpr int AutoSaveRetryMs = 250;
 } // namespace
 
 const QString ApplicationTitle = QStringLiteral("Ocena ryzyka zawodowego na stanowisku pracy");
@@ -124,6 +129,8 @@ void TVelmorMainForm::buildBody()
 
     projectLayout->addWidget(makeTitle(QStringLiteral("Pracownicy"), 2500));
     PersonComboBox = new QComboBox(ProjectPanel);
+    PersonComboBox->setToolTip(QStringLiteral("Okienko pracowników"));
+    PersonComboBox->setStatusTip(QStringLiteral("Okienko pracowników"));
     VelmorHelp::SetContext(PersonComboBox, 2500);
     PersonComboBox->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PersonComboBox, &QWidget::customContextMenuRequested, this,
@@ -153,16 +160,19 @@ void TVelmorMainForm::buildBody()
     ProjectTreeView->setMouseTracking(true); // hot tracking
     ProjectTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     VelmorHelp::SetContext(ProjectTreeView, 2600);
-    connect(ProjectTreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        ProjectTreeViewPopupMenu->popup(ProjectTreeView->viewport()->mapToGlobal(p));
-    });
-    connect(ProjectTreeView, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current) { ProjectTreeViewChange(current); });
+    connect(ProjectTreeView, &QWidget::customContextMenuRequested, this,
+            &TVelmorMainForm::ProjectTreeViewContextPopup);
+    // A press moves the current item before the selection; the commands follow the selection.
+    connect(ProjectTreeView, &QTreeWidget::itemSelectionChanged, this,
+            [this] { ProjectTreeViewChange(SelectedNode()); });
     connect(ProjectTreeView, &QTreeWidget::itemClicked, this,
             &TVelmorMainForm::ProjectTreeViewClick);
     connect(ProjectTreeView, &QTreeWidget::itemExpanded, this, &TVelmorMainForm::updateNodeImage);
     connect(ProjectTreeView, &QTreeWidget::itemCollapsed, this, &TVelmorMainForm::updateNodeImage);
+    ProjectTreeView->viewport()->installEventFilter(this);
     projectLayout->addWidget(ProjectTreeView, 1);
+    // However wide the editor was made, the lists and the tree stay readable.
+    ProjectPanel->setMinimumWidth(ProjectPanelMinimumWidth);
 
     EstimatePanel = new QWidget(ProjectEstimateSplitter);
     auto *estimateLayout = new QVBoxLayout(EstimatePanel);
@@ -290,11 +300,20 @@ void TVelmorMainForm::FormCreate()
 
 void TVelmorMainForm::ArmAutoSaveTimer()
 {
-    AutoSaveTimer.setInterval(AutoSaveIntervalMs(vc().AutoSaveDelay));
+    if (!vc().AutoSaveState)
+        autoSaveWaiting = false;
+    AutoSaveTimer.setInterval(autoSaveWaiting ? AutoSaveRetryMs
+                                              : AutoSaveIntervalMs(vc().AutoSaveDelay));
     if (vc().AutoSaveState)
         AutoSaveTimer.start();
     else
         AutoSaveTimer.stop();
+}
+
+QWidget *TVelmorMainForm::WindowInFront() const
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal != this && modal->isVisible() ? modal : nullptr;
 }
 
 void TVelmorMainForm::showEvent(QShowEvent *event)
@@ -365,6 +384,9 @@ void TVelmorMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Nothing is saved behind the window once it has closed.
+    AutoSaveTimer.stop();
+    autoSaveWaiting = false;
     FormHide();
     event->accept();
 }
@@ -397,6 +419,14 @@ void TVelmorMainForm::FormDestroy()
 void TVelmorMainForm::AutoSaveTimerTimer()
 {
     AutoSaveTimer.stop();
+    // A question, dialog or other window of the program in front of the main window is answered
+    // first: the autosave waits until it is closed, so that it never stores what the answer is
+    // about to discard.
+    autoSaveWaiting = WindowInFront() != nullptr;
+    if (autoSaveWaiting) {
+        AutoSaveTimer.start(AutoSaveRetryMs);
+        return;
+    }
     bool saved = true;
     if (vc().ProjectOpenExists && vc().ProjectModified) {
         qint32 n = vc().ProjectOpenNumber;
@@ -429,6 +459,52 @@ void TVelmorMainForm::ProjectTreeViewChange(QTreeWidgetItem *node)
 void TVelmorMainForm::ProjectTreeViewClick()
 {
     UpdateMainUi();
+}
+
+void TVelmorMainForm::ProjectTreeViewContextPopup(const QPoint &pos)
+{
+    // The pop-up offers the commands of the node under the mouse: it is selected first.
+    if (QTreeWidgetItem *node = ProjectTreeView->itemAt(pos)) {
+        if (!node->isSelected() || ProjectTreeView->currentItem() != node)
+            ProjectTreeView->setCurrentItem(node);
+    }
+    UpdateMainUi();
+    ProjectTreeViewPopupMenu->popup(ProjectTreeView->viewport()->mapToGlobal(pos));
+}
+
+bool TVelmorMainForm::NodeShownWhole(const QModelIndex &index) const
+{
+    // The node's own extent (picture and text) from where its cell starts after the indentation.
+    QStyleOptionViewItem option;
+    option.initFrom(ProjectTreeView);
+    option.widget = ProjectTreeView;
+    option.font = ProjectTreeView->font();
+    const int iconSide =
+        ProjectTreeView->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, ProjectTreeView);
+    option.decorationSize = QSize(iconSide, iconSide);
+    option.showDecorationSelected = true;
+    const QRect cell = ProjectTreeView->visualRect(index);
+    const int right =
+        cell.left() + ProjectTreeView->itemDelegate()->sizeHint(option, index).width();
+    const QRect visible = ProjectTreeView->viewport()->rect();
+    return cell.left() >= visible.left() && right <= visible.right() + 1;
+}
+
+bool TVelmorMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && watched == ProjectTreeView->viewport()) {
+        // A node whose text the panel cuts shows it whole as a hint.
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = ProjectTreeView->indexAt(help->pos());
+        QTreeWidgetItem *node = ProjectTreeView->itemAt(help->pos());
+        if (node && !NodeShownWhole(index))
+            QToolTip::showText(help->globalPos(), node->text(0), ProjectTreeView->viewport(),
+                               ProjectTreeView->visualRect(index));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TVelmorMainForm::ProjectEstimateSplitterMoved()

@@ -165,6 +165,8 @@ public:
 
     // Arms the autosave timer from AutoSaveState and AutoSaveDelay.
     void ArmAutoSaveTimer();
+    // True while an autosave is due but waits for a window in front of the main window.
+    bool AutoSaveWaiting() const { return autoSaveWaiting; }
 
     // Tasks other units hook into: the layout pass and grid refresh of the editor pages (run
     // on every VelmorTimer tick) and the summary category's blinking (TableTimer).
@@ -179,6 +181,8 @@ public slots:
     void AutoSaveTimerTimer();
     void ProjectTreeViewChange(QTreeWidgetItem *node);
     void ProjectTreeViewClick();
+    // The tree's pop-up menu at a point of its viewport.
+    void ProjectTreeViewContextPopup(const QPoint &pos);
     void ProjectEstimateSplitterMoved();
     void VelmorTimerTimer();
     void TableTimerTimer();
@@ -198,6 +202,7 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -211,7 +216,11 @@ private:
     void buildCommands();
     void buildStartPage();
     void connectCommand(MainCommand command, void (TVelmorMainForm::*handler)());
+    // The question, dialog or other modal window in front of the main window, if any.
+    QWidget *WindowInFront() const;
     void updateNodeImage(QTreeWidgetItem *item);
+    // True when the node's picture and text stand whole inside the tree's viewport.
+    bool NodeShownWhole(const QModelIndex &index) const;
 
     std::array<QAction *, size_t(MainCommand::Count)> actions{};
     std::array<QMenu *, size_t(MainMenu::Count)> menus{};
@@ -219,4 +228,5 @@ private:
     bool shownOnce = false;
     bool hideCaptured = false;
     bool autoSaveFailing = false;
+    bool autoSaveWaiting = false;
 };

@@ -137,7 +137,7 @@ const CommandInfo Commands[] = {
      "Internet|Uruchamia przeglądarkę internetową i przechodzi na stronę producenta programu",
      nullptr, Popup::None, nullptr, true, "internet"},
     {MainCommand::Email, MainMenu::Help, "Poczta", 2284,
-     "Poczta elektroniczna|Uruchamia program pocztowy wraz z rozpoczętą wiadomością do producenta "
+     "Poczta elektronicza|Uruchamia program pocztowy wraz z rozpoczętą wiadomością do producenta "
      "programu",
      nullptr, Popup::None, nullptr, false, "email"},
     {MainCommand::About, MainMenu::Help, "O programie", 2285,
@@ -304,10 +304,24 @@ void TVelmorMainForm::buildCommands()
     }
     insertToolBarBreak(VelmorToolBar2);
 
+    // A tool button has a hint of its own, whose status text may differ from the menu item's
+    // and which may be empty. The button copies the action's texts whenever the action changes
+    // (enabled or disabled), so its own are put back each time.
     auto addTool = [](QToolBar *bar, QAction *a, const char *hint) {
         bar->addAction(a);
-        if (QWidget *button = bar->widgetForAction(a))
-            button->setStatusTip(longHint(hint));
+        QWidget *button = bar->widgetForAction(a);
+        if (!button)
+            return;
+        const QString toolTip = shortHint(hint);
+        const QString statusText = longHint(hint);
+        auto keepHint = [button, toolTip, statusText] {
+            if (button->toolTip() != toolTip)
+                button->setToolTip(toolTip);
+            if (button->statusTip() != statusText)
+                button->setStatusTip(statusText);
+        };
+        keepHint();
+        QObject::connect(a, &QAction::changed, button, keepHint);
     };
     MainMenu group = MainMenu::Project;
     for (const CommandInfo &c : Commands) {

@@ -276,6 +276,18 @@ ROWS = ('<p>Przyciski wierszy: ' + q('Wyczyść') + ', ' + q('Nowe') + ', ' + q(
         q('Korekta') + ', ' + q('Usuń') + ' - czyszczą pola edycji, dopisują nowy wiersz na końcu, wstawiają '
         'wiersz przed zaznaczonym, przepisują pola do zaznaczonego wiersza, usuwają zaznaczony wiersz.</p>\n')
 
+# How the rows of the two cards are answered, assessed and edited; the contents page repeats the
+# first two, since the warnings of the cards open it.
+ANSWER = ('<p>W nowej ocenie i w korekcie oceny każde wymaganie dostaje odpowiedź w kolumnie ' + q('Spełnione') +
+          '. Wymaganie bez odpowiedzi ma w niej znak „?”. <b>Dwukrotne kliknięcie wiersza</b> zmienia '
+          'odpowiedź kolejno na „Tak”, „Nie” i z powrotem na „?”: „Tak”, gdy wymaganie jest spełnione, '
+          '„Nie”, gdy nie jest.</p>\n')
+ASSESS = ('<p>W nowej ocenie i w korekcie oceny każde zagrożenie trzeba ocenić. Zagrożenie bez oceny ma '
+          'w kolumnie ' + q('Ocena') + ' znak „?”. <b>Dwukrotne kliknięcie wiersza</b> tego wariantu środków '
+          'ochrony, który stosuje się na stanowisku, przenosi jego kategorię do kolumny ' + q('Ocena') + '. '
+          'Aby zmienić ocenę, trzeba dwukrotnie kliknąć dowolny wiersz zagrożenia (ocena wraca do „?”), '
+          'a potem wybrać wariant od nowa.</p>\n')
+
 SHEET_TOOLS = [
  ('sheet-clear', 'Wyczyść', 'usuwa całą treść arkusza'),
  ('sheet-save', 'Zapisz', 'od razu zapisuje arkusz na dysku'),
@@ -320,22 +332,69 @@ pracowników obsługujących dane stanowisko.</p>
 ''' + EDITOR_COMMON, [8310, 8330], ['opis stanowiska'])
 
 page(8330, 'Karta pomiaru ryzyka, część I - wymagania ogólne', '''
-<p>Tabela wymagań ogólnych stanowiska z kolumnami ''' + q('Wymaganie') + ', ' + q('Dotyczy') + ', ' +
-q('Opis') + ''' oraz, w ocenie, ''' + q('Spełnione') + ''' (odpowiedź „Tak” lub „Nie”). Pola pod
-tabelą służą do edycji zaznaczonego wiersza.</p>
-''' + ROWS + '''
-<p>W ocenie każde wymaganie musi mieć odpowiedź; inaczej program ostrzega „Uwaga. Jedno z wymagań
-pozostało bez odpowiedzi.”.</p>
-''' + EDITOR_COMMON, [8320, 8340], ['wymagania ogólne', 'karta części I'])
+<p>Strona „Karta pomiaru ryzyka zawodowego. Część I - wymagania ogólne.” z tabelą wymagań ogólnych
+stanowiska. Kolumny: ''' + q('Wymaganie') + ', ' + q('Dotyczy') + ', ' + q('Opis') + ''' oraz,
+w ocenie, ''' + q('Spełnione') + '''. Kolejne wiersze z tym samym wymaganiem (lub tym samym
+„Dotyczy”) tabela pokazuje jako jedną wspólną komórkę.</p>
+<h2>Odpowiedź na wymaganie</h2>
+''' + ANSWER + '''
+<p>Przycisk ''' + q('Dalej') + ''' przechodzi na następną stronę dopiero wtedy, gdy żadne wymaganie nie
+ma już odpowiedzi „?”. Inaczej program ostrzega „Uwaga. Jedno z wymagań pozostało bez odpowiedzi.”
+i zostaje na tej stronie: trzeba odszukać w kolumnie ''' + q('Spełnione') + ''' wiersz ze znakiem „?”
+i odpowiedzieć na nie. Każda odpowiedź „Nie” podwyższa sumaryczną kategorię ryzyka o jeden
+(najwyżej do 5).</p>
+<p>W szablonie nie ma kolumny ''' + q('Spełnione') + ''': odpowiedzi udziela się dopiero w ocenie.
+W podglądzie odpowiedzi nie można zmieniać.</p>
+<h2>Dodawanie, wstawianie, korekta i usuwanie wymagań</h2>
+<p>Trzy pola pod tabelą odpowiadają kolumnom ''' + q('Wymaganie') + ', ' + q('Dotyczy') + ' i ' +
+q('Opis') + '''. Kliknięcie wiersza zaznacza go i przepisuje jego teksty do tych pól.</p>
+<ul>
+<li>''' + q('Nowe') + ''' - dopisuje na końcu tabeli wymaganie z tekstami wpisanymi w pola.</li>
+<li>''' + q('Wstaw') + ''' - wstawia wymaganie z pól przed zaznaczonym wierszem.</li>
+<li>''' + q('Korekta') + ''' - zastępuje teksty zaznaczonego wiersza tekstami z pól; w ocenie jego
+odpowiedź wraca do „?” i trzeba jej udzielić ponownie.</li>
+<li>''' + q('Usuń') + ''' - usuwa zaznaczony wiersz (bez pytania).</li>
+<li>''' + q('Wyczyść') + ''' - czyści pola pod tabelą; tabela się nie zmienia.</li>
+</ul>
+<p>Nowe, wstawione i poprawione wymaganie ma odpowiedź „?”. W podglądzie przyciski są wyłączone.</p>
+''' + EDITOR_COMMON, [8320, 8340, 0], ['wymagania ogólne', 'karta części I', 'odpowiedź na wymaganie',
+                        'Spełnione', 'Tak i Nie', 'Uwaga. Jedno z wymagań pozostało bez odpowiedzi.'])
 
 page(8340, 'Karta pomiaru ryzyka, część II - zagrożenia', '''
-<p>Strona „Karta pomiaru ryzyka zawodowego. Część II - zagrożenia.”: tabela z kolumnami
-''' + q('Źródło zagrożenia') + ', ' + q('Zagrożenie') + ', ' + q('Środki ochrony') + ' i ' + q('Kategoria') + '''
-(w ocenie: ocena ryzyka zawodowego przez pracodawcę).</p>
-''' + ROWS + '''
-<p>W ocenie każde zagrożenie musi być ocenione; inaczej program ostrzega „Uwaga. Jedno z zagrożeń
-pozostało niezdefiniowane.”. W szablonie jest to ostatnia strona.</p>
-''' + EDITOR_COMMON, [8330, 8350], ['zagrożenia', 'karta części II'])
+<p>Strona „Karta pomiaru ryzyka zawodowego. Część II - zagrożenia.” z tabelą zagrożeń. Kolumny:
+''' + q('Źródło zagrożenia') + ', ' + q('Zagrożenie') + ', ' + q('Środki ochrony') + ', ' + q('Kategoria') + '''
+oraz, w ocenie, ''' + q('Ocena') + '''. Jedno zagrożenie zajmuje dwa lub trzy wiersze: są to warianty
+środków ochrony, każdy z kategorią ryzyka (od 1 do 5) podaną w kolumnie ''' + q('Kategoria') + '''.
+Źródło, zagrożenie i ocena są wspólne dla wszystkich wariantów, więc tabela pokazuje je jako jedną
+komórkę.</p>
+<h2>Ocena zagrożenia</h2>
+''' + ASSESS + '''
+<p>Wariantu z kategorią „Brak” nie można wybrać. Przycisk ''' + q('Dalej') + ''' przechodzi na następną
+stronę dopiero wtedy, gdy wszystkie zagrożenia są ocenione. Inaczej program ostrzega „Uwaga. Jedno
+z zagrożeń pozostało niezdefiniowane.” i zostaje na tej stronie: trzeba odszukać w kolumnie
+''' + q('Ocena') + ''' zagrożenie ze znakiem „?” i ocenić je. Najwyższa ocena zagrożeń wyznacza
+sumaryczną kategorię ryzyka.</p>
+<p>W szablonie nie ma kolumny ''' + q('Ocena') + ''' i jest to ostatnia strona szablonu. W podglądzie
+oceny nie można zmieniać.</p>
+<h2>Dodawanie, wstawianie, korekta i usuwanie zagrożeń</h2>
+<p>Pola pod tabelą: źródło zagrożenia, zagrożenie oraz trzy pola środków ochrony (warianty 1, 2
+i 3), każde z listą kategorii obok. Kliknięcie wiersza zaznacza zagrożenie i przepisuje do pól
+wszystkie jego warianty.</p>
+<ul>
+<li>''' + q('Nowe') + ''' - dopisuje na końcu tabeli zagrożenie z pól. Trzeba wypełnić źródło, zagrożenie
+i dwa pierwsze warianty oraz wybrać dla nich kategorie od 1 do 5. Pole trzeciego wariantu działa,
+gdy drugi ma kategorię; trzeci wariant zostaje dodany, gdy ma tekst i kategorię.</li>
+<li>''' + q('Wstaw') + ''' - wstawia zagrożenie z pól przed zaznaczonym zagrożeniem.</li>
+<li>''' + q('Korekta') + ''' - zastępuje teksty i kategorie wariantów zaznaczonego zagrożenia tekstami
+z pól; liczba wariantów i ocena zagrożenia się nie zmieniają.</li>
+<li>''' + q('Usuń') + ''' - usuwa zaznaczone zagrożenie ze wszystkimi jego wariantami (bez pytania).</li>
+<li>''' + q('Wyczyść') + ''' - czyści pola pod tabelą; tabela się nie zmienia.</li>
+</ul>
+<p>Nowe i wstawione zagrożenie ma ocenę „?”. Przyciski ''' + q('Wstaw') + ', ' + q('Korekta') + ' i ' +
+q('Usuń') + ''' działają, gdy pola opisują całe zagrożenie, na przykład po kliknięciu jego wiersza.
+W podglądzie przyciski są wyłączone.</p>
+''' + EDITOR_COMMON, [8330, 8350, 0], ['zagrożenia', 'karta części II', 'ocena zagrożenia',
+                        'warianty środków ochrony', 'Uwaga. Jedno z zagrożeń pozostało niezdefiniowane.'])
 
 page(8350, 'Sumaryczna kategoria ryzyka zawodowego', '''
 <p>Strona „Sumaryczna kategoria ryzyka zawodowego.” (tylko w ocenie). Tabela zestawia
@@ -410,7 +469,7 @@ GROUPS = [
  ('Inne okienka', [8100, 9400, 9450, 9500]),
 ]
 
-STYLE = ('<style>body { font-family: sans-serif; } h1 { font-size: 15pt; } h2 { font-size: 12pt; } '
+STYLE = ('<style>body { font-family: "Liberation Sans", sans-serif; } h1 { font-size: 15pt; } h2 { font-size: 12pt; } '
          'blockquote { font-style: italic; } p.nav { margin-top: 16px; }</style>')
 
 def write(name, title, body):
@@ -430,7 +489,24 @@ for ctx, (title, body, see, words) in sorted(pages.items()):
 listed = set()
 contents = ('<p>Program „Ocena ryzyka zawodowego na stanowisku pracy” prowadzi dokumentację oceny ryzyka '
             'zawodowego: projekty z drzewem działów, stanowisk pracy i ocen, listę pracowników '
-            'oraz szablony stanowisk pracy.</p>\n')
+            'oraz szablony stanowisk pracy.</p>\n'
+            '<h2>Jak sporządzić ocenę ryzyka</h2>\n<ol>\n'
+            '<li>Zaznacz w drzewie projektu stanowisko pracy i wybierz polecenie ' + q('Nowa') + ' menu ' +
+            q('Ocena') + '. Edytor otwiera się z danymi szablonu stanowiska; przyciski ' + q('Dalej') + ' i ' +
+            q('Wstecz') + ' przechodzą między jego stronami.</li>\n'
+            '<li>Na stronie <a href="8330.html">wymagań ogólnych</a> (karta części I) odpowiedz na każde '
+            'wymaganie: dwukrotne kliknięcie wiersza zmienia odpowiedź w kolumnie ' + q('Spełnione') +
+            ' kolejno na „Tak”, „Nie” i „?”.</li>\n'
+            '<li>Na stronie <a href="8340.html">zagrożeń</a> (karta części II) oceń każde zagrożenie: '
+            'kliknij dwukrotnie wiersz stosowanego wariantu środków ochrony, a jego kategoria pojawi się '
+            'w kolumnie ' + q('Ocena') + '.</li>\n'
+            '<li>Strona <a href="8350.html">sumarycznej kategorii</a> pokazuje wynik oceny; w '
+            '<a href="8360.html">planie działań</a> można zapisać zadania.</li>\n'
+            '<li>Na ostatniej stronie <a href="8370.html">dodaj pracowników</a> zapoznanych z oceną '
+            'i zatwierdź ocenę przyciskiem ' + q('Ok') + '.</li>\n</ol>\n'
+            '<p>Ostrzeżenie „Uwaga. Jedno z wymagań pozostało bez odpowiedzi.” oznacza, że w kolumnie ' +
+            q('Spełnione') + ' został jeszcze znak „?”; ostrzeżenie „Uwaga. Jedno z zagrożeń pozostało '
+            'niezdefiniowane.” - że w kolumnie ' + q('Ocena') + ' zostało zagrożenie ze znakiem „?”.</p>\n')
 for name, ctxs in GROUPS:
     contents += '<h2>%s</h2>\n<ul>\n' % html.escape(name)
     if ctxs == 'menus':
