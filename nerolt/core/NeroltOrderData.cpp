@@ -347,71 +347,23 @@ OrderBankData ReadOrderBankData()
 namespace
 {
 
-// Types that run something when the desktop opens them.
-const QStringList &programSuffixes()
+// The kinds of documents a publication comes in. Anything else (no type at all, a script, a
+// desktop entry, a program of whatever name) is never handed to the desktop, whose handler
+// might run it.
+bool hasDocumentSuffix(const QString &name)
 {
-    static const QStringList suffixes{"exe",         "com",
-                                      "bat",         "cmd",
-                                      "pif",         "scr",
-                                      "msi",         "msp",
-                                      "mst",         "msc",
-                                      "cpl",         "dll",
-                                      "ocx",         "sys",
-                                      "drv",         "vb",
-                                      "vbs",         "vbe",
-                                      "js",          "jse",
-                                      "mjs",         "ws",
-                                      "wsf",         "wsc",
-                                      "wsh",         "ps1",
-                                      "psm1",        "psd1",
-                                      "ps1xml",      "hta",
-                                      "jar",         "jnlp",
-                                      "lnk",         "url",
-                                      "scf",         "reg",
-                                      "inf",         "gadget",
-                                      "application", "appref-ms",
-                                      "sh",          "bash",
-                                      "csh",         "ksh",
-                                      "zsh",         "fish",
-                                      "py",          "pyw",
-                                      "pl",          "rb",
-                                      "php",         "tcl",
-                                      "lua",         "desktop",
-                                      "run",         "bin",
-                                      "out",         "elf",
-                                      "so",          "appimage",
-                                      "flatpakref",  "snap",
-                                      "deb",         "rpm",
-                                      "apk",         "app",
-                                      "command",     "tool",
-                                      "workflow",    "pkg",
-                                      "dmg",         "xbap",
-                                      "library-ms",  "settingcontent-ms",
-                                      "diagcab",     "msh",
-                                      "msh1",        "msh2",
-                                      "mshxml",      "psc1",
-                                      "vsto",        "iso",
-                                      "img",         "vhd",
-                                      "vhdx",        "chm",
-                                      "hlp"};
-    return suffixes;
-}
-
-bool hasProgramSuffix(const QString &name)
-{
-    const QString lower = name.toLower();
-    for (const QString &suffix : programSuffixes()) {
-        if (lower.endsWith(QLatin1Char('.') + suffix))
-            return true;
-    }
-    return false;
+    static const QStringList suffixes{"pdf", "rtf",  "txt", "doc",  "docx", "odt",
+                                      "xls", "xlsx", "ods", "ppt",  "pptx", "odp",
+                                      "htm", "html", "jpg", "jpeg", "png",  "gif"};
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && suffixes.contains(name.mid(dot + 1).toLower());
 }
 
 } // namespace
 
 bool IsViewableDocument(const QString &folder, const QString &name)
 {
-    if (!IsDocumentFileName(name) || hasProgramSuffix(name))
+    if (!IsDocumentFileName(name) || !hasDocumentSuffix(name))
         return false;
     const QFileInfo info(folder + name);
     if (info.isSymLink() || !info.isFile())

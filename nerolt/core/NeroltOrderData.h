@@ -102,8 +102,9 @@ OrderBankData ReadOrderBankData();
 // ---- Documents ---------------------------------------------------------------------------
 
 // Whether name may be handed to the desktop as a document: a document name (IsDocumentFileName)
-// of a regular file in folder (no link), without execute permission and not of a program or
-// script type.
+// of one of the types publications come in (PDF, RTF, TXT, DOC/DOCX, ODT, XLS/XLSX, ODS,
+// PPT/PPTX, ODP, HTM/HTML, JPG/JPEG, PNG, GIF), a regular file in folder (no link), without
+// execute permission. Any other file counts as a missing document.
 bool IsViewableDocument(const QString &folder, const QString &name);
 
 // ---- Upload ------------------------------------------------------------------------------

@@ -329,10 +329,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind"); // file, exec, link, folder, none
         QTest::addColumn<bool>("viewable");
-        QTest::newRow("pdf") << "katalog.pdf"
-                             << "file" << true;
-        QTest::newRow("no type") << "katalog"
-                                 << "file" << true;
+        // The types publications come in, whatever the case of their letters.
+        for (const char *type :
+             {"pdf",  "rtf", "txt", "doc",  "docx", "odt",  "xls", "xlsx", "ods", "ppt",
+              "pptx", "odp", "htm", "html", "jpg",  "jpeg", "png", "gif",  "PDF", "Docx"})
+            QTest::addRow("%s", type)
+                << QStringLiteral("katalog.") + QLatin1String(type) << "file" << true;
         QTest::newRow("executable bit") << "katalog.pdf"
                                         << "exec" << false;
         QTest::newRow("link") << "katalog.pdf"
@@ -345,6 +347,17 @@ private slots:
                                     << "none" << false;
         QTest::newRow("path") << "../katalog.pdf"
                               << "file" << false;
+        // Anything else is no document: no type, a type of no document, a program's type.
+        QTest::newRow("no type") << "katalog"
+                                 << "file" << false;
+        QTest::newRow("only a type") << ".pdf"
+                                     << "file" << false;
+        QTest::newRow("kde desktop entry") << "evil.kdesktop"
+                                           << "file" << false;
+        QTest::newRow("machine type") << "evil.x86_64"
+                                      << "file" << false;
+        QTest::newRow("type before another") << "katalog.pdf.sh"
+                                             << "file" << false;
         QTest::newRow("exe") << "setup.exe"
                              << "file" << false;
         QTest::newRow("upper-case EXE") << "setup.pdf.EXE"
