@@ -1,8 +1,9 @@
 #include "NeroltFtp.h"
 
+#include "CheckedWriter.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -48,7 +49,8 @@ bool isPlainHostName(const QString &host)
 struct FtpSession::Transfer {
     bool noBody = false;
     bool fileTime = false;
-    QSaveFile *download = nullptr;
+    CheckedFileStream *download = nullptr;
+    qint64 received = 0; // bytes libcurl handed over
     QFile *upload = nullptr;
     qint64 uploadSize = 0;
     bool writeFailed = false;
@@ -61,7 +63,8 @@ size_t writeToFile(char *data, size_t size, size_t count, void *user)
 {
     auto *transfer = static_cast<FtpSession::Transfer *>(user);
     const qint64 bytes = qint64(size * count);
-    if (transfer->download->write(data, bytes) != bytes) {
+    transfer->received += bytes;
+    if (!transfer->download->write(data, bytes)) {
         transfer->writeFailed = true;
         return 0; // makes libcurl end the transfer with a write error
     }
@@ -317,7 +320,7 @@ bool FtpSession::perform(const QByteArray &url, Transfer &transfer)
     if (message.isEmpty())
         message = QString::fromUtf8(curl_easy_strerror(result));
     if (transfer.writeFailed && transfer.download)
-        message = transfer.download->errorString();
+        message = QStringLiteral("Cannot write the file: ") + transfer.download->errorString();
     return fail(message);
 }
 
@@ -349,21 +352,28 @@ bool FtpSession::get(const QString &remoteName, const QString &localPath)
         return fail(QStringLiteral("Not logged in"));
     if (QFileInfo::exists(localPath))
         return fail(QStringLiteral("The local file %1 exists already").arg(localPath));
-    // Written under a temporary name and renamed only when complete, so a broken transfer
-    // leaves nothing behind.
-    QSaveFile file(localPath);
-    if (!file.open(QIODevice::WriteOnly))
+    // Written under a temporary name and renamed only when complete, so a broken transfer or a
+    // full disk leaves nothing behind.
+    CheckedFileStream file(localPath);
+    if (!file.open())
         return fail(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
     Transfer transfer;
     transfer.download = &file;
-    if (!perform(urlFor(m_folder, remoteName), transfer)) {
-        file.cancelWriting();
+    if (!perform(urlFor(m_folder, remoteName), transfer))
         return false;
-    }
-    if (QFileInfo::exists(localPath)) {
-        file.cancelWriting();
+    // Complete only when every byte the server sent is in the file, as many as it announced.
+    curl_off_t announced = -1;
+    curl_off_t counted = -1;
+    curl_easy_getinfo(handle(m_curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    curl_easy_getinfo(handle(m_curl), CURLINFO_SIZE_DOWNLOAD_T, &counted);
+    if (file.size() != transfer.received || qint64(counted) != transfer.received ||
+        (announced >= 0 && qint64(announced) != transfer.received))
+        return fail(QStringLiteral("%1: %2 bytes of %3 arrived")
+                        .arg(remoteName)
+                        .arg(file.size())
+                        .arg(qint64(announced)));
+    if (QFileInfo::exists(localPath))
         return fail(QStringLiteral("The local file %1 exists already").arg(localPath));
-    }
     if (!file.commit())
         return fail(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
     return true;

@@ -58,7 +58,8 @@ public:
     bool login();
     // Relative folders go below the login folder.
     bool changeDir(const QString &folder);
-    // Downloads into localPath, which must not exist yet; the file appears only when complete.
+    // Downloads into localPath, which must not exist yet. The file appears only once every byte
+    // the server sent (as many as it announced) is on the disk.
     bool get(const QString &remoteName, const QString &localPath);
     // The remote file's modification time in seconds since 1970 (UTC); 0 when the server
     // gives none.

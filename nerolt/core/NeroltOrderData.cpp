@@ -8,18 +8,9 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 // ---- Amounts -----------------------------------------------------------------------------
 
@@ -230,68 +221,15 @@ QString OrderFileName(const QString &orderId)
     return QStringLiteral("zamowienie.") + orderId + QStringLiteral(".data");
 }
 
-namespace
+bool WriteFirmFile(const QString &path, const QStringList &fields, int option)
 {
-
-bool failWith(QString *error, const QString &path, const QString &reason)
-{
-    if (error)
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
-    return false;
+    return WriteTokenFile(path, TokenFileKind::Scrambled, FirmFileTokens(fields, option), nullptr,
+                          FileAccess::OwnerOnly);
 }
 
-} // namespace
-
-bool WritePrivateLineFile(const QString &path, const QStringList &lines, QString *error)
+bool WriteOrderFile(const QString &path, const QStringList &lines)
 {
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += Cp1250::encode(line);
-        bytes += "\r\n";
-    }
-#ifdef Q_OS_UNIX
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary = target + ".XXXXXX";
-    // mkstemp creates the file for its owner alone, before a byte of it is written.
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return failWith(error, path, QString::fromLocal8Bit(std::strerror(errno)));
-    const auto abandon = [&](int code) {
-        ::close(fd);
-        ::unlink(temporary.constData());
-        return failWith(error, path, QString::fromLocal8Bit(std::strerror(code)));
-    };
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return abandon(errno);
-        }
-        done += written;
-    }
-    if (::fsync(fd) != 0)
-        return abandon(errno);
-    if (::close(fd) != 0) {
-        const int code = errno;
-        ::unlink(temporary.constData());
-        return failWith(error, path, QString::fromLocal8Bit(std::strerror(code)));
-    }
-    if (std::rename(temporary.constData(), target.constData()) != 0) {
-        const int code = errno;
-        ::unlink(temporary.constData());
-        return failWith(error, path, QString::fromLocal8Bit(std::strerror(code)));
-    }
-    return true;
-#else
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        file.write(bytes) != bytes.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError || !file.commit())
-        return failWith(error, path, file.errorString());
-    return true;
-#endif
+    return WriteLineFile(path, lines, nullptr, FileAccess::OwnerOnly);
 }
 
 // ---- The maker's bank account ------------------------------------------------------------

@@ -75,10 +75,10 @@ QStringList OrderFileLines(const QString &productName, const QString &productSym
 // "zamowienie." + the order id + ".data".
 QString OrderFileName(const QString &orderId);
 
-// Writes each line in Windows-1250 with CR LF, whole or not at all: a file readable and
-// writable by its owner alone (it holds personal data), every write checked, synced and then
-// renamed over path. On failure path keeps what it held and error says why.
-bool WritePrivateLineFile(const QString &path, const QStringList &lines, QString *error = nullptr);
+// "firm.data" and the order file hold personal data: both are written for their owner's eyes
+// alone, whole or not at all (the old file keeping every byte when anything failed).
+bool WriteFirmFile(const QString &path, const QStringList &fields, int option);
+bool WriteOrderFile(const QString &path, const QStringList &lines);
 
 // ---- The maker's bank account ------------------------------------------------------------
 

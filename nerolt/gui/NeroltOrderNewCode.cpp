@@ -92,9 +92,9 @@ QString firmFilePath()
     return nt().UserDataFolder + FirmFileName;
 }
 
-void showWriteError(QWidget *parent, const QString &error)
+void showWriteError(QWidget *parent, const QString &text)
 {
-    QMessageBox::critical(parent, QStringLiteral("Nerolt"), error);
+    QMessageBox::critical(parent, QStringLiteral("Nerolt"), text);
 }
 
 } // namespace
@@ -289,17 +289,8 @@ void TNeroltOrderNewForm::NeroltOrderNewSendImageClick()
     NeroltState &state = nt();
     const QStringList fields = CustomerFields();
     const int option = SelectedOption();
-    QString error;
-    if (!WritePrivateLineFile(
-            firmFilePath(),
-            [&] {
-                QStringList lines;
-                for (const QString &token : FirmFileTokens(fields, option))
-                    lines += ScrambleText(token);
-                return lines;
-            }(),
-            &error)) {
-        showWriteError(this, error);
+    if (!WriteFirmFile(firmFilePath(), fields, option)) {
+        showWriteError(this, FirmNotWrittenText);
         return;
     }
 
@@ -312,8 +303,8 @@ void TNeroltOrderNewForm::NeroltOrderNewSendImageClick()
     const QStringList lines =
         OrderFileLines(NeroltOrderNewEdit[1]->text(), NeroltOrderNewEdit[2]->text(), m_price,
                        fields, option, moment);
-    if (!WritePrivateLineFile(state.OrderLocalFile, lines, &error)) {
-        showWriteError(this, error);
+    if (!WriteOrderFile(state.OrderLocalFile, lines)) {
+        showWriteError(this, OrderNotWrittenText);
         return;
     }
 

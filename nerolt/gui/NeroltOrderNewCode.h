@@ -54,6 +54,14 @@ private:
     qint64 m_price = 0;
 };
 
+// Said when the customer data or the order file cannot be stored; nothing is sent then.
+inline const QString FirmNotWrittenText =
+    QStringLiteral("Nie udało się zapisać danych zamawiającego na dysku. Zamówienie nie zostało "
+                   "wysłane.");
+inline const QString OrderNotWrittenText =
+    QStringLiteral("Nie udało się zapisać pliku zamówienia na dysku. Zamówienie nie zostało "
+                   "wysłane.");
+
 // Said when an order did not reach the order server.
 inline const QString OrderNotSentText =
     QStringLiteral("Zamówienie nie zostało wysłane. Można spróbować ponownie później.");

@@ -266,12 +266,9 @@ private slots:
     void firmDataRestored()
     {
         configure({});
-        QStringList lines;
         QStringList stored = Typed;
         stored[8] = QStringLiteral("ul. Leśna 2");
-        for (const QString &token : FirmFileTokens(stored, 3))
-            lines += ScrambleText(token);
-        QVERIFY(WritePrivateLineFile(nt().UserDataFolder + FirmFileName, lines));
+        QVERIFY(WriteFirmFile(nt().UserDataFolder + FirmFileName, stored, 3));
         TNeroltOrderNewForm form;
         form.show();
         QCOMPARE(shownFields(form), stored);
@@ -432,11 +429,26 @@ private slots:
                  QStringLiteral("$WYSYLKA-ADRES=Dział BHP  II piętro"));
     }
 
-    void unwritableCustomerDataStopsSend()
+    void unwritableFilesStopSend_data()
     {
+        QTest::addColumn<bool>("customerData"); // else the order file
+        QTest::newRow("customer data") << true;
+        QTest::newRow("order file") << false;
+    }
+    void unwritableFilesStopSend()
+    {
+        QFETCH(bool, customerData);
         configure(orderServer(closedPort()));
-        // A folder in the way: "firm.data" cannot be replaced.
-        QVERIFY(QDir().mkpath(nt().UserDataFolder + FirmFileName + QStringLiteral("/x")));
+        // Something in the way: a folder where "firm.data" goes, a file where the product's
+        // folder goes.
+        if (customerData) {
+            QVERIFY(QDir().mkpath(nt().UserDataFolder + FirmFileName + QStringLiteral("/x")));
+        } else {
+            QString folder = ProductDataFolder();
+            folder.chop(1);
+            QVERIFY(QDir(folder).removeRecursively());
+            QVERIFY(writeAll(folder, "in the way"));
+        }
         TNeroltOrderNewForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -451,11 +463,14 @@ private slots:
             },
             &form);
         form.NeroltOrderNewSendImageClick();
-        QVERIFY(error.contains(FirmFileName));
+        // In the client's words, without a path.
+        QCOMPARE(error, customerData ? FirmNotWrittenText : OrderNotWrittenText);
+        QVERIFY(!error.contains(QLatin1Char('/')));
         QVERIFY(form.isVisible());
         QCOMPARE(shownFields(form), Typed);
-        QVERIFY(orderFiles().isEmpty());
         QVERIFY(QDir(nt().UserDataFolder).entryList({"firm.data.*"}, QDir::Files).isEmpty());
+        if (customerData)
+            QVERIFY(orderFiles().isEmpty());
     }
 
     void unreachableServerAsksAndKeepsForm()

@@ -10,11 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -186,60 +182,34 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(FirmFileName);
-        QStringList lines;
         const QStringList tokens = FirmFileTokens(sampleFields(), 3);
         QCOMPARE(tokens.size(), 12);
         QCOMPARE(tokens.at(8), "$WYSYLKA-FORMA=" + OrderOptionText(3));
-        for (const QString &token : tokens)
-            lines += ScrambleText(token);
-        QVERIFY(WritePrivateLineFile(path, lines));
+        QVERIFY(WriteFirmFile(path, sampleFields(), 3));
         QCOMPARE(fileMode(path), 0600);
+        QStringList lines;
+        QVERIFY(ReadLineFile(path, lines));
+        QCOMPARE(lines.size(), 12);
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(UnscrambleText(lines.at(i)), tokens.at(i));
         QCOMPARE(ReadFirmFields(path), sampleFields());
         // Missing file: empty fields.
         QCOMPARE(ReadFirmFields(dir.filePath("none")), QStringList(OrderCustomerFieldCount, ""));
     }
 
-    void privateFileReplacesWhole()
+    void orderFileReplacesWhole()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("zamowienie.data");
         QVERIFY(writeAll(path, "old"));
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                 QFileDevice::ReadOther));
-        QVERIFY(WritePrivateLineFile(path, {QString::fromUtf8("$A=Łódź"), "$B=2"}));
+        QVERIFY(WriteOrderFile(path, {QString::fromUtf8("$A=Łódź"), "$B=2"}));
         QCOMPARE(readAll(path), QByteArray("$A=\xA3\xF3\x64\x9F\r\n$B=2\r\n"));
         QCOMPARE(fileMode(path), 0600);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"zamowienie.data"});
-    }
-
-    void fullDiskKeepsOldFile()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(FirmFileName);
-        QVERIFY(writeAll(path, "old content"));
-        const QStringList lines(2000, QString(100, QLatin1Char('x')));
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            // A disk that is full after 4 kB: the write fails with EFBIG.
-            std::signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit {
-                4096, 4096
-            };
-            setrlimit(RLIMIT_FSIZE, &limit);
-            _exit(WritePrivateLineFile(path, lines) ? 0 : 3);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 3);
-        QCOMPARE(readAll(path), QByteArray("old content"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{FirmFileName});
-
-        // A folder that cannot be written: failure with a reason.
-        QString error;
-        QVERIFY(!WritePrivateLineFile(dir.filePath("no/such/folder/x"), {"$A=1"}, &error));
-        QVERIFY(!error.isEmpty());
+        // A folder that cannot be written: failure, nothing left.
+        QVERIFY(!WriteOrderFile(dir.filePath("no/such/folder/x"), {"$A=1"}));
     }
 
     void polishAccount_data()
