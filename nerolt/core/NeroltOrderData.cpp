@@ -216,6 +216,13 @@ QStringList OrderFileLines(const QString &productName, const QString &productSym
     return lines;
 }
 
+bool IsSameOrder(const QStringList &lines, const QStringList &other)
+{
+    // The last two lines are the date and time of writing.
+    return lines.size() == other.size() && lines.size() >= 2 &&
+           lines.mid(0, lines.size() - 2) == other.mid(0, other.size() - 2);
+}
+
 QString OrderFileName(const QString &orderId)
 {
     return QStringLiteral("zamowienie.") + orderId + QStringLiteral(".data");
@@ -338,20 +345,30 @@ bool limitToRound(FtpSession &ftp, const QDeadlineTimer &deadline)
     return true;
 }
 
-bool uploadAttempt(FtpSession &ftp, const QDeadlineTimer &deadline)
+// Connects and logs in to the order server, its endpoint read afresh from the configuration
+// file alone.
+bool openOrderServer(FtpSession &ftp, const QDeadlineTimer &deadline)
 {
     if (!limitToRound(ftp, deadline))
         return false;
-    // The endpoint is read afresh in every attempt, from the configuration file alone.
     ftp.setHost(BuildOrderHost());
     ftp.setPort(BuildOrderPort());
     if (!ftp.connect())
         return false;
     ftp.setUsername(BuildOrderUser());
     ftp.setPassword(BuildOrderPassword());
-    if (!ftp.login() || !limitToRound(ftp, deadline))
+    return ftp.login() && limitToRound(ftp, deadline);
+}
+
+// cut is set when the store broke off after bytes were sent.
+bool uploadAttempt(FtpSession &ftp, const QDeadlineTimer &deadline, bool &cut)
+{
+    if (!openOrderServer(ftp, deadline))
         return false;
-    return ftp.put(nt().OrderLocalFile, nt().OrderRemoteName);
+    if (ftp.put(nt().OrderLocalFile, nt().OrderRemoteName))
+        return true;
+    cut = cut || ftp.uploadStarted();
+    return false;
 }
 
 } // namespace
@@ -376,12 +393,22 @@ bool RunOrderUploadRound(const FtpSession::Progress &progress)
     const QDeadlineTimer deadline(OrderRoundMs());
     FtpSession ftp;
     ftp.setProgress(progress);
+    bool cut = false;
     for (int attempt = 0; attempt < FtpAttempts && !deadline.hasExpired(); ++attempt) {
-        if (uploadAttempt(ftp, deadline)) {
+        if (uploadAttempt(ftp, deadline, cut)) {
             ftp.disconnect();
             return true;
         }
     }
     ftp.disconnect();
+    // What a broken store left on the server is no order: the server is asked once to delete it.
+    // Should it refuse, the next whole upload of the same order replaces it under the same name.
+    if (cut) {
+        FtpSession cleanup;
+        cleanup.setProgress(progress);
+        if (openOrderServer(cleanup, QDeadlineTimer(OrderCleanupMs)))
+            cleanup.remove(nt().OrderRemoteName);
+        cleanup.disconnect();
+    }
     return false;
 }

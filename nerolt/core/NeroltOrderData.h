@@ -72,6 +72,10 @@ QStringList FirmFileTokens(const QStringList &fields, int option);
 QStringList OrderFileLines(const QString &productName, const QString &productSymbol, qint64 price,
                            const QStringList &fields, int option, const QDateTime &moment);
 
+// Whether two order files hold the same order: the same lines but for the date and time of
+// writing.
+bool IsSameOrder(const QStringList &lines, const QStringList &other);
+
 // "zamowienie." + the order id + ".data".
 QString OrderFileName(const QString &orderId);
 
@@ -116,7 +120,11 @@ bool OrderServerConfigured();
 int OrderRoundMs();
 void SetOrderRoundMs(int milliseconds);
 
+// How long the request to delete a cut order may take, after a round.
+inline constexpr int OrderCleanupMs = 10000;
+
 // One round of up to FtpAttempts attempts to store OrderLocalFile under OrderRemoteName in the
 // order server's login folder, each from connecting, ending within OrderRoundMs. True when
-// the file was stored.
+// the file was stored. When a round failed after a store had begun sending, the server is
+// then asked once, within OrderCleanupMs, to delete what it kept under that name.
 bool RunOrderUploadRound(const FtpSession::Progress &progress = {});

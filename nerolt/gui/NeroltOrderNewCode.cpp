@@ -296,13 +296,19 @@ void TNeroltOrderNewForm::NeroltOrderNewSendImageClick()
 
     // One reading of the clock names the order and dates it.
     const QDateTime moment = NeroltNow();
+    QStringList lines = OrderFileLines(NeroltOrderNewEdit[1]->text(), NeroltOrderNewEdit[2]->text(),
+                                       m_price, fields, option, moment);
+    // Sent again unchanged, the order is the same file under the same name, so that a whole
+    // upload replaces whatever an interrupted one left on the server.
+    if (m_lastOrderName.isEmpty() || !IsSameOrder(lines, m_lastOrderLines)) {
+        m_lastOrderName = OrderFileName(MakeOrderId(moment));
+        m_lastOrderLines = lines;
+    }
+    lines = m_lastOrderLines;
     const QString folder = ProductDataFolder();
     QDir().mkpath(folder);
-    state.OrderRemoteName = OrderFileName(MakeOrderId(moment));
+    state.OrderRemoteName = m_lastOrderName;
     state.OrderLocalFile = folder + state.OrderRemoteName;
-    const QStringList lines =
-        OrderFileLines(NeroltOrderNewEdit[1]->text(), NeroltOrderNewEdit[2]->text(), m_price,
-                       fields, option, moment);
     if (!WriteOrderFile(state.OrderLocalFile, lines)) {
         showWriteError(this, OrderNotWrittenText);
         return;

@@ -52,6 +52,9 @@ private:
 
     OrderBankData m_bank;
     qint64 m_price = 0;
+    // The order last handed to the order-sending window.
+    QString m_lastOrderName;
+    QStringList m_lastOrderLines;
 };
 
 // Said when the customer data or the order file cannot be stored; nothing is sent then.

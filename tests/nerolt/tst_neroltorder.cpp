@@ -513,6 +513,116 @@ private slots:
         QCOMPARE(nt().WindowResult, qint32(wrClosed));
     }
 
+    // An order server so slow that the round gives up in the middle of the store: whatever it
+    // kept is deleted (or, where it refuses, replaced), and after a resend of the unchanged
+    // order, from the question or from the form, it holds that one order, whole.
+    void interruptedUploadLeavesOneWholeOrder_data()
+    {
+        QTest::addColumn<bool>("fromForm");
+        QTest::addColumn<bool>("serverDeletes");
+        QTest::newRow("resend after the question") << false << true;
+        QTest::newRow("resend from the form") << true << true;
+        QTest::newRow("server refuses to delete") << false << false;
+        QTest::newRow("server refuses to delete, resend from the form") << true << false;
+    }
+    void interruptedUploadLeavesOneWholeOrder()
+    {
+        QFETCH(bool, fromForm);
+        QFETCH(bool, serverDeletes);
+        const QStringList deletion =
+            serverDeletes ? QStringList() : QStringList{QStringLiteral("--no-delete")};
+        FtpFixture server;
+        QVERIFY2(server.start(QStringList{"--slow", "5"} + deletion), qPrintable(server.error()));
+        configure(orderServer(server.port()));
+        SetOrderRoundMs(3000);
+
+        TNeroltOrderNewForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        fill(form, Typed);
+        const auto sendAtOnce = [] {
+            onNextModalOf<TNeroltOrderSendForm>([](TNeroltOrderSendForm *sending) {
+                sending->NeroltOrderSendStartTimer->start(10);
+            });
+        };
+        QString name;
+        QStringList keptAfterRound;
+        qint64 keptSize = -1;
+        bool restarted = false;
+        sendAtOnce();
+        onNextModalOf<TNeroltQuestionForm>([&](TNeroltQuestionForm *box) {
+            name = nt().OrderRemoteName;
+            keptAfterRound = QDir(server.uploadFolder()).entryList(QDir::Files);
+            keptSize = QFileInfo(server.uploadFolder() + name).size();
+            // Back at full speed, on a port of its own.
+            server.stop();
+            restarted = server.start(deletion);
+            configure(orderServer(server.port()));
+            if (fromForm) {
+                emit box->NeroltQuestionCancel->clicked();
+                onNextModalOf<TNeroltMessageForm>([](TNeroltMessageForm *info) { info->close(); });
+            } else {
+                emit box->NeroltQuestionOk->clicked();
+            }
+        });
+        form.NeroltOrderNewSendImageClick();
+        QVERIFY(restarted);
+        if (fromForm) {
+            QVERIFY(form.isVisible());
+            sendAtOnce();
+            form.NeroltOrderNewSendImageClick();
+        }
+        QVERIFY(!form.isVisible());
+        QCOMPARE(nt().WindowResult, qint32(wrDone));
+        QCOMPARE(nt().OrderRemoteName, name);
+
+        // After the broken store the server was asked once to delete what it kept.
+        const QStringList commands = server.commands();
+        QCOMPARE(commands.count("DELE " + name), 1);
+        if (serverDeletes) {
+            QCOMPARE(keptAfterRound, QStringList());
+        } else {
+            QCOMPARE(keptAfterRound, QStringList{name});
+            QVERIFY(keptSize >= 0 && keptSize < 100);
+        }
+        // The same order went out twice under one name; the server holds it once, whole.
+        QCOMPARE(commands.count("STOR " + name), 2);
+        QCOMPARE(QDir(server.uploadFolder()).entryList(QDir::Files), QStringList{name});
+        const QByteArray bytes = readAll(server.uploadFolder() + name);
+        QCOMPARE(bytes.count("\r\n"), 18);
+        QVERIFY(bytes.endsWith("\r\n"));
+        const QStringList lines = Cp1250::decode(bytes).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.at(0), QStringLiteral("$PRODUKT-NAZWA=Poradnik BHP 2027"));
+        QCOMPARE(lines.at(10), QStringLiteral("$FIRMA-ZAMAWIAJACY=Jan Kowalski"));
+        QVERIFY(lines.at(17).startsWith(QStringLiteral("$SYSTEM-CZAS=")));
+        QVERIFY(orderFiles().isEmpty());
+    }
+
+    // A changed order is another order: a new name.
+    void changedOrderGetsNewName()
+    {
+        configure(orderServer(closedPort()));
+        TNeroltOrderNewForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        fill(form, Typed);
+        QStringList names;
+        for (const char *phone : {"22 123 45 67", "22 123 45 67", "22 765 43 21"}) {
+            form.NeroltOrderNewEdit[9]->setText(QString::fromUtf8(phone));
+            onNextModalOf<TNeroltOrderSendForm>([&](TNeroltOrderSendForm *sending) {
+                names += nt().OrderRemoteName;
+                nt().JobFinished = true;
+                sending->NeroltOrderSendStartTimer->stop();
+                sending->close();
+                onNextModalOf<TNeroltMessageForm>([](TNeroltMessageForm *info) { info->close(); });
+            });
+            form.NeroltOrderNewSendImageClick();
+        }
+        QCOMPARE(names.size(), 3);
+        QCOMPARE(names.at(1), names.at(0));
+        QVERIFY(names.at(2) != names.at(0));
+    }
+
     void stalledServerRoundIsBounded()
     {
         FtpFixture server;

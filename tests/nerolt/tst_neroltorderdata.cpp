@@ -212,6 +212,32 @@ private slots:
         QVERIFY(!WriteOrderFile(dir.filePath("no/such/folder/x"), {"$A=1"}));
     }
 
+    void sameOrder_data()
+    {
+        QTest::addColumn<int>("changedLine"); // -1 none
+        QTest::addColumn<bool>("same");
+        QTest::newRow("unchanged") << -1 << true;
+        QTest::newRow("another moment") << 17 << true;
+        QTest::newRow("another price") << 2 << false;
+        QTest::newRow("another field") << 8 << false;
+        QTest::newRow("another option") << 11 << false;
+        QTest::newRow("another total") << 15 << false;
+    }
+    void sameOrder()
+    {
+        QFETCH(int, changedLine);
+        QFETCH(bool, same);
+        const QDateTime moment(QDate(2027, 1, 1), QTime(8, 0, 0));
+        const QStringList first =
+            OrderFileLines("Poradnik", "PB-27", 1950, sampleFields(), 1, moment);
+        QStringList second = OrderFileLines("Poradnik", "PB-27", 1950, sampleFields(), 1,
+                                            moment.addSecs(changedLine == 17 ? 3600 : 0));
+        if (changedLine >= 0 && changedLine != 17)
+            second[changedLine] += QLatin1Char('x');
+        QCOMPARE(IsSameOrder(first, second), same);
+        QCOMPARE(IsSameOrder(second, first), same);
+    }
+
     void polishAccount_data()
     {
         QTest::addColumn<QString>("text");
