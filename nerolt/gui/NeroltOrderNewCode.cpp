@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QValidator>
 
 namespace
@@ -86,6 +87,28 @@ void setHint(QWidget *field, int number)
 // Form fields 4 to 11, then 13 to 15: the order of the stored customer fields.
 constexpr std::array<int, OrderCustomerFieldCount> CustomerFieldNumbers{4,  5,  6,  7,  8, 9,
                                                                         10, 11, 13, 14, 15};
+
+// The width a line edit has for its text.
+int textWidthOf(const QLineEdit *field)
+{
+    const QMargins margins = field->textMargins();
+    // Qt keeps 2 pixels free on either side of the text inside the frame.
+    return field->width() -
+           2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field) -
+           margins.left() - margins.right() - 4;
+}
+
+// Shows the text whole in the narrow field: a long one in a smaller font rather than cut.
+void setFittingText(QLineEdit *field, const QString &text, QFont font)
+{
+    // The client's fonts are sized in pixels; 8 pixels is still readable.
+    int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    font.setPixelSize(pixels);
+    while (pixels > 8 && QFontMetrics(font).horizontalAdvance(text) > textWidthOf(field))
+        font.setPixelSize(--pixels);
+    field->setFont(font);
+    field->setText(text);
+}
 
 QString firmFilePath()
 {
@@ -214,7 +237,9 @@ void TNeroltOrderNewForm::FormShow()
     m_price = state.OrderProductPrice;
     NeroltOrderNewEdit[1]->setText(SanitizeOrderField(state.OrderProductName));
     NeroltOrderNewEdit[2]->setText(SanitizeOrderField(state.OrderProductSymbol));
-    NeroltOrderNewEdit[3]->setText(FormatAmount(m_price));
+    // A currency field: the amount with its currency, whatever the locale.
+    setFittingText(NeroltOrderNewEdit[3], FormatAmount(m_price) + CurrencySuffix,
+                   NeroltOrderNewEdit[1]->font());
     // Long names are read from their beginning.
     for (int number : {1, 2})
         NeroltOrderNewEdit[number]->setCursorPosition(0);

@@ -65,6 +65,9 @@ inline const QString OrderNotWrittenText =
     QStringLiteral("Nie udało się zapisać pliku zamówienia na dysku. Zamówienie nie zostało "
                    "wysłane.");
 
+// What the unit price field shows after the amount.
+inline const QString CurrencySuffix = QStringLiteral(" zł");
+
 // Said when an order did not reach the order server.
 inline const QString OrderNotSentText =
     QStringLiteral("Zamówienie nie zostało wysłane. Można spróbować ponownie później.");

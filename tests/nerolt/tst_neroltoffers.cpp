@@ -248,7 +248,7 @@ private slots:
             },
             &form);
         form.NeroltOfferPaidImageClick();
-        QCOMPARE(shown, QStringList({"Poradnik BHP 2027", "PB-27", "49,90"}));
+        QCOMPARE(shown, QStringList({"Poradnik BHP 2027", "PB-27", "49,90 zł"}));
         // Back to the same selection and links.
         QCOMPARE(form.NeroltOfferSelect->currentIndex(), 1);
         QVERIFY(form.NeroltOfferPaid->isLinkEnabled());

@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(form.size(), QSize(474, 454));
         QCOMPARE(form.NeroltOrderNewEdit[1]->text(), QStringLiteral("Poradnik BHP 2027"));
         QCOMPARE(form.NeroltOrderNewEdit[2]->text(), QStringLiteral("PB-27"));
-        QCOMPARE(form.NeroltOrderNewEdit[3]->text(), QStringLiteral("19,50"));
+        QCOMPARE(form.NeroltOrderNewEdit[3]->text(), QStringLiteral("19,50 zł"));
         for (int number : {1, 2, 3})
             QVERIFY(form.NeroltOrderNewEdit[number]->isReadOnly());
         QCOMPARE(shownFields(form), QStringList(OrderCustomerFieldCount, QString()));
@@ -213,7 +213,8 @@ private slots:
         configure({"$SERVER-ORDER-HOST=127.0.0.1"});
         TNeroltOrderNewForm form;
         form.show();
-        QCOMPARE(form.NeroltOrderNewEdit[3]->text(), QStringLiteral("19,50"));
+        // The currency field shows the currency; the amount keeps its comma in every locale.
+        QCOMPARE(form.NeroltOrderNewEdit[3]->text(), QStringLiteral("19,50 zł"));
         const QStringList expected{"34,50", "39,00", "19,50", "39,00", "34,50", "39,00"};
         for (int option = 0; option < OrderOptionCount; ++option) {
             form.NeroltOrderNewEdit12->setCurrentIndex(option);

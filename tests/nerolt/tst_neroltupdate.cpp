@@ -330,7 +330,7 @@ private slots:
             &window);
         nt().WindowResult = wrDone;
         window.NeroltUpdatePaidImageClick();
-        QCOMPARE(shown, QStringList({"Velmor 3", "VLM-3", "19,50"}));
+        QCOMPARE(shown, QStringList({"Velmor 3", "VLM-3", "19,50 zł"}));
         QCOMPARE(nt().OrderProductPrice, qint64(1950));
         QCOMPARE(nt().WindowResult, qint32(wrClosed));
         // The window stays as it was and can order again.
