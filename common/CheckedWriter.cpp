@@ -267,6 +267,18 @@ bool WriteFileSet(const QString &folder, const QVector<NamedBytes> &files)
 
 // ---- Files written as their bytes arrive -------------------------------------------------
 
+namespace
+{
+
+// A fresh name beside path, for a temporary file that the rename puts in its place.
+QString temporaryNameFor(const QString &path)
+{
+    return path + QStringLiteral(".tmp-") +
+           QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
+}
+
+} // namespace
+
 CheckedFileStream::CheckedFileStream(const QString &path, FileAccess access)
     : m_path(path), m_access(access)
 {
@@ -299,8 +311,7 @@ bool CheckedFileStream::open()
     const QFileInfo info(m_path);
     removeLeftovers(info.absolutePath(), info.fileName());
     for (int attempt = 0; attempt < 16 && !m_file; ++attempt) {
-        m_temp = m_path + QStringLiteral(".tmp-") +
-                 QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
+        m_temp = temporaryNameFor(m_path);
         m_file = new QFile(m_temp);
         if (!m_file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             m_error = m_file->errorString();
@@ -368,8 +379,7 @@ bool CheckedFileStream::open()
     // Owner-only files are never readable by others, not even while being written.
     const mode_t mode = m_access == FileAccess::OwnerOnly ? 0600 : 0666;
     for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-        m_temp = m_path + QStringLiteral(".tmp-") +
-                 QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
+        m_temp = temporaryNameFor(m_path);
         do {
             m_fd = ::open(QFile::encodeName(m_temp).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);

@@ -1,7 +1,7 @@
 // What the client writes, on a disk that fills up: a file size limit in a child process (the
 // download from the loopback server included). Nothing cut short is kept under its real name,
 // and what was stored before keeps every byte.
-#include "ClientFolders.h"
+#include "ClientTest.h"
 #include "FileSizeLimit.h"
 #include "FtpFixture.h"
 #include "NeroltCheckCode.h"
@@ -93,11 +93,8 @@ private slots:
     void init()
     {
         m_dir = new QTemporaryDir;
-        m_client = PrepareClientFolders(m_dir->path());
+        m_client = StartClientTest(m_dir->path());
         QVERIFY(!m_client.isEmpty());
-        ResetClientState();
-        nt().ClientFolder = ClientFolderPath();
-        nt().UserDataFolder = UserDataFolderPath(nt().ClientFolder);
     }
 
     void cleanup()

@@ -1,4 +1,4 @@
-#include "ClientFolders.h"
+#include "ClientTest.h"
 #include "ModalWindows.h"
 #include "NeroltCatalogCode.h"
 #include "NeroltLink.h"
@@ -113,10 +113,7 @@ private slots:
     void init()
     {
         m_dir = new QTemporaryDir;
-        QVERIFY(!PrepareClientFolders(m_dir->path()).isEmpty());
-        ResetClientState();
-        nt().ClientFolder = ClientFolderPath();
-        nt().UserDataFolder = UserDataFolderPath(nt().ClientFolder);
+        QVERIFY(!StartClientTest(m_dir->path()).isEmpty());
         nt().ConfigTokens = TokenString({QStringLiteral("$PROGRAM-CODE=VELMOR")});
         m_product = ProductDataFolder();
         QVERIFY(QDir().mkpath(m_product));

@@ -1,4 +1,4 @@
-#include "ClientFolders.h"
+#include "ClientTest.h"
 #include "Cp1250.h"
 #include "FtpFixture.h"
 #include "ModalWindows.h"
@@ -153,10 +153,7 @@ private slots:
     void init()
     {
         m_dir = new QTemporaryDir;
-        QVERIFY(!PrepareClientFolders(m_dir->path()).isEmpty());
-        ResetClientState();
-        nt().ClientFolder = ClientFolderPath();
-        nt().UserDataFolder = UserDataFolderPath(nt().ClientFolder);
+        QVERIFY(!StartClientTest(m_dir->path()).isEmpty());
         QVERIFY(QDir().mkpath(nt().UserDataFolder));
         nt().OrderProductName = QStringLiteral("Poradnik BHP 2027");
         nt().OrderProductSymbol = QStringLiteral("PB-27");

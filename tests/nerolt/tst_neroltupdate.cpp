@@ -1,4 +1,4 @@
-#include "ClientFolders.h"
+#include "ClientTest.h"
 #include "ModalWindows.h"
 #include "NeroltLink.h"
 #include "NeroltLook.h"
@@ -87,11 +87,7 @@ private slots:
     void init()
     {
         m_dir = new QTemporaryDir;
-        const QString client = PrepareClientFolders(m_dir->path());
-        QVERIFY(!client.isEmpty());
-        ResetClientState();
-        nt().ClientFolder = ClientFolderPath();
-        nt().UserDataFolder = UserDataFolderPath(nt().ClientFolder);
+        QVERIFY(!StartClientTest(m_dir->path()).isEmpty());
         QLocale::setDefault(QLocale::c());
     }
 
