@@ -10,6 +10,7 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -262,4 +263,191 @@ bool WriteFileSet(const QString &folder, const QVector<NamedBytes> &files)
         return discard();
     }
     return SettleFileSet(folder);
+}
+
+// ---- Files written as their bytes arrive -------------------------------------------------
+
+namespace
+{
+
+// A fresh name beside path, for a temporary file that the rename puts in its place.
+QString temporaryNameFor(const QString &path)
+{
+    return path + QStringLiteral(".tmp-") +
+           QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
+}
+
+} // namespace
+
+CheckedFileStream::CheckedFileStream(const QString &path, FileAccess access)
+    : m_path(path), m_access(access)
+{
+}
+
+CheckedFileStream::~CheckedFileStream()
+{
+    discard();
+}
+
+bool CheckedFileStream::fail()
+{
+    if (m_error.isEmpty()) {
+#ifdef Q_OS_WIN
+        m_error = m_file ? m_file->errorString() : QStringLiteral("Cannot create the file");
+#else
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+#endif
+    }
+    m_failed = true;
+    discard();
+    return false;
+}
+
+#ifdef Q_OS_WIN
+
+bool CheckedFileStream::open()
+{
+    discard();
+    const QFileInfo info(m_path);
+    removeLeftovers(info.absolutePath(), info.fileName());
+    for (int attempt = 0; attempt < 16 && !m_file; ++attempt) {
+        m_temp = temporaryNameFor(m_path);
+        m_file = new QFile(m_temp);
+        if (!m_file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            m_error = m_file->errorString();
+            delete m_file;
+            m_file = nullptr;
+        }
+    }
+    if (!m_file)
+        return fail();
+    if (m_access == FileAccess::OwnerOnly &&
+        !m_file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return fail();
+    m_size = 0;
+    m_failed = false;
+    m_error.clear();
+    return true;
+}
+
+bool CheckedFileStream::write(const char *data, qint64 size)
+{
+    if (m_failed || !m_file)
+        return fail();
+    if (m_file->write(data, size) != size || m_file->error() != QFileDevice::NoError)
+        return fail();
+    m_size += size;
+    return true;
+}
+
+bool CheckedFileStream::commit()
+{
+    if (m_failed || !m_file)
+        return fail();
+    const bool written = m_file->flush() && _commit(m_file->handle()) == 0 &&
+                         m_file->error() == QFileDevice::NoError;
+    m_file->close();
+    if (!written || m_file->error() != QFileDevice::NoError)
+        return fail();
+    delete m_file;
+    m_file = nullptr;
+    if (!renameOver(m_temp, m_path))
+        return fail();
+    m_temp.clear();
+    return SyncFolder(QFileInfo(m_path).absolutePath()) || fail();
+}
+
+void CheckedFileStream::discard()
+{
+    if (m_file) {
+        m_file->close();
+        delete m_file;
+        m_file = nullptr;
+    }
+    if (!m_temp.isEmpty())
+        removeFile(m_temp);
+    m_temp.clear();
+}
+
+#else
+
+bool CheckedFileStream::open()
+{
+    discard();
+    const QFileInfo info(m_path);
+    removeLeftovers(info.absolutePath(), info.fileName());
+    // Owner-only files are never readable by others, not even while being written.
+    const mode_t mode = m_access == FileAccess::OwnerOnly ? 0600 : 0666;
+    for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
+        m_temp = temporaryNameFor(m_path);
+        do {
+            m_fd = ::open(QFile::encodeName(m_temp).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        } while (m_fd < 0 && errno == EINTR);
+        if (m_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0) {
+        m_temp.clear();
+        return fail();
+    }
+    struct stat old;
+    if (m_access == FileAccess::OwnerOnly) {
+        if (::fchmod(m_fd, 0600) != 0)
+            return fail();
+    } else if (::stat(QFile::encodeName(m_path).constData(), &old) == 0 &&
+               ::fchmod(m_fd, old.st_mode & 07777) != 0) {
+        return fail();
+    }
+    m_size = 0;
+    m_failed = false;
+    m_error.clear();
+    return true;
+}
+
+bool CheckedFileStream::write(const char *data, qint64 size)
+{
+    if (m_failed || m_fd < 0) {
+        errno = EBADF;
+        return fail();
+    }
+    if (!writeAll(m_fd, data, size))
+        return fail();
+    m_size += size;
+    return true;
+}
+
+bool CheckedFileStream::commit()
+{
+    if (m_failed || m_fd < 0) {
+        errno = EBADF;
+        return fail();
+    }
+    if (::fsync(m_fd) != 0)
+        return fail();
+    // close() reports what the device still had to say (network file systems report there).
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 || !renameOver(m_temp, m_path))
+        return fail();
+    m_temp.clear();
+    return SyncFolder(QFileInfo(m_path).absolutePath()) || fail();
+}
+
+void CheckedFileStream::discard()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_temp.isEmpty())
+        removeFile(m_temp);
+    m_temp.clear();
+}
+
+#endif
+
+bool WriteOwnerOnlyFileChecked(const QString &path, const QByteArray &bytes)
+{
+    CheckedFileStream file(path, FileAccess::OwnerOnly);
+    return file.open() && file.write(bytes.constData(), bytes.size()) && file.commit();
 }

@@ -37,3 +37,54 @@ bool SettleFileSet(const QString &folder);
 
 // Syncs a folder's entries (its renames, creations and removals) to the disk.
 bool SyncFolder(const QString &folder);
+
+// ---- Files written as their bytes arrive -------------------------------------------------
+
+// Who may read a file: as the folder's files usually are, or its owner alone (personal data).
+enum class FileAccess { Default, OwnerOnly };
+
+class QFile;
+
+// A file whose bytes come piece by piece (a download). They go to a fresh temporary file in the
+// target's folder, each write checked; commit() syncs and closes it, checking both, renames it
+// over the target and syncs the folder. Until commit() has succeeded the target keeps every
+// byte; whatever failed, and when the object goes without a commit, the temporary file is
+// removed. A file of the Default kind takes the permissions of the target it replaces.
+class CheckedFileStream
+{
+public:
+    explicit CheckedFileStream(const QString &path, FileAccess access = FileAccess::Default);
+    ~CheckedFileStream();
+    CheckedFileStream(const CheckedFileStream &) = delete;
+    CheckedFileStream &operator=(const CheckedFileStream &) = delete;
+
+    bool open();
+    // Every byte or failure; after a failure every later call fails too.
+    bool write(const char *data, qint64 size);
+    bool commit();
+    // Removes the temporary file; the target stays as it was.
+    void discard();
+
+    // The bytes written so far.
+    qint64 size() const { return m_size; }
+    // Why the last step failed, in the system's words.
+    QString errorString() const { return m_error; }
+
+private:
+    bool fail();
+
+    QString m_path;
+    QString m_temp;
+    FileAccess m_access;
+#ifdef Q_OS_WIN
+    QFile *m_file = nullptr;
+#else
+    int m_fd = -1;
+#endif
+    qint64 m_size = 0;
+    bool m_failed = false;
+    QString m_error;
+};
+
+// WriteFileChecked for a file that only its owner may read or write, from its creation on.
+bool WriteOwnerOnlyFileChecked(const QString &path, const QByteArray &bytes);

@@ -1,8 +1,9 @@
 #include "NeroltFtp.h"
 
+#include "CheckedWriter.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -48,9 +49,12 @@ bool isPlainHostName(const QString &host)
 struct FtpSession::Transfer {
     bool noBody = false;
     bool fileTime = false;
-    QSaveFile *download = nullptr;
+    CheckedFileStream *download = nullptr;
+    qint64 received = 0; // bytes libcurl handed over
     QFile *upload = nullptr;
     qint64 uploadSize = 0;
+    bool uploadStarted = false;
+    QByteArray command; // sent after login, in the current folder
     bool writeFailed = false;
 };
 
@@ -61,7 +65,8 @@ size_t writeToFile(char *data, size_t size, size_t count, void *user)
 {
     auto *transfer = static_cast<FtpSession::Transfer *>(user);
     const qint64 bytes = qint64(size * count);
-    if (transfer->download->write(data, bytes) != bytes) {
+    transfer->received += bytes;
+    if (!transfer->download->write(data, bytes)) {
         transfer->writeFailed = true;
         return 0; // makes libcurl end the transfer with a write error
     }
@@ -77,6 +82,8 @@ size_t discard(char *, size_t size, size_t count, void *)
 size_t readFromFile(char *data, size_t size, size_t count, void *user)
 {
     auto *transfer = static_cast<FtpSession::Transfer *>(user);
+    // Asked for data only once the server has accepted the file and the data connection is up.
+    transfer->uploadStarted = true;
     const qint64 bytes = transfer->upload->read(data, qint64(size * count));
     return bytes < 0 ? CURL_READFUNC_ABORT : size_t(bytes);
 }
@@ -273,14 +280,21 @@ bool FtpSession::perform(const QByteArray &url, Transfer &transfer)
         curl_easy_setopt(curl, CURLOPT_READDATA, &transfer);
         curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(transfer.uploadSize));
     }
+    curl_slist *commands = nullptr;
+    if (!transfer.command.isEmpty()) {
+        commands = curl_slist_append(nullptr, transfer.command.constData());
+        curl_easy_setopt(curl, CURLOPT_QUOTE, commands);
+    }
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
 
     // libcurl calls the progress function only while data flows; waiting for a greeting or a
     // reply it does not, so the wait is cut into slices here.
-    if (curl_multi_add_handle(multi, curl) != CURLM_OK)
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+        curl_slist_free_all(commands);
         return fail(QStringLiteral("The FTP library could not start the request"));
+    }
     CURLcode result = CURLE_OK;
     for (;;) {
         int running = 0;
@@ -306,6 +320,8 @@ bool FtpSession::perform(const QByteArray &url, Transfer &transfer)
     }
     // Taken out in the middle of a step, libcurl closes that connection.
     curl_multi_remove_handle(multi, curl);
+    curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
+    curl_slist_free_all(commands);
     if (result == CURLE_OK)
         return true;
     // libcurl itself may have ended the step at the deadline, by its own clock a little early.
@@ -317,7 +333,7 @@ bool FtpSession::perform(const QByteArray &url, Transfer &transfer)
     if (message.isEmpty())
         message = QString::fromUtf8(curl_easy_strerror(result));
     if (transfer.writeFailed && transfer.download)
-        message = transfer.download->errorString();
+        message = QStringLiteral("Cannot write the file: ") + transfer.download->errorString();
     return fail(message);
 }
 
@@ -349,21 +365,28 @@ bool FtpSession::get(const QString &remoteName, const QString &localPath)
         return fail(QStringLiteral("Not logged in"));
     if (QFileInfo::exists(localPath))
         return fail(QStringLiteral("The local file %1 exists already").arg(localPath));
-    // Written under a temporary name and renamed only when complete, so a broken transfer
-    // leaves nothing behind.
-    QSaveFile file(localPath);
-    if (!file.open(QIODevice::WriteOnly))
+    // Written under a temporary name and renamed only when complete, so a broken transfer or a
+    // full disk leaves nothing behind.
+    CheckedFileStream file(localPath);
+    if (!file.open())
         return fail(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
     Transfer transfer;
     transfer.download = &file;
-    if (!perform(urlFor(m_folder, remoteName), transfer)) {
-        file.cancelWriting();
+    if (!perform(urlFor(m_folder, remoteName), transfer))
         return false;
-    }
-    if (QFileInfo::exists(localPath)) {
-        file.cancelWriting();
+    // Complete only when every byte the server sent is in the file, as many as it announced.
+    curl_off_t announced = -1;
+    curl_off_t counted = -1;
+    curl_easy_getinfo(handle(m_curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    curl_easy_getinfo(handle(m_curl), CURLINFO_SIZE_DOWNLOAD_T, &counted);
+    if (file.size() != transfer.received || qint64(counted) != transfer.received ||
+        (announced >= 0 && qint64(announced) != transfer.received))
+        return fail(QStringLiteral("%1: %2 bytes of %3 arrived")
+                        .arg(remoteName)
+                        .arg(file.size())
+                        .arg(qint64(announced)));
+    if (QFileInfo::exists(localPath))
         return fail(QStringLiteral("The local file %1 exists already").arg(localPath));
-    }
     if (!file.commit())
         return fail(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
     return true;
@@ -387,6 +410,7 @@ bool FtpSession::modificationTime(const QString &remoteName, qint64 &secondsSinc
 
 bool FtpSession::put(const QString &localPath, const QString &remoteName)
 {
+    m_uploadStarted = false;
     if (!m_loggedIn)
         return fail(QStringLiteral("Not logged in"));
     QFile file(localPath);
@@ -395,5 +419,24 @@ bool FtpSession::put(const QString &localPath, const QString &remoteName)
     Transfer transfer;
     transfer.upload = &file;
     transfer.uploadSize = file.size();
-    return perform(urlFor(m_folder, remoteName), transfer);
+    const bool stored = perform(urlFor(m_folder, remoteName), transfer);
+    m_uploadStarted = transfer.uploadStarted;
+    return stored;
+}
+
+bool FtpSession::remove(const QString &remoteName)
+{
+    if (!m_loggedIn)
+        return fail(QStringLiteral("Not logged in"));
+    // The name goes into a command line of its own: nothing in it may end that line.
+    for (QChar c : remoteName) {
+        if (c.unicode() < 32 || c.unicode() == 127)
+            return fail(QStringLiteral("Not a file name"));
+    }
+    if (remoteName.isEmpty())
+        return fail(QStringLiteral("Not a file name"));
+    Transfer transfer;
+    transfer.noBody = true;
+    transfer.command = "DELE " + remoteName.toUtf8();
+    return perform(urlFor(m_folder, QString()), transfer);
 }

@@ -8,7 +8,7 @@
 
 // One FTP session on libcurl: passive mode, IPv4, no proxy, login as a step of its own.
 // The steps follow the order a job uses them: setHost/connect, setUser/setPassword/login,
-// changeDir, get/modificationTime/put, disconnect. Each step reports success; on failure
+// changeDir, get/modificationTime/put/remove, disconnect. Each step reports success; on failure
 // lastError() says why (never with the password, which is never put into a URL either).
 //
 // connect() starts a fresh handle and drops whatever an earlier attempt left open, so every
@@ -58,7 +58,8 @@ public:
     bool login();
     // Relative folders go below the login folder.
     bool changeDir(const QString &folder);
-    // Downloads into localPath, which must not exist yet; the file appears only when complete.
+    // Downloads into localPath, which must not exist yet. The file appears only once every byte
+    // the server sent (as many as it announced) is on the disk.
     bool get(const QString &remoteName, const QString &localPath);
     // The remote file's modification time in seconds since 1970 (UTC); 0 when the server
     // gives none.
@@ -66,6 +67,11 @@ public:
     // Stores (replaces, never appends) the local file under remoteName in the current folder,
     // which is the login folder unless changeDir was used.
     bool put(const QString &localPath, const QString &remoteName);
+    // Whether the last put() got as far as sending bytes: a failure after that may have left
+    // part of the file on the server.
+    bool uploadStarted() const { return m_uploadStarted; }
+    // Asks the server to delete a file of the current folder.
+    bool remove(const QString &remoteName);
     void disconnect();
 
     bool isConnected() const { return m_loggedIn; }
@@ -99,5 +105,6 @@ private:
     qint64 m_total = 0;
     bool m_stopped = false;
     bool m_loggedIn = false;
+    bool m_uploadStarted = false;
     QString m_lastError;
 };

@@ -8,18 +8,9 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 // ---- Amounts -----------------------------------------------------------------------------
 
@@ -225,73 +216,27 @@ QStringList OrderFileLines(const QString &productName, const QString &productSym
     return lines;
 }
 
+bool IsSameOrder(const QStringList &lines, const QStringList &other)
+{
+    // The last two lines are the date and time of writing.
+    return lines.size() == other.size() && lines.size() >= 2 &&
+           lines.mid(0, lines.size() - 2) == other.mid(0, other.size() - 2);
+}
+
 QString OrderFileName(const QString &orderId)
 {
     return QStringLiteral("zamowienie.") + orderId + QStringLiteral(".data");
 }
 
-namespace
+bool WriteFirmFile(const QString &path, const QStringList &fields, int option)
 {
-
-bool failWith(QString *error, const QString &path, const QString &reason)
-{
-    if (error)
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
-    return false;
+    return WriteTokenFile(path, TokenFileKind::Scrambled, FirmFileTokens(fields, option), nullptr,
+                          FileAccess::OwnerOnly);
 }
 
-} // namespace
-
-bool WritePrivateLineFile(const QString &path, const QStringList &lines, QString *error)
+bool WriteOrderFile(const QString &path, const QStringList &lines)
 {
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += Cp1250::encode(line);
-        bytes += "\r\n";
-    }
-#ifdef Q_OS_UNIX
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary = target + ".XXXXXX";
-    // mkstemp creates the file for its owner alone, before a byte of it is written.
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return failWith(error, path, QString::fromLocal8Bit(std::strerror(errno)));
-    const auto abandon = [&](int code) {
-        ::close(fd);
-        ::unlink(temporary.constData());
-        return failWith(error, path, QString::fromLocal8Bit(std::strerror(code)));
-    };
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return abandon(errno);
-        }
-        done += written;
-    }
-    if (::fsync(fd) != 0)
-        return abandon(errno);
-    if (::close(fd) != 0) {
-        const int code = errno;
-        ::unlink(temporary.constData());
-        return failWith(error, path, QString::fromLocal8Bit(std::strerror(code)));
-    }
-    if (std::rename(temporary.constData(), target.constData()) != 0) {
-        const int code = errno;
-        ::unlink(temporary.constData());
-        return failWith(error, path, QString::fromLocal8Bit(std::strerror(code)));
-    }
-    return true;
-#else
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        file.write(bytes) != bytes.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError || !file.commit())
-        return failWith(error, path, file.errorString());
-    return true;
-#endif
+    return WriteLineFile(path, lines, nullptr, FileAccess::OwnerOnly);
 }
 
 // ---- The maker's bank account ------------------------------------------------------------
@@ -347,71 +292,23 @@ OrderBankData ReadOrderBankData()
 namespace
 {
 
-// Types that run something when the desktop opens them.
-const QStringList &programSuffixes()
+// The kinds of documents a publication comes in. Anything else (no type at all, a script, a
+// desktop entry, a program of whatever name) is never handed to the desktop, whose handler
+// might run it.
+bool hasDocumentSuffix(const QString &name)
 {
-    static const QStringList suffixes{"exe",         "com",
-                                      "bat",         "cmd",
-                                      "pif",         "scr",
-                                      "msi",         "msp",
-                                      "mst",         "msc",
-                                      "cpl",         "dll",
-                                      "ocx",         "sys",
-                                      "drv",         "vb",
-                                      "vbs",         "vbe",
-                                      "js",          "jse",
-                                      "mjs",         "ws",
-                                      "wsf",         "wsc",
-                                      "wsh",         "ps1",
-                                      "psm1",        "psd1",
-                                      "ps1xml",      "hta",
-                                      "jar",         "jnlp",
-                                      "lnk",         "url",
-                                      "scf",         "reg",
-                                      "inf",         "gadget",
-                                      "application", "appref-ms",
-                                      "sh",          "bash",
-                                      "csh",         "ksh",
-                                      "zsh",         "fish",
-                                      "py",          "pyw",
-                                      "pl",          "rb",
-                                      "php",         "tcl",
-                                      "lua",         "desktop",
-                                      "run",         "bin",
-                                      "out",         "elf",
-                                      "so",          "appimage",
-                                      "flatpakref",  "snap",
-                                      "deb",         "rpm",
-                                      "apk",         "app",
-                                      "command",     "tool",
-                                      "workflow",    "pkg",
-                                      "dmg",         "xbap",
-                                      "library-ms",  "settingcontent-ms",
-                                      "diagcab",     "msh",
-                                      "msh1",        "msh2",
-                                      "mshxml",      "psc1",
-                                      "vsto",        "iso",
-                                      "img",         "vhd",
-                                      "vhdx",        "chm",
-                                      "hlp"};
-    return suffixes;
-}
-
-bool hasProgramSuffix(const QString &name)
-{
-    const QString lower = name.toLower();
-    for (const QString &suffix : programSuffixes()) {
-        if (lower.endsWith(QLatin1Char('.') + suffix))
-            return true;
-    }
-    return false;
+    static const QStringList suffixes{"pdf", "rtf",  "txt", "doc",  "docx", "odt",
+                                      "xls", "xlsx", "ods", "ppt",  "pptx", "odp",
+                                      "htm", "html", "jpg", "jpeg", "png",  "gif"};
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 && suffixes.contains(name.mid(dot + 1).toLower());
 }
 
 } // namespace
 
 bool IsViewableDocument(const QString &folder, const QString &name)
 {
-    if (!IsDocumentFileName(name) || hasProgramSuffix(name))
+    if (!IsDocumentFileName(name) || !hasDocumentSuffix(name))
         return false;
     const QFileInfo info(folder + name);
     if (info.isSymLink() || !info.isFile())
@@ -448,20 +345,30 @@ bool limitToRound(FtpSession &ftp, const QDeadlineTimer &deadline)
     return true;
 }
 
-bool uploadAttempt(FtpSession &ftp, const QDeadlineTimer &deadline)
+// Connects and logs in to the order server, its endpoint read afresh from the configuration
+// file alone.
+bool openOrderServer(FtpSession &ftp, const QDeadlineTimer &deadline)
 {
     if (!limitToRound(ftp, deadline))
         return false;
-    // The endpoint is read afresh in every attempt, from the configuration file alone.
     ftp.setHost(BuildOrderHost());
     ftp.setPort(BuildOrderPort());
     if (!ftp.connect())
         return false;
     ftp.setUsername(BuildOrderUser());
     ftp.setPassword(BuildOrderPassword());
-    if (!ftp.login() || !limitToRound(ftp, deadline))
+    return ftp.login() && limitToRound(ftp, deadline);
+}
+
+// cut is set when the store broke off after bytes were sent.
+bool uploadAttempt(FtpSession &ftp, const QDeadlineTimer &deadline, bool &cut)
+{
+    if (!openOrderServer(ftp, deadline))
         return false;
-    return ftp.put(nt().OrderLocalFile, nt().OrderRemoteName);
+    if (ftp.put(nt().OrderLocalFile, nt().OrderRemoteName))
+        return true;
+    cut = cut || ftp.uploadStarted();
+    return false;
 }
 
 } // namespace
@@ -486,12 +393,22 @@ bool RunOrderUploadRound(const FtpSession::Progress &progress)
     const QDeadlineTimer deadline(OrderRoundMs());
     FtpSession ftp;
     ftp.setProgress(progress);
+    bool cut = false;
     for (int attempt = 0; attempt < FtpAttempts && !deadline.hasExpired(); ++attempt) {
-        if (uploadAttempt(ftp, deadline)) {
+        if (uploadAttempt(ftp, deadline, cut)) {
             ftp.disconnect();
             return true;
         }
     }
     ftp.disconnect();
+    // What a broken store left on the server is no order: the server is asked once to delete it.
+    // Should it refuse, the next whole upload of the same order replaces it under the same name.
+    if (cut) {
+        FtpSession cleanup;
+        cleanup.setProgress(progress);
+        if (openOrderServer(cleanup, QDeadlineTimer(OrderCleanupMs)))
+            cleanup.remove(nt().OrderRemoteName);
+        cleanup.disconnect();
+    }
     return false;
 }

@@ -72,13 +72,17 @@ QStringList FirmFileTokens(const QStringList &fields, int option);
 QStringList OrderFileLines(const QString &productName, const QString &productSymbol, qint64 price,
                            const QStringList &fields, int option, const QDateTime &moment);
 
+// Whether two order files hold the same order: the same lines but for the date and time of
+// writing.
+bool IsSameOrder(const QStringList &lines, const QStringList &other);
+
 // "zamowienie." + the order id + ".data".
 QString OrderFileName(const QString &orderId);
 
-// Writes each line in Windows-1250 with CR LF, whole or not at all: a file readable and
-// writable by its owner alone (it holds personal data), every write checked, synced and then
-// renamed over path. On failure path keeps what it held and error says why.
-bool WritePrivateLineFile(const QString &path, const QStringList &lines, QString *error = nullptr);
+// "firm.data" and the order file hold personal data: both are written for their owner's eyes
+// alone, whole or not at all (the old file keeping every byte when anything failed).
+bool WriteFirmFile(const QString &path, const QStringList &fields, int option);
+bool WriteOrderFile(const QString &path, const QStringList &lines);
 
 // ---- The maker's bank account ------------------------------------------------------------
 
@@ -102,8 +106,9 @@ OrderBankData ReadOrderBankData();
 // ---- Documents ---------------------------------------------------------------------------
 
 // Whether name may be handed to the desktop as a document: a document name (IsDocumentFileName)
-// of a regular file in folder (no link), without execute permission and not of a program or
-// script type.
+// of one of the types publications come in (PDF, RTF, TXT, DOC/DOCX, ODT, XLS/XLSX, ODS,
+// PPT/PPTX, ODP, HTM/HTML, JPG/JPEG, PNG, GIF), a regular file in folder (no link), without
+// execute permission. Any other file counts as a missing document.
 bool IsViewableDocument(const QString &folder, const QString &name);
 
 // ---- Upload ------------------------------------------------------------------------------
@@ -115,7 +120,11 @@ bool OrderServerConfigured();
 int OrderRoundMs();
 void SetOrderRoundMs(int milliseconds);
 
+// How long the request to delete a cut order may take, after a round.
+inline constexpr int OrderCleanupMs = 10000;
+
 // One round of up to FtpAttempts attempts to store OrderLocalFile under OrderRemoteName in the
 // order server's login folder, each from connecting, ending within OrderRoundMs. True when
-// the file was stored.
+// the file was stored. When a round failed after a store had begun sending, the server is
+// then asked once, within OrderCleanupMs, to delete what it kept under that name.
 bool RunOrderUploadRound(const FtpSession::Progress &progress = {});

@@ -100,8 +100,10 @@ ConfigStatus LoadConfiguration(const QString &clientFolder, QString &tokens)
         return ConfigStatus::Unreadable;
     const QString program = GetTokenValue(tokens, QStringLiteral("$PROGRAM-FILE="));
     const QString code = GetTokenValue(tokens, QStringLiteral("$PROGRAM-CODE="));
-    // Only a file of the client's own folder is ever started as the product.
-    if (!IsBareFileName(program) || !QFileInfo(clientFolder + program).isFile() || code.isEmpty())
+    // Only a file of the client's own folder is ever started as the product, and the product's
+    // folder is one folder inside the user data folder, never anywhere else.
+    if (!IsBareFileName(program) || !QFileInfo(clientFolder + program).isFile() ||
+        !IsBareFileName(code))
         return ConfigStatus::Unusable;
     return ConfigStatus::Ok;
 }

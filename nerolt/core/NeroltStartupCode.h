@@ -27,7 +27,8 @@ enum class ConfigStatus {
 };
 
 // Reads ClientFolder's "nerolt.ini" into tokens and checks the two keys the client cannot do
-// without: the product program, a bare name of a file in clientFolder, and the product code.
+// without: the product program, a bare name of a file in clientFolder, and the product code, a
+// bare name too (it names the product's folder here and on the server).
 ConfigStatus LoadConfiguration(const QString &clientFolder, QString &tokens);
 
 inline const QString ConfigAccessWarning = QStringLiteral(

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <chrono>
 #include <mutex>
@@ -199,20 +198,18 @@ bool ReadLineFile(const QString &path, QStringList &lines, QString *error)
     return true;
 }
 
-bool WriteLineFile(const QString &path, const QStringList &lines, QString *error)
+bool WriteLineFile(const QString &path, const QStringList &lines, QString *error, FileAccess access)
 {
     QByteArray bytes;
     for (const QString &line : lines) {
         bytes += Cp1250::encode(line);
         bytes += "\r\n";
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    const bool written = access == FileAccess::OwnerOnly ? WriteOwnerOnlyFileChecked(path, bytes)
+                                                         : WriteFileChecked(path, bytes);
+    if (!written && error)
+        *error = QStringLiteral("Cannot write %1").arg(path);
+    return written;
 }
 
 bool ReadTokenFile(const QString &path, TokenFileKind kind, QString &tokens, QString *error)
@@ -227,15 +224,15 @@ bool ReadTokenFile(const QString &path, TokenFileKind kind, QString &tokens, QSt
 }
 
 bool WriteTokenFile(const QString &path, TokenFileKind kind, const QStringList &tokens,
-                    QString *error)
+                    QString *error, FileAccess access)
 {
     if (kind == TokenFileKind::Plain)
-        return WriteLineFile(path, tokens, error);
+        return WriteLineFile(path, tokens, error, access);
     QStringList lines;
     lines.reserve(tokens.size());
     for (const QString &token : tokens)
         lines.append(ScrambleText(token));
-    return WriteLineFile(path, lines, error);
+    return WriteLineFile(path, lines, error, access);
 }
 
 // ---- Versions, order id, date texts ------------------------------------------------------
@@ -403,8 +400,7 @@ QString BuildOrderBankAccount()
 bool WriteCloseFlag(const QString &folder, bool closeAutomatically)
 {
     const char bytes[4] = {char(closeAutomatically ? 1 : 0), 0, 0, 0};
-    QSaveFile file(folder + QStringLiteral("close.flag.data"));
-    return file.open(QIODevice::WriteOnly) && file.write(bytes, 4) == 4 && file.commit();
+    return WriteFileChecked(folder + QStringLiteral("close.flag.data"), QByteArray(bytes, 4));
 }
 
 qint32 ReadCloseFlag(const QString &folder, bool *ok)

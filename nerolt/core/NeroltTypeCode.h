@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CheckedWriter.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -80,8 +82,10 @@ enum class TokenFileKind { Plain, Scrambled };
 // False with a message in error when it cannot be read or is implausibly large.
 bool ReadLineFile(const QString &path, QStringList &lines, QString *error = nullptr);
 
-// Writes each line in Windows-1250 followed by CR LF, whole or not at all.
-bool WriteLineFile(const QString &path, const QStringList &lines, QString *error = nullptr);
+// Writes each line in Windows-1250 followed by CR LF through the checked writer: whole or not
+// at all, the old file keeping every byte when anything failed.
+bool WriteLineFile(const QString &path, const QStringList &lines, QString *error = nullptr,
+                   FileAccess access = FileAccess::Default);
 
 // Reads a token file into a token string; each line of a scrambled file is unscrambled
 // (an invalid line leaves a bare TAB).
@@ -89,7 +93,7 @@ bool ReadTokenFile(const QString &path, TokenFileKind kind, QString &tokens,
                    QString *error = nullptr);
 
 bool WriteTokenFile(const QString &path, TokenFileKind kind, const QStringList &tokens,
-                    QString *error = nullptr);
+                    QString *error = nullptr, FileAccess access = FileAccess::Default);
 
 // ---- Versions, order id, date texts ------------------------------------------------------
 

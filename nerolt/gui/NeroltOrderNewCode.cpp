@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QValidator>
 
 namespace
@@ -87,14 +88,36 @@ void setHint(QWidget *field, int number)
 constexpr std::array<int, OrderCustomerFieldCount> CustomerFieldNumbers{4,  5,  6,  7,  8, 9,
                                                                         10, 11, 13, 14, 15};
 
+// The width a line edit has for its text.
+int textWidthOf(const QLineEdit *field)
+{
+    const QMargins margins = field->textMargins();
+    // Qt keeps 2 pixels free on either side of the text inside the frame.
+    return field->width() -
+           2 * field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field) -
+           margins.left() - margins.right() - 4;
+}
+
+// Shows the text whole in the narrow field: a long one in a smaller font rather than cut.
+void setFittingText(QLineEdit *field, const QString &text, QFont font)
+{
+    // The client's fonts are sized in pixels; 8 pixels is still readable.
+    int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    font.setPixelSize(pixels);
+    while (pixels > 8 && QFontMetrics(font).horizontalAdvance(text) > textWidthOf(field))
+        font.setPixelSize(--pixels);
+    field->setFont(font);
+    field->setText(text);
+}
+
 QString firmFilePath()
 {
     return nt().UserDataFolder + FirmFileName;
 }
 
-void showWriteError(QWidget *parent, const QString &error)
+void showWriteError(QWidget *parent, const QString &text)
 {
-    QMessageBox::critical(parent, QStringLiteral("Nerolt"), error);
+    QMessageBox::critical(parent, QStringLiteral("Nerolt"), text);
 }
 
 } // namespace
@@ -214,7 +237,9 @@ void TNeroltOrderNewForm::FormShow()
     m_price = state.OrderProductPrice;
     NeroltOrderNewEdit[1]->setText(SanitizeOrderField(state.OrderProductName));
     NeroltOrderNewEdit[2]->setText(SanitizeOrderField(state.OrderProductSymbol));
-    NeroltOrderNewEdit[3]->setText(FormatAmount(m_price));
+    // A currency field: the amount with its currency, whatever the locale.
+    setFittingText(NeroltOrderNewEdit[3], FormatAmount(m_price) + CurrencySuffix,
+                   NeroltOrderNewEdit[1]->font());
     // Long names are read from their beginning.
     for (int number : {1, 2})
         NeroltOrderNewEdit[number]->setCursorPosition(0);
@@ -289,31 +314,28 @@ void TNeroltOrderNewForm::NeroltOrderNewSendImageClick()
     NeroltState &state = nt();
     const QStringList fields = CustomerFields();
     const int option = SelectedOption();
-    QString error;
-    if (!WritePrivateLineFile(
-            firmFilePath(),
-            [&] {
-                QStringList lines;
-                for (const QString &token : FirmFileTokens(fields, option))
-                    lines += ScrambleText(token);
-                return lines;
-            }(),
-            &error)) {
-        showWriteError(this, error);
+    if (!WriteFirmFile(firmFilePath(), fields, option)) {
+        showWriteError(this, FirmNotWrittenText);
         return;
     }
 
     // One reading of the clock names the order and dates it.
     const QDateTime moment = NeroltNow();
+    QStringList lines = OrderFileLines(NeroltOrderNewEdit[1]->text(), NeroltOrderNewEdit[2]->text(),
+                                       m_price, fields, option, moment);
+    // Sent again unchanged, the order is the same file under the same name, so that a whole
+    // upload replaces whatever an interrupted one left on the server.
+    if (m_lastOrderName.isEmpty() || !IsSameOrder(lines, m_lastOrderLines)) {
+        m_lastOrderName = OrderFileName(MakeOrderId(moment));
+        m_lastOrderLines = lines;
+    }
+    lines = m_lastOrderLines;
     const QString folder = ProductDataFolder();
     QDir().mkpath(folder);
-    state.OrderRemoteName = OrderFileName(MakeOrderId(moment));
+    state.OrderRemoteName = m_lastOrderName;
     state.OrderLocalFile = folder + state.OrderRemoteName;
-    const QStringList lines =
-        OrderFileLines(NeroltOrderNewEdit[1]->text(), NeroltOrderNewEdit[2]->text(), m_price,
-                       fields, option, moment);
-    if (!WritePrivateLineFile(state.OrderLocalFile, lines, &error)) {
-        showWriteError(this, error);
+    if (!WriteOrderFile(state.OrderLocalFile, lines)) {
+        showWriteError(this, OrderNotWrittenText);
         return;
     }
 

@@ -52,7 +52,21 @@ private:
 
     OrderBankData m_bank;
     qint64 m_price = 0;
+    // The order last handed to the order-sending window.
+    QString m_lastOrderName;
+    QStringList m_lastOrderLines;
 };
+
+// Said when the customer data or the order file cannot be stored; nothing is sent then.
+inline const QString FirmNotWrittenText =
+    QStringLiteral("Nie udało się zapisać danych zamawiającego na dysku. Zamówienie nie zostało "
+                   "wysłane.");
+inline const QString OrderNotWrittenText =
+    QStringLiteral("Nie udało się zapisać pliku zamówienia na dysku. Zamówienie nie zostało "
+                   "wysłane.");
+
+// What the unit price field shows after the amount.
+inline const QString CurrencySuffix = QStringLiteral(" zł");
 
 // Said when an order did not reach the order server.
 inline const QString OrderNotSentText =

@@ -1,4 +1,4 @@
-#include "ClientFolders.h"
+#include "ClientTest.h"
 #include "FtpFixture.h"
 #include "NeroltCheckCode.h"
 #include "NeroltFtp.h"
@@ -85,11 +85,8 @@ private slots:
     void init()
     {
         m_dir = new QTemporaryDir;
-        m_client = PrepareClientFolders(m_dir->path());
+        m_client = StartClientTest(m_dir->path());
         QVERIFY(!m_client.isEmpty());
-        ResetClientState();
-        nt().ClientFolder = ClientFolderPath();
-        nt().UserDataFolder = UserDataFolderPath(nt().ClientFolder);
         nt().WindowResult = wrDone;
     }
 

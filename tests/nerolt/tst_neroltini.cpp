@@ -1,8 +1,13 @@
+#include "Cp1250.h"
+#include "NeroltOrderData.h"
+#include "NeroltStartupCode.h"
 #include "NeroltTypeCode.h"
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -58,6 +63,57 @@ private slots:
         QVERIFY(writeAll(scrambled, "@BROKEN-LINE\r\n" + ScrambleText("$A=1").toLatin1() + "\r\n"));
         QCOMPARE(runTool({"unscramble", scrambled, out}), 0);
         QCOMPARE(readAll(out), QByteArray("\r\n$A=1\r\n"));
+    }
+
+    // A maker who follows the README gets a configuration the client works with: its example,
+    // scrambled with the tool, names the product, both servers and the bank, and it shows every
+    // key the README lists.
+    void readmeExampleConfiguresTheClient()
+    {
+        QFile file(QStringLiteral(TEST_FIXTURES_DIR "/../../README.md"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString readme = QString::fromUtf8(file.readAll());
+        const qsizetype start =
+            readme.indexOf(QStringLiteral("## The client's configuration file"));
+        QVERIFY(start >= 0);
+        const qsizetype end = readme.indexOf(QStringLiteral("\n## "), start + 1);
+        const QString section = readme.mid(start, end < 0 ? -1 : end - start);
+        QStringList example;
+        const QStringList lines = section.split(QLatin1Char('\n'));
+        qsizetype at = lines.indexOf(QRegularExpression(QStringLiteral("^A short example.*")));
+        QVERIFY(at >= 0);
+        for (++at; at < lines.size() && (example.isEmpty() || lines.at(at).startsWith("    "));
+             ++at) {
+            if (lines.at(at).startsWith(QStringLiteral("    ")))
+                example += lines.at(at).mid(4);
+        }
+        QVERIFY(example.size() >= 10);
+
+        QTemporaryDir dir;
+        const QString client = dir.path() + QStringLiteral("/");
+        QVERIFY(writeAll(dir.filePath("plain.txt"), Cp1250::encode(example.join("\r\n"))));
+        QCOMPARE(runTool({"scramble", dir.filePath("plain.txt"), client + ConfigFileName}), 0);
+        const QString tokens = TokenString(example);
+        QVERIFY(writeAll(client + GetTokenValue(tokens, "$PROGRAM-FILE="), "product"));
+        QString read;
+        QCOMPARE(LoadConfiguration(client, read), ConfigStatus::Ok);
+        QCOMPARE(read, tokens);
+        nt().ClientFolder = client;
+        QVERIFY(!BuildUpdateHost().isEmpty());
+        QVERIFY(!BuildUpdateUser().isEmpty());
+        QVERIFY(!BuildUpdatePassword().isEmpty());
+        QVERIFY(OrderServerConfigured());
+        QVERIFY(!BuildOrderUser().isEmpty());
+        QVERIFY(!BuildOrderPassword().isEmpty());
+        QVERIFY(ReadOrderBankData().valid);
+
+        const QRegularExpression listed(QStringLiteral("`(\\$[A-Z-]+=)`"));
+        int keys = 0;
+        for (auto it = listed.globalMatch(section); it.hasNext(); ++keys) {
+            const QString key = it.next().captured(1);
+            QVERIFY2(tokens.startsWith(key) || tokens.contains("\t" + key), qPrintable(key));
+        }
+        QCOMPARE(keys, 17);
     }
 
     void failures()

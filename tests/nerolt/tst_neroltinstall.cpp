@@ -1,4 +1,4 @@
-#include "ClientFolders.h"
+#include "ClientTest.h"
 #include "FtpFixture.h"
 #include "ModalWindows.h"
 #include "NeroltCheckCode.h"
@@ -109,10 +109,7 @@ private slots:
     void init()
     {
         m_dir = new QTemporaryDir;
-        QVERIFY(!PrepareClientFolders(m_dir->path()).isEmpty());
-        ResetClientState();
-        nt().ClientFolder = ClientFolderPath();
-        nt().UserDataFolder = UserDataFolderPath(nt().ClientFolder);
+        QVERIFY(!StartClientTest(m_dir->path()).isEmpty());
     }
 
     void cleanup()

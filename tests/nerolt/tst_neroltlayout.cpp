@@ -17,8 +17,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTimer>
 #include <QtTest>
@@ -163,6 +165,32 @@ private slots:
         nt().ConfigTokens = TokenString({QStringLiteral("$PROGRAM-CODE=VELMOR")});
         TNeroltUpdateForm window;
         checkNothingCut(&window);
+    }
+
+    // The unit price with its currency is whole in its narrow field, up to the largest price.
+    void orderPrice_data()
+    {
+        QTest::addColumn<qint64>("price");
+        QTest::newRow("19,50 zł") << qint64(1950);
+        QTest::newRow("1234,50 zł") << qint64(123450);
+        QTest::newRow("99999,99 zł") << qint64(9999999);
+        QTest::newRow("largest") << MaxOrderAmount;
+    }
+    void orderPrice()
+    {
+        QFETCH(qint64, price);
+        nt().ConfigTokens = TokenString({QStringLiteral("$PROGRAM-CODE=VELMOR")});
+        nt().OrderProductPrice = price;
+        TNeroltOrderNewForm order;
+        order.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&order));
+        QLineEdit *field = order.NeroltOrderNewEdit[3];
+        const QString text = field->text();
+        QCOMPARE(text, FormatAmount(price) + QStringLiteral(" zł"));
+        const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+        QVERIFY2(field->fontMetrics().horizontalAdvance(text) <= field->width() - 2 * frame - 4,
+                 qPrintable(text));
+        QVERIFY(QFontInfo(field->font()).pixelSize() >= 8);
     }
 
     // The windows of the offers and of ordering, with long entries.

@@ -1,4 +1,4 @@
-#include "ClientFolders.h"
+#include "ClientTest.h"
 #include "ModalWindows.h"
 #include "NeroltCatalogCode.h"
 #include "NeroltLink.h"
@@ -113,10 +113,7 @@ private slots:
     void init()
     {
         m_dir = new QTemporaryDir;
-        QVERIFY(!PrepareClientFolders(m_dir->path()).isEmpty());
-        ResetClientState();
-        nt().ClientFolder = ClientFolderPath();
-        nt().UserDataFolder = UserDataFolderPath(nt().ClientFolder);
+        QVERIFY(!StartClientTest(m_dir->path()).isEmpty());
         nt().ConfigTokens = TokenString({QStringLiteral("$PROGRAM-CODE=VELMOR")});
         m_product = ProductDataFolder();
         QVERIFY(QDir().mkpath(m_product));
@@ -248,7 +245,7 @@ private slots:
             },
             &form);
         form.NeroltOfferPaidImageClick();
-        QCOMPARE(shown, QStringList({"Poradnik BHP 2027", "PB-27", "49,90"}));
+        QCOMPARE(shown, QStringList({"Poradnik BHP 2027", "PB-27", "49,90 zł"}));
         // Back to the same selection and links.
         QCOMPARE(form.NeroltOfferSelect->currentIndex(), 1);
         QVERIFY(form.NeroltOfferPaid->isLinkEnabled());
@@ -281,18 +278,29 @@ private slots:
     void viewOpensDocumentsOnly_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("executable");
         QTest::addColumn<bool>("opened");
-        QTest::newRow("document") << "katalog2.pdf" << false << true;
-        QTest::newRow("execute permission") << "katalog2.pdf" << true << false;
-        QTest::newRow("program type") << "katalog2.exe" << false << false;
-        QTest::newRow("script type") << "katalog2.sh" << false << false;
-        QTest::newRow("path") << "../katalog2.pdf" << false << false;
+        const QByteArray document("%PDF-1.4");
+        const QByteArray script("#!/bin/sh\necho evil > evil.ran\n");
+        for (const char *type : {"pdf", "rtf", "txt", "doc", "docx", "odt", "xls", "xlsx", "ods",
+                                 "ppt", "pptx", "odp", "htm", "html", "jpg", "jpeg", "png", "gif"})
+            QTest::addRow("%s", type)
+                << QStringLiteral("katalog2.") + QLatin1String(type) << document << false << true;
+        QTest::newRow("upper-case type") << "KATALOG2.PDF" << document << false << true;
+        QTest::newRow("execute permission") << "katalog2.pdf" << document << true << false;
+        QTest::newRow("script without a type") << "katalog2" << script << false << false;
+        QTest::newRow("kde desktop entry") << "evil.kdesktop" << script << false << false;
+        QTest::newRow("machine type") << "evil.x86_64" << script << false << false;
+        QTest::newRow("program type") << "katalog2.exe" << document << false << false;
+        QTest::newRow("script type") << "katalog2.sh" << script << false << false;
+        QTest::newRow("path") << "../katalog2.pdf" << document << false << false;
     }
 
     void viewOpensDocumentsOnly()
     {
         QFETCH(QString, name);
+        QFETCH(QByteArray, content);
         QFETCH(bool, executable);
         QFETCH(bool, opened);
         QStringList offers = threeOffers();
@@ -300,7 +308,7 @@ private slots:
                                 "$OFFER-FILE2=" + name);
         configure(offers);
         const QString path = QDir::cleanPath(m_product + name);
-        QVERIFY(writeAll(path, "%PDF-1.4"));
+        QVERIFY(writeAll(path, content));
         if (executable)
             QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                     QFileDevice::ExeOwner));
@@ -354,6 +362,27 @@ private slots:
         form.NeroltCatalogCloseImageClick();
         QVERIFY(!form.isVisible());
         QCOMPARE(nt().WindowResult, qint32(wrClosed));
+    }
+
+    // In the catalogue window too a file of no document type counts as a missing document.
+    void catalogueOpensDocumentsOnly()
+    {
+        configure({"$CATALOG-COUNT=2", "$CATALOG-TITLE1=Skrypt", "$CATALOG-FILE1=katalog",
+                   "$CATALOG-TITLE2=Katalog", "$CATALOG-FILE2=katalog.pdf"});
+        QVERIFY(writeAll(m_product + "katalog", "#!/bin/sh\necho evil > evil.ran\n"));
+        QVERIFY(writeAll(m_product + "katalog.pdf", "%PDF-1.4"));
+        TNeroltCatalogForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(!form.NeroltCatalogView->isLinkEnabled());
+        form.NeroltCatalogViewImageClick();
+        QVERIFY(m_opener.opened.isEmpty());
+        form.NeroltCatalogSelect->setCurrentIndex(1);
+        emit form.NeroltCatalogSelect->activated(1);
+        QVERIFY(form.NeroltCatalogView->isLinkEnabled());
+        form.NeroltCatalogViewImageClick();
+        QCOMPARE(m_opener.opened, QList<QUrl>{QUrl::fromLocalFile(
+                                      QFileInfo(m_product + "katalog.pdf").absoluteFilePath())});
     }
 
     void catalogueCounts()

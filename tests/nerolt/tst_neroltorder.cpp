@@ -1,4 +1,4 @@
-#include "ClientFolders.h"
+#include "ClientTest.h"
 #include "Cp1250.h"
 #include "FtpFixture.h"
 #include "ModalWindows.h"
@@ -153,10 +153,7 @@ private slots:
     void init()
     {
         m_dir = new QTemporaryDir;
-        QVERIFY(!PrepareClientFolders(m_dir->path()).isEmpty());
-        ResetClientState();
-        nt().ClientFolder = ClientFolderPath();
-        nt().UserDataFolder = UserDataFolderPath(nt().ClientFolder);
+        QVERIFY(!StartClientTest(m_dir->path()).isEmpty());
         QVERIFY(QDir().mkpath(nt().UserDataFolder));
         nt().OrderProductName = QStringLiteral("Poradnik BHP 2027");
         nt().OrderProductSymbol = QStringLiteral("PB-27");
@@ -184,7 +181,7 @@ private slots:
         QCOMPARE(form.size(), QSize(474, 454));
         QCOMPARE(form.NeroltOrderNewEdit[1]->text(), QStringLiteral("Poradnik BHP 2027"));
         QCOMPARE(form.NeroltOrderNewEdit[2]->text(), QStringLiteral("PB-27"));
-        QCOMPARE(form.NeroltOrderNewEdit[3]->text(), QStringLiteral("19,50"));
+        QCOMPARE(form.NeroltOrderNewEdit[3]->text(), QStringLiteral("19,50 zł"));
         for (int number : {1, 2, 3})
             QVERIFY(form.NeroltOrderNewEdit[number]->isReadOnly());
         QCOMPARE(shownFields(form), QStringList(OrderCustomerFieldCount, QString()));
@@ -213,7 +210,8 @@ private slots:
         configure({"$SERVER-ORDER-HOST=127.0.0.1"});
         TNeroltOrderNewForm form;
         form.show();
-        QCOMPARE(form.NeroltOrderNewEdit[3]->text(), QStringLiteral("19,50"));
+        // The currency field shows the currency; the amount keeps its comma in every locale.
+        QCOMPARE(form.NeroltOrderNewEdit[3]->text(), QStringLiteral("19,50 zł"));
         const QStringList expected{"34,50", "39,00", "19,50", "39,00", "34,50", "39,00"};
         for (int option = 0; option < OrderOptionCount; ++option) {
             form.NeroltOrderNewEdit12->setCurrentIndex(option);
@@ -266,12 +264,9 @@ private slots:
     void firmDataRestored()
     {
         configure({});
-        QStringList lines;
         QStringList stored = Typed;
         stored[8] = QStringLiteral("ul. Leśna 2");
-        for (const QString &token : FirmFileTokens(stored, 3))
-            lines += ScrambleText(token);
-        QVERIFY(WritePrivateLineFile(nt().UserDataFolder + FirmFileName, lines));
+        QVERIFY(WriteFirmFile(nt().UserDataFolder + FirmFileName, stored, 3));
         TNeroltOrderNewForm form;
         form.show();
         QCOMPARE(shownFields(form), stored);
@@ -432,11 +427,26 @@ private slots:
                  QStringLiteral("$WYSYLKA-ADRES=Dział BHP  II piętro"));
     }
 
-    void unwritableCustomerDataStopsSend()
+    void unwritableFilesStopSend_data()
     {
+        QTest::addColumn<bool>("customerData"); // else the order file
+        QTest::newRow("customer data") << true;
+        QTest::newRow("order file") << false;
+    }
+    void unwritableFilesStopSend()
+    {
+        QFETCH(bool, customerData);
         configure(orderServer(closedPort()));
-        // A folder in the way: "firm.data" cannot be replaced.
-        QVERIFY(QDir().mkpath(nt().UserDataFolder + FirmFileName + QStringLiteral("/x")));
+        // Something in the way: a folder where "firm.data" goes, a file where the product's
+        // folder goes.
+        if (customerData) {
+            QVERIFY(QDir().mkpath(nt().UserDataFolder + FirmFileName + QStringLiteral("/x")));
+        } else {
+            QString folder = ProductDataFolder();
+            folder.chop(1);
+            QVERIFY(QDir(folder).removeRecursively());
+            QVERIFY(writeAll(folder, "in the way"));
+        }
         TNeroltOrderNewForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -451,11 +461,14 @@ private slots:
             },
             &form);
         form.NeroltOrderNewSendImageClick();
-        QVERIFY(error.contains(FirmFileName));
+        // In the client's words, without a path.
+        QCOMPARE(error, customerData ? FirmNotWrittenText : OrderNotWrittenText);
+        QVERIFY(!error.contains(QLatin1Char('/')));
         QVERIFY(form.isVisible());
         QCOMPARE(shownFields(form), Typed);
-        QVERIFY(orderFiles().isEmpty());
         QVERIFY(QDir(nt().UserDataFolder).entryList({"firm.data.*"}, QDir::Files).isEmpty());
+        if (customerData)
+            QVERIFY(orderFiles().isEmpty());
     }
 
     void unreachableServerAsksAndKeepsForm()
@@ -496,6 +509,116 @@ private slots:
         QVERIFY(form.NeroltOrderNewSend->isLinkEnabled());
         QVERIFY(orderFiles().isEmpty());
         QCOMPARE(nt().WindowResult, qint32(wrClosed));
+    }
+
+    // An order server so slow that the round gives up in the middle of the store: whatever it
+    // kept is deleted (or, where it refuses, replaced), and after a resend of the unchanged
+    // order, from the question or from the form, it holds that one order, whole.
+    void interruptedUploadLeavesOneWholeOrder_data()
+    {
+        QTest::addColumn<bool>("fromForm");
+        QTest::addColumn<bool>("serverDeletes");
+        QTest::newRow("resend after the question") << false << true;
+        QTest::newRow("resend from the form") << true << true;
+        QTest::newRow("server refuses to delete") << false << false;
+        QTest::newRow("server refuses to delete, resend from the form") << true << false;
+    }
+    void interruptedUploadLeavesOneWholeOrder()
+    {
+        QFETCH(bool, fromForm);
+        QFETCH(bool, serverDeletes);
+        const QStringList deletion =
+            serverDeletes ? QStringList() : QStringList{QStringLiteral("--no-delete")};
+        FtpFixture server;
+        QVERIFY2(server.start(QStringList{"--slow", "5"} + deletion), qPrintable(server.error()));
+        configure(orderServer(server.port()));
+        SetOrderRoundMs(3000);
+
+        TNeroltOrderNewForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        fill(form, Typed);
+        const auto sendAtOnce = [] {
+            onNextModalOf<TNeroltOrderSendForm>([](TNeroltOrderSendForm *sending) {
+                sending->NeroltOrderSendStartTimer->start(10);
+            });
+        };
+        QString name;
+        QStringList keptAfterRound;
+        qint64 keptSize = -1;
+        bool restarted = false;
+        sendAtOnce();
+        onNextModalOf<TNeroltQuestionForm>([&](TNeroltQuestionForm *box) {
+            name = nt().OrderRemoteName;
+            keptAfterRound = QDir(server.uploadFolder()).entryList(QDir::Files);
+            keptSize = QFileInfo(server.uploadFolder() + name).size();
+            // Back at full speed, on a port of its own.
+            server.stop();
+            restarted = server.start(deletion);
+            configure(orderServer(server.port()));
+            if (fromForm) {
+                emit box->NeroltQuestionCancel->clicked();
+                onNextModalOf<TNeroltMessageForm>([](TNeroltMessageForm *info) { info->close(); });
+            } else {
+                emit box->NeroltQuestionOk->clicked();
+            }
+        });
+        form.NeroltOrderNewSendImageClick();
+        QVERIFY(restarted);
+        if (fromForm) {
+            QVERIFY(form.isVisible());
+            sendAtOnce();
+            form.NeroltOrderNewSendImageClick();
+        }
+        QVERIFY(!form.isVisible());
+        QCOMPARE(nt().WindowResult, qint32(wrDone));
+        QCOMPARE(nt().OrderRemoteName, name);
+
+        // After the broken store the server was asked once to delete what it kept.
+        const QStringList commands = server.commands();
+        QCOMPARE(commands.count("DELE " + name), 1);
+        if (serverDeletes) {
+            QCOMPARE(keptAfterRound, QStringList());
+        } else {
+            QCOMPARE(keptAfterRound, QStringList{name});
+            QVERIFY(keptSize >= 0 && keptSize < 100);
+        }
+        // The same order went out twice under one name; the server holds it once, whole.
+        QCOMPARE(commands.count("STOR " + name), 2);
+        QCOMPARE(QDir(server.uploadFolder()).entryList(QDir::Files), QStringList{name});
+        const QByteArray bytes = readAll(server.uploadFolder() + name);
+        QCOMPARE(bytes.count("\r\n"), 18);
+        QVERIFY(bytes.endsWith("\r\n"));
+        const QStringList lines = Cp1250::decode(bytes).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.at(0), QStringLiteral("$PRODUKT-NAZWA=Poradnik BHP 2027"));
+        QCOMPARE(lines.at(10), QStringLiteral("$FIRMA-ZAMAWIAJACY=Jan Kowalski"));
+        QVERIFY(lines.at(17).startsWith(QStringLiteral("$SYSTEM-CZAS=")));
+        QVERIFY(orderFiles().isEmpty());
+    }
+
+    // A changed order is another order: a new name.
+    void changedOrderGetsNewName()
+    {
+        configure(orderServer(closedPort()));
+        TNeroltOrderNewForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        fill(form, Typed);
+        QStringList names;
+        for (const char *phone : {"22 123 45 67", "22 123 45 67", "22 765 43 21"}) {
+            form.NeroltOrderNewEdit[9]->setText(QString::fromUtf8(phone));
+            onNextModalOf<TNeroltOrderSendForm>([&](TNeroltOrderSendForm *sending) {
+                names += nt().OrderRemoteName;
+                nt().JobFinished = true;
+                sending->NeroltOrderSendStartTimer->stop();
+                sending->close();
+                onNextModalOf<TNeroltMessageForm>([](TNeroltMessageForm *info) { info->close(); });
+            });
+            form.NeroltOrderNewSendImageClick();
+        }
+        QCOMPARE(names.size(), 3);
+        QCOMPARE(names.at(1), names.at(0));
+        QVERIFY(names.at(2) != names.at(0));
     }
 
     void stalledServerRoundIsBounded()

@@ -10,11 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -186,60 +182,60 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(FirmFileName);
-        QStringList lines;
         const QStringList tokens = FirmFileTokens(sampleFields(), 3);
         QCOMPARE(tokens.size(), 12);
         QCOMPARE(tokens.at(8), "$WYSYLKA-FORMA=" + OrderOptionText(3));
-        for (const QString &token : tokens)
-            lines += ScrambleText(token);
-        QVERIFY(WritePrivateLineFile(path, lines));
+        QVERIFY(WriteFirmFile(path, sampleFields(), 3));
         QCOMPARE(fileMode(path), 0600);
+        QStringList lines;
+        QVERIFY(ReadLineFile(path, lines));
+        QCOMPARE(lines.size(), 12);
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(UnscrambleText(lines.at(i)), tokens.at(i));
         QCOMPARE(ReadFirmFields(path), sampleFields());
         // Missing file: empty fields.
         QCOMPARE(ReadFirmFields(dir.filePath("none")), QStringList(OrderCustomerFieldCount, ""));
     }
 
-    void privateFileReplacesWhole()
+    void orderFileReplacesWhole()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("zamowienie.data");
         QVERIFY(writeAll(path, "old"));
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                 QFileDevice::ReadOther));
-        QVERIFY(WritePrivateLineFile(path, {QString::fromUtf8("$A=Łódź"), "$B=2"}));
+        QVERIFY(WriteOrderFile(path, {QString::fromUtf8("$A=Łódź"), "$B=2"}));
         QCOMPARE(readAll(path), QByteArray("$A=\xA3\xF3\x64\x9F\r\n$B=2\r\n"));
         QCOMPARE(fileMode(path), 0600);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"zamowienie.data"});
+        // A folder that cannot be written: failure, nothing left.
+        QVERIFY(!WriteOrderFile(dir.filePath("no/such/folder/x"), {"$A=1"}));
     }
 
-    void fullDiskKeepsOldFile()
+    void sameOrder_data()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(FirmFileName);
-        QVERIFY(writeAll(path, "old content"));
-        const QStringList lines(2000, QString(100, QLatin1Char('x')));
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            // A disk that is full after 4 kB: the write fails with EFBIG.
-            std::signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit {
-                4096, 4096
-            };
-            setrlimit(RLIMIT_FSIZE, &limit);
-            _exit(WritePrivateLineFile(path, lines) ? 0 : 3);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 3);
-        QCOMPARE(readAll(path), QByteArray("old content"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{FirmFileName});
-
-        // A folder that cannot be written: failure with a reason.
-        QString error;
-        QVERIFY(!WritePrivateLineFile(dir.filePath("no/such/folder/x"), {"$A=1"}, &error));
-        QVERIFY(!error.isEmpty());
+        QTest::addColumn<int>("changedLine"); // -1 none
+        QTest::addColumn<bool>("same");
+        QTest::newRow("unchanged") << -1 << true;
+        QTest::newRow("another moment") << 17 << true;
+        QTest::newRow("another price") << 2 << false;
+        QTest::newRow("another field") << 8 << false;
+        QTest::newRow("another option") << 11 << false;
+        QTest::newRow("another total") << 15 << false;
+    }
+    void sameOrder()
+    {
+        QFETCH(int, changedLine);
+        QFETCH(bool, same);
+        const QDateTime moment(QDate(2027, 1, 1), QTime(8, 0, 0));
+        const QStringList first =
+            OrderFileLines("Poradnik", "PB-27", 1950, sampleFields(), 1, moment);
+        QStringList second = OrderFileLines("Poradnik", "PB-27", 1950, sampleFields(), 1,
+                                            moment.addSecs(changedLine == 17 ? 3600 : 0));
+        if (changedLine >= 0 && changedLine != 17)
+            second[changedLine] += QLatin1Char('x');
+        QCOMPARE(IsSameOrder(first, second), same);
+        QCOMPARE(IsSameOrder(second, first), same);
     }
 
     void polishAccount_data()
@@ -329,10 +325,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind"); // file, exec, link, folder, none
         QTest::addColumn<bool>("viewable");
-        QTest::newRow("pdf") << "katalog.pdf"
-                             << "file" << true;
-        QTest::newRow("no type") << "katalog"
-                                 << "file" << true;
+        // The types publications come in, whatever the case of their letters.
+        for (const char *type :
+             {"pdf",  "rtf", "txt", "doc",  "docx", "odt",  "xls", "xlsx", "ods", "ppt",
+              "pptx", "odp", "htm", "html", "jpg",  "jpeg", "png", "gif",  "PDF", "Docx"})
+            QTest::addRow("%s", type)
+                << QStringLiteral("katalog.") + QLatin1String(type) << "file" << true;
         QTest::newRow("executable bit") << "katalog.pdf"
                                         << "exec" << false;
         QTest::newRow("link") << "katalog.pdf"
@@ -345,6 +343,17 @@ private slots:
                                     << "none" << false;
         QTest::newRow("path") << "../katalog.pdf"
                               << "file" << false;
+        // Anything else is no document: no type, a type of no document, a program's type.
+        QTest::newRow("no type") << "katalog"
+                                 << "file" << false;
+        QTest::newRow("only a type") << ".pdf"
+                                     << "file" << false;
+        QTest::newRow("kde desktop entry") << "evil.kdesktop"
+                                           << "file" << false;
+        QTest::newRow("machine type") << "evil.x86_64"
+                                      << "file" << false;
+        QTest::newRow("type before another") << "katalog.pdf.sh"
+                                             << "file" << false;
         QTest::newRow("exe") << "setup.exe"
                              << "file" << false;
         QTest::newRow("upper-case EXE") << "setup.pdf.EXE"

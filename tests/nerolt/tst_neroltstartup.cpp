@@ -298,6 +298,13 @@ private slots:
                                  << QStringList{QStringLiteral("$PROGRAM-FILE=velmor"),
                                                 QStringLiteral("$PROGRAM-CODE=")}
                                  << ConfigContentWarning;
+        // The product code names one folder inside the user data folder, nothing else.
+        for (const char *code : {"../x", "../../../EVIL", "..\\x", "@OUTSIDE@", "..", "x/y"})
+            QTest::addRow("code %s", code)
+                << 2
+                << QStringList{QStringLiteral("$PROGRAM-FILE=velmor"),
+                               QStringLiteral("$PROGRAM-CODE=") + QLatin1String(code)}
+                << ConfigContentWarning;
         QTest::newRow("good") << 2
                               << QStringList{QStringLiteral("$PROGRAM-FILE=velmor"),
                                              QStringLiteral("$PROGRAM-CODE=VELMOR")}
@@ -319,6 +326,11 @@ private slots:
         TNeroltMainForm form;
         QCOMPARE(form.StartUp(), warning.isEmpty());
         QCOMPARE(warnings.texts, warning.isEmpty() ? QStringList() : QStringList{warning});
+        // Nothing was made outside the client's data folder.
+        QCOMPARE(QDir(m_home + QStringLiteral("/Dane aplikacji"))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"nerolt"});
+        QVERIFY(!QFileInfo::exists(m_dir->path() + QStringLiteral("/evil")));
     }
 
     void badConfigurationLineIsIgnored()

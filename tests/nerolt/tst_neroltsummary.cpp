@@ -1,4 +1,4 @@
-#include "ClientFolders.h"
+#include "ClientTest.h"
 #include "FtpFixture.h"
 #include "NeroltCheckCode.h"
 #include "NeroltFtp.h"
@@ -112,11 +112,8 @@ private slots:
     void init()
     {
         m_dir = new QTemporaryDir;
-        m_client = PrepareClientFolders(m_dir->path());
+        m_client = StartClientTest(m_dir->path());
         QVERIFY(!m_client.isEmpty());
-        ResetClientState();
-        nt().ClientFolder = ClientFolderPath();
-        nt().UserDataFolder = UserDataFolderPath(nt().ClientFolder);
         m_now = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
         SetNeroltClock([this] { return m_now; });
     }

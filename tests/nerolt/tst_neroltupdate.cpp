@@ -1,4 +1,4 @@
-#include "ClientFolders.h"
+#include "ClientTest.h"
 #include "ModalWindows.h"
 #include "NeroltLink.h"
 #include "NeroltLook.h"
@@ -87,11 +87,7 @@ private slots:
     void init()
     {
         m_dir = new QTemporaryDir;
-        const QString client = PrepareClientFolders(m_dir->path());
-        QVERIFY(!client.isEmpty());
-        ResetClientState();
-        nt().ClientFolder = ClientFolderPath();
-        nt().UserDataFolder = UserDataFolderPath(nt().ClientFolder);
+        QVERIFY(!StartClientTest(m_dir->path()).isEmpty());
         QLocale::setDefault(QLocale::c());
     }
 
@@ -330,7 +326,7 @@ private slots:
             &window);
         nt().WindowResult = wrDone;
         window.NeroltUpdatePaidImageClick();
-        QCOMPARE(shown, QStringList({"Velmor 3", "VLM-3", "19,50"}));
+        QCOMPARE(shown, QStringList({"Velmor 3", "VLM-3", "19,50 zł"}));
         QCOMPARE(nt().OrderProductPrice, qint64(1950));
         QCOMPARE(nt().WindowResult, qint32(wrClosed));
         // The window stays as it was and can order again.
