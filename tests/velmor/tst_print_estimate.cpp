@@ -436,7 +436,7 @@ void TestPrintEstimate::longPlanGoesOnToNextPage()
     FolderContent c;
     c.StandardName = Name;
     c.Plan.clear();
-    // 42 one-line rows of 170 (a line and the room below it) fit between 2600 and 9900; the
+    // 42 one-line rows of 170 (a line and the room below it) fit between 2600 and 9850; the
     // 43rd goes on the next page.
     for (int i = 1; i <= 50; ++i)
         c.Plan.append(
