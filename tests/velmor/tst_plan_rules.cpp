@@ -37,16 +37,24 @@ void TestPlanRules::wrapping_data()
         << QStringLiteral("A\r\n\r\nB") << 100 << QStringList{"A", "", "B"};
     QTest::newRow("closing line break adds nothing")
         << QStringLiteral("A\r\n") << 100 << QStringList{"A"};
-    // "aaa" is 30 wide: with the 2 pixels to spare it no longer fits a column of 30.
-    QTest::newRow("two pixels to spare") << QStringLiteral("aaaa") << 30 << QStringList{"aaa", "a"};
+    // "aa a" is 40 wide: with the 2 pixels to spare it no longer fits a column of 40.
+    QTest::newRow("two pixels to spare")
+        << QStringLiteral("aa aa") << 40 << QStringList{"aa", "aa"};
+    // A word may take the whole column, but no more.
+    QTest::newRow("word up to the column's edge")
+        << QStringLiteral("aaaa") << 30 << QStringList{"aaa", "a"};
     QTest::newRow("cut at the last space")
         << QStringLiteral("ab cd ef") << 62 << QStringList{"ab cd", "ef"};
     // The line after a cut begins with the space; a long word behind it must not be cut there
     // again, or the breaking would never end.
     QTest::newRow("long word after a cut")
-        << QStringLiteral("aaa bbbbbbbb") << 52 << QStringList{"aaa", "bbbbb", "bbb"};
+        << QStringLiteral("aaa bbbbbbbb") << 52 << QStringList{"aaa", "bbbb", "bbbb"};
     QTest::newRow("overflow just before a line break")
         << QStringLiteral("aaaa\r\nb") << 40 << QStringList{"aaaa", "", "b"};
+    // A word wider than the column never reaches past it: broken after its hyphen, or else
+    // before the character that does not fit.
+    QTest::newRow("hyphenated word") << QStringLiteral("mięśniowo-szkieletowego") << 142
+                                     << QStringList{"mięśniowo-", "szkieletowego"};
 }
 
 void TestPlanRules::wrapping()

@@ -65,7 +65,7 @@ private slots:
     void fontCellHeight();
     void countTextLines_data();
     void countTextLines();
-    void longWordIsCutAfterTheOverflowingCharacter();
+    void longWordIsCutWithinTheWidth();
     void lineLimitStepsOverUnprintedLines();
     void centredTextWiderThanCellStartsLeftOfIt();
     void emptyTextDrawsNothing();
@@ -148,7 +148,7 @@ void TestPrintEngine::countTextLines()
     QCOMPARE(CountTextLines(canvas, width, font, fsRegular, 125, text), qMax(1, int(lines.size())));
 }
 
-void TestPrintEngine::longWordIsCutAfterTheOverflowingCharacter()
+void TestPrintEngine::longWordIsCutWithinTheWidth()
 {
     QImage image(10, 10, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -161,10 +161,11 @@ void TestPrintEngine::longWordIsCutAfterTheOverflowingCharacter()
     QCOMPARE(lines.join(QString()), word);
     const QFontMetrics metrics(PrintFont(canvas, QStringLiteral("ARIAL"), fsRegular, 125));
     const int w = canvas.X(width);
-    for (int i = 0; i + 1 < lines.size(); ++i) {
-        // Each cut line is wider than the cell only by its last character.
-        QVERIFY(metrics.horizontalAdvance(lines[i]) > w);
-        QVERIFY(metrics.horizontalAdvance(lines[i].chopped(1)) <= w);
+    for (int i = 0; i < lines.size(); ++i) {
+        // Each line fits the cell; each cut line would not with the next line's first letter.
+        QVERIFY(metrics.horizontalAdvance(lines[i]) <= w);
+        if (i + 1 < lines.size())
+            QVERIFY(metrics.horizontalAdvance(lines[i] + lines[i + 1].at(0)) > w);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "CardTables.h"
 #include "EstimatePages.h"
 #include "FolderFiles.h"
+#include "PlanTables.h"
 #include "StoreNames.h"
 #include "VelmorAbortCode.h"
 #include "VelmorControlCode.h"
@@ -16,6 +17,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -79,6 +82,7 @@ private slots:
     void acquaintancePages();
     void sheetIsPortraitAfterPlan();
     void sheetPagesCarryOnlyTheirOwnLines();
+    void longNamesAndWordsStayInTheirCells();
     void secondPrintCommandWhilePrintingDoesNothing();
     void nothingPrintedWithoutAssessment();
     void waitWindow();
@@ -436,7 +440,7 @@ void TestPrintEstimate::longPlanGoesOnToNextPage()
     FolderContent c;
     c.StandardName = Name;
     c.Plan.clear();
-    // 42 one-line rows of 170 (a line and the room below it) fit between 2600 and 9900; the
+    // 42 one-line rows of 170 (a line and the room below it) fit between 2600 and 9850; the
     // 43rd goes on the next page.
     for (int i = 1; i <= 50; ++i)
         c.Plan.append(
@@ -529,6 +533,104 @@ void TestPrintEstimate::sheetPagesCarryOnlyTheirOwnLines()
     QCOMPARE(lines.size(), 150);
     for (int i = 1; i <= 150; ++i)
         QCOMPARE(lines[i - 1], QStringLiteral("Wiersz%1").arg(i));
+}
+
+void TestPrintEstimate::longNamesAndWordsStayInTheirCells()
+{
+    // The longest workstation name the editor takes, of the widest letter and without a blank;
+    // compound words in the narrow columns; family names longer than their cell. Each text
+    // checked stands once on its page.
+    const QString wide(128, QLatin1Char('W'));
+    const QString compound = QStringLiteral("mięśniowo-szkieletowego");
+    const QString family1 = QStringLiteral("Łukaszewicz-Dąbrowski");
+    const QString family2 = QStringLiteral("Wiśniewska-Szczęśniak");
+    const QString family3 = QStringLiteral("Brzęczyszczykiewicz-Wójtowiczowa");
+    FolderContent c;
+    c.StandardName = wide;
+    c.Requirements = {{compound, family2, QStringLiteral("Opis"), "Nie"}};
+    c.Menaces = {{compound, 1, family1, QStringLiteral("Przerwy"), "2", "2"},
+                 {QStringLiteral("Praca"), 2, QString(40, QLatin1Char('W')), "Brak", "1", "1"}};
+    c.Plan = {{"1", QString(90, QLatin1Char('W')), "30-06-2004", compound, "100,00", "Hałas", "2"}};
+    c.Risk.Persons = {family1 + QStringLiteral(" Jan"), family2 + QStringLiteral(" Anna"),
+                      family3 + QStringLiteral(" Ewa")};
+    writeEstimate(c);
+    print(Parts{true, false, true, true, true, true, true});
+
+    // Page units of the printable area, as the printer lays out its pages.
+    const auto printable = [](bool landscape) {
+        QPageLayout layout = VelmorPrinter::Printer().pageLayout();
+        layout.setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        return layout.paintRectPoints();
+    };
+    struct Cell {
+        QString title;
+        int page;     // which page of the jobs with that title
+        int x, right; // the cell of the texts checked, in page units
+        QString what; // the text checked: its words, or those made of W only
+    };
+    const auto t = [](EstimatePart p) {
+        return EstimateJobTitle(QString(128, QLatin1Char('W')), p);
+    };
+    const QVector<Cell> cells{
+        {t(EstimatePart::Title), 0, 1100, 9900, "W"},
+        {t(EstimatePart::Requirements), 0, 2950, 9900, "W"},
+        {t(EstimatePart::Requirements), 1, 550, 2550, compound},
+        {t(EstimatePart::Requirements), 1, 2550, 4550, family2},
+        {t(EstimatePart::Menaces), 0, 550, 2050, compound},
+        {t(EstimatePart::Menaces), 0, 2050, 3550, family1},
+        {t(EstimatePart::Menaces), 0, 2050, 3550, "W"},
+        {t(EstimatePart::Category), 0, 550, 2550, "W"},
+        {t(EstimatePart::Plan), 0, 250, 4750, "W"},
+        {t(EstimatePart::Plan), 0, 5350, 6550, compound},
+        {t(EstimatePart::Acquaintance), 0, 4550, 9900, "W"},
+        {t(EstimatePart::Acquaintance), 0, 4550, 6350, family1},
+        {t(EstimatePart::Acquaintance), 0, 4550, 6350, family2},
+        {t(EstimatePart::Acquaintance), 0, 4550, 6350, family3},
+    };
+    const QStringList files = QDir(pdf->path()).entryList({"job-*.pdf"}, QDir::Files, QDir::Name);
+    const QVector<Job> printed = jobs();
+    QCOMPARE(files.size(), printed.size());
+    const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    const double halfBorder = 72.0 / 150 / 2;
+    for (const Cell &cell : cells) {
+        int index = -1;
+        for (int i = 0, seen = 0; i < printed.size() && index < 0; ++i)
+            if (printed[i].title == cell.title && seen++ == cell.page)
+                index = i;
+        QVERIFY2(index >= 0, qPrintable(cell.title));
+        const QRectF area = printable(printed[index].landscape());
+        const double left = area.left() + area.width() * cell.x / 10000 + halfBorder;
+        const double right = area.left() + area.width() * cell.right / 10000 - halfBorder;
+        const QString html =
+            run("pdftotext", {"-bbox", QDir(pdf->path()).filePath(files[index]), "-"});
+        QString spelt;
+        double lowestFrameText = 0;
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            const QString w = m.captured(5);
+            const bool part = cell.what == "W" ? QRegularExpression("^W+$").match(w).hasMatch()
+                                               : cell.what.startsWith(spelt + w);
+            if (w == QStringLiteral("Wydruk")) {
+                // The credit line, clear below the frames (the plan's ends higher).
+                const double foot = printed[index].landscape() ? PlanBodyLimit : 9900;
+                QVERIFY(m.captured(2).toDouble() >=
+                        area.top() + area.height() * foot / 10000 + halfBorder + 2);
+            } else {
+                lowestFrameText = qMax(lowestFrameText, m.captured(4).toDouble());
+            }
+            if (!part || (cell.what != "W" && spelt == cell.what))
+                continue;
+            spelt += w;
+            QVERIFY2(m.captured(1).toDouble() >= left && m.captured(3).toDouble() <= right,
+                     qPrintable(cell.title + " " + w));
+        }
+        if (cell.what != "W")
+            QCOMPARE(spelt, cell.what);
+        else
+            QVERIFY(spelt.size() >= 40);
+        QVERIFY(lowestFrameText <= area.bottom());
+    }
 }
 
 void TestPrintEstimate::secondPrintCommandWhilePrintingDoesNothing()

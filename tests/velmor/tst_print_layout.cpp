@@ -20,6 +20,7 @@ namespace
 struct Word {
     QString text;
     QRectF box; // points
+    bool operator==(const Word &o) const { return text == o.text && box == o.box; }
 };
 
 struct Page {
@@ -168,6 +169,34 @@ void checkNoOverlap(const Page &page)
 const QString LongName = QStringLiteral(
     "Operatora wielooperacyjnej obrabiarki sterowanej numerycznie w wydziale obróbki "
     "skrawaniem części żeliwnych i stalowych");
+// The longest name the editor takes, of the widest letter and without a space to break at.
+const QString WideName(128, QLatin1Char('W'));
+
+// Half a border of 1/150 inch, in points: what a cell's line covers inside the cell.
+constexpr double HalfBorder = 72.0 / 150 / 2;
+
+// The words that print `text`, in reading order: the page's words that, one after the other,
+// spell it out without its blanks (a word broken over lines prints as several). Empty when the
+// page does not hold all of it, unless a beginning will do.
+QVector<Word> wordsOf(const Page &page, const QString &text, bool whole = true)
+{
+    QString rest = text;
+    rest.remove(QLatin1Char(' '));
+    QVector<Word> out;
+    for (const Word &w : page.words) {
+        if (!rest.isEmpty() && rest.startsWith(w.text)) {
+            out << w;
+            rest.remove(0, w.text.size());
+        }
+    }
+    return rest.isEmpty() || !whole ? out : QVector<Word>();
+}
+
+// The word lies inside the cell from left to right (page units) and clear of its lines.
+bool clearInside(const Page &page, const Word &w, int left, int right)
+{
+    return w.box.left() >= page.x(left) + HalfBorder && w.box.right() <= page.x(right) - HalfBorder;
+}
 
 } // namespace
 
@@ -179,6 +208,10 @@ private slots:
     void employerAssessmentOncePerHazard();
     void longNameWrapsInsideTheFrame_data();
     void longNameWrapsInsideTheFrame();
+    void longWordsInsideTheirCells();
+    void longPersonNamesInsideTheirCells();
+    void creditLineClearBelowEveryFrame_data();
+    void creditLineClearBelowEveryFrame();
     void cellTallerThanAPageIsCutAtTheFoot();
     void longMeasuresAreCutAtTheFoot();
     void descriptionTextsStayInTheirBoxes();
@@ -258,56 +291,185 @@ void TestPrintLayout::employerAssessmentOncePerHazard()
 void TestPrintLayout::longNameWrapsInsideTheFrame_data()
 {
     QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<int>("left"); // the name's cell in page units
     QTest::addColumn<int>("right");
-    QTest::newRow("title page") << 0 << 1100 << 9900;
-    QTest::newRow("card I description") << 1 << 2950 << 9900;
-    QTest::newRow("acquaintance list") << 2 << 4550 << 9900;
-    QTest::newRow("summary category page") << 3 << 550 << 2550;
+    for (const QString &name : {LongName, WideName}) {
+        const char *which = name == LongName ? "words" : "one word";
+        QTest::addRow("title page, %s", which) << 0 << name << 1100 << 9900;
+        QTest::addRow("card I description, %s", which) << 1 << name << 2950 << 9900;
+        QTest::addRow("acquaintance list, %s", which) << 2 << name << 4550 << 9900;
+        QTest::addRow("summary category page, %s", which) << 3 << name << 550 << 2550;
+    }
 }
 
 void TestPrintLayout::longNameWrapsInsideTheFrame()
 {
     QFETCH(int, page);
+    QFETCH(QString, name);
     QFETCH(int, left);
     QFETCH(int, right);
     QCOMPARE(LongName.size(), 119);
     const QStringList persons{"Nowak Jan", "Żak Ewa"};
     const Page p = printOne(dir->path(), [&](PrintCanvas &c) {
         if (page == 0)
-            PrintTitlePage(c, LongName, TitlePageDatesOf("Ocena ryzyka z dnia 15-03-2004"));
+            PrintTitlePage(c, name, TitlePageDatesOf("Ocena ryzyka z dnia 15-03-2004"));
         else if (page == 1)
-            PrintDescriptionPage(c, LongName, DescriptionData{"Opis", "Hala", 3});
+            PrintDescriptionPage(c, name, DescriptionData{"Opis", "Hala", 3});
         else if (page == 2)
-            PrintAcquaintancePage(c, LongName, "Okulary", persons, 0);
+            PrintAcquaintancePage(c, name, "Okulary", persons, 0);
         else
-            PrintCategoryPage(c, LongName, SummaryValues{4, 1, 5});
+            PrintCategoryPage(c, name, SummaryValues{4, 1, 5});
     });
     checkNoOverlap(p);
-    // Every word of the name is printed, in order, inside the name's cell.
-    const QStringList nameWords = LongName.split(' ');
-    int at = 0;
-    const QStringList texts = p.texts();
-    for (const QString &w : nameWords) {
-        const int found = int(texts.indexOf(w, at));
-        QVERIFY2(found >= 0, qPrintable(w));
-        const Word &word = p.words[found];
-        QVERIFY2(word.box.left() >= p.x(left) && word.box.right() <= p.x(right), qPrintable(w));
-        at = found + 1;
-    }
+    // Every word of the name is printed, in order, inside the name's cell and clear of its lines;
+    // a word too long for a line is broken, never run over them. (The summary page's cell holds
+    // as many lines of the name as fit in it.)
+    const QVector<Word> words = wordsOf(p, name, page != 3);
+    QVERIFY(!words.isEmpty());
+    for (const Word &w : words)
+        QVERIFY2(clearInside(p, w, left, right), qPrintable(w.text));
     // What follows the name is still there, below it.
+    const Word last = words.last();
     if (page < 3) {
         const QString after = page == 0 ? "data" : page == 1 ? "Opis" : "Podpis";
         QVERIFY(!p.find(after).isEmpty());
-        QVERIFY(p.find(after)[0].box.top() > p.find(nameWords.last())[0].box.bottom());
+        QVERIFY(p.find(after)[0].box.top() > last.box.bottom());
     } else {
         // Inside the workstation's cell, which ends at 3600.
-        QVERIFY(p.find(nameWords.last())[0].box.bottom() <= p.y(3600) - 1);
+        QVERIFY(last.box.bottom() <= p.y(3600) - 1);
     }
     if (page == 2) {
         QVERIFY(!p.find("Nowak").isEmpty());
         QVERIFY(!p.find("Ewa").isEmpty());
     }
+}
+
+void TestPrintLayout::longWordsInsideTheirCells()
+{
+    // Card II with a compound word in each text column and a word wider than its column.
+    const QString compound = QStringLiteral("mięśniowo-szkieletowego");
+    const QVector<CardRow> rows{
+        CardRow{compound, QStringLiteral("Obciążenie układu ") + compound,
+                QStringLiteral("Przerwy w pracy, ") + compound, "2", "3", 1},
+        CardRow{compound, QString(40, QLatin1Char('W')), compound, "3", "3", 1},
+        CardRow{QString(40, QLatin1Char('W')), compound, QString(90, QLatin1Char('W')), "1", "1",
+                2}};
+    PdfSink sink(dir->path());
+    QVERIFY(PrintCardTable(sink, "t", MenaceCardStyle(true), rows, true));
+    const QVector<Page> pages = sink.pages();
+    QCOMPARE(pages.size(), 1);
+    const Page &p = pages[0];
+    checkNoOverlap(p);
+    // The boxes of the columns: source, hazard, protection means, category, assessment.
+    const int edges[] = {550, 2050, 3550, 7950, 8950, 9900};
+    int inTable = 0;
+    for (const Word &w : p.words) {
+        if (w.box.top() < p.y(TableBodyTop) || w.box.bottom() > p.y(TableBodyLimit))
+            continue; // headings and the credit line
+        ++inTable;
+        int column = 0;
+        while (column < 4 && w.box.center().x() > p.x(edges[column + 1]))
+            ++column;
+        QVERIFY2(clearInside(p, w, edges[column], edges[column + 1]), qPrintable(w.text));
+    }
+    QVERIFY(inTable >= 12);
+    // The compound word breaks after its hyphen.
+    QVERIFY(!p.find(QStringLiteral("mięśniowo-")).isEmpty());
+    QVERIFY(!p.find(QStringLiteral("szkieletowego")).isEmpty());
+}
+
+void TestPrintLayout::longPersonNamesInsideTheirCells()
+{
+    const QString longFamily = QStringLiteral("Brzęczyszczykiewicz-Wójtowiczowa");
+    const QString longFirst = QStringLiteral("Konstantynopolitańczykowianeczka");
+    QCOMPARE(longFamily.size(), 32);
+    QCOMPARE(longFirst.size(), 32);
+    const QStringList persons{
+        QStringLiteral("Łukaszewicz-Dąbrowski Jan"), QStringLiteral("Wiśniewska-Szczęśniak Anna"),
+        longFamily + QLatin1Char(' ') + longFirst,
+        QString(32, QLatin1Char('W')) + QStringLiteral(" Ewa"), QStringLiteral("Nowak Jan")};
+    const Page p = printOne(dir->path(), [&](PrintCanvas &c) {
+        PrintAcquaintancePage(c, "Spawacz", "Okulary", persons, 0);
+    });
+    checkNoOverlap(p);
+    const double nameWidth = p.x(1750);
+    for (const QString &person : persons) {
+        for (const QString &part : person.split(QLatin1Char(' '))) {
+            const QVector<Word> words = wordsOf(p, part);
+            QCOMPARE(words.size(), 1);
+            const Word &w = words[0];
+            // In the name column, clear of its lines and of its neighbours...
+            QVERIFY2(clearInside(p, w, 4550, 6350), qPrintable(part));
+            // ...and made smaller only as far as it had to be: a long name still nearly fills it.
+            if (w.box.width() > nameWidth * 0.9)
+                continue;
+            const QVector<Word> alone = wordsOf(p, QStringLiteral("Nowak"));
+            QVERIFY2(qAbs(w.box.height() - alone[0].box.height()) < 0.01, qPrintable(part));
+        }
+    }
+}
+
+void TestPrintLayout::creditLineClearBelowEveryFrame_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("frameFoot"); // the foot of the page's lowest frame, in page units
+    QTest::newRow("card I description") << 0 << 9900;
+    QTest::newRow("card II table") << 1 << TableBodyLimit;
+    QTest::newRow("summary category page") << 2 << 9900;
+    QTest::newRow("action plan") << 3 << PlanBodyLimit;
+    QTest::newRow("acquaintance list") << 4 << 9900;
+}
+
+void TestPrintLayout::creditLineClearBelowEveryFrame()
+{
+    QFETCH(int, page);
+    QFETCH(int, frameFoot);
+    // A table that fills its page to the foot.
+    QVector<CardRow> rows;
+    for (int i = 0; i < 80; ++i)
+        rows << CardRow{"Źródło", "Zagrożenie", QStringLiteral("środek %1").arg(i), "2", "2", i};
+    PlanRows plan;
+    for (int i = 0; i < 60; ++i)
+        plan.append({QString::number(i + 1), "Zadanie", "", "", "", "", ""});
+    QVector<Page> pages;
+    if (page == 1) {
+        PdfSink sink(dir->path());
+        QVERIFY(PrintCardTable(sink, "t", MenaceCardStyle(true), rows, true));
+        pages = sink.pages();
+    } else {
+        pages << printOne(
+            dir->path(),
+            [&](PrintCanvas &c) {
+                if (page == 0)
+                    PrintDescriptionPage(c, "Spawacz", DescriptionData{"Opis", "Hala", 3});
+                else if (page == 2)
+                    PrintCategoryPage(c, "Spawacz", SummaryValues{4, 1, 5});
+                else if (page == 4)
+                    PrintAcquaintancePage(c, "Spawacz", "Okulary", QStringList(), 0);
+                if (page == 3) {
+                    PrintPlanPage(c, plan, 0);
+                    PrintPlanCreditLine(c);
+                } else {
+                    PrintCreditLine(c);
+                }
+            },
+            page == 3 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
+    const Page &p = pages[0];
+    checkNoOverlap(p);
+    const QVector<Word> credit = wordsOf(p, CreditLineText());
+    QVERIFY(!credit.isEmpty());
+    // 2 points (0.7 mm) of paper between the frame's line and the credit line, which stays on
+    // the paper; and nothing else of the page reaches down to it.
+    const double line = p.y(frameFoot) + HalfBorder;
+    for (const Word &w : credit) {
+        QVERIFY2(w.box.top() >= line + 2, qPrintable(QString::number(w.box.top() - line)));
+        QVERIFY(w.box.bottom() <= p.size.height());
+    }
+    for (const Word &w : p.words)
+        if (!credit.contains(w))
+            QVERIFY2(w.box.bottom() <= line, qPrintable(w.text));
 }
 
 void TestPrintLayout::cellTallerThanAPageIsCutAtTheFoot()

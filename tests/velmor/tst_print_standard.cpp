@@ -64,6 +64,7 @@ private slots:
     void creditLine();
     void noTemplateSelected();
     void sheetIsPortraitAfterPlan();
+    void sheetLinesOnOnePageEach();
 
 private:
     std::unique_ptr<QTemporaryDir> program;
@@ -342,6 +343,53 @@ void TestPrintStandard::sheetIsPortraitAfterPlan()
     QVERIFY(printed[0].landscape());
     QVERIFY(!printed[1].landscape());
     QVERIFY(printed[1].text.contains("Arkusz szablonu"));
+}
+
+void TestPrintStandard::sheetLinesOnOnePageEach()
+{
+    // Paragraphs of two to four lines, so that page breaks fall inside paragraphs.
+    constexpr int Paragraphs = 90;
+    FolderContent c;
+    c.StandardName = Name;
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}"
+                     "\\f0\\fs24 ";
+    QMap<QString, int> expected; // every word of the sheet with how often it is written
+    for (int i = 1; i <= Paragraphs; ++i) {
+        QStringList words{"Akapit", QStringLiteral("%1.").arg(i)};
+        for (int w = 0; w < 12 + 9 * (i % 3); ++w)
+            words << QStringLiteral("tekst%1").arg(w);
+        words << QStringLiteral("koniec%1.").arg(i);
+        for (const QString &w : words)
+            ++expected[w];
+        rtf += "\\pard\\sa120 " + words.join(' ').toLatin1() + "\\par ";
+    }
+    rtf += "}";
+    c.PreparationSheet = rtf;
+    writeTemplate(c);
+    print(true, false, false);
+    const QStringList files = QDir(pdf->path()).entryList({"job-*.pdf"}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString html = run("pdftotext", {"-bbox", QDir(pdf->path()).filePath(files[0]), "-"});
+    const QStringList pages = html.split("<page ").mid(1);
+    QVERIFY(pages.size() >= 3);
+
+    // Every word once, wherever it stands: no page carries a line of its neighbour.
+    QMap<QString, int> found;
+    QMap<QString, int> pageOf;
+    const QRegularExpression word(R"re(<word [^>]*>([^<]*)</word>)re");
+    for (int p = 0; p < pages.size(); ++p) {
+        for (auto it = word.globalMatch(pages[p]); it.hasNext();) {
+            const QString w = it.next().captured(1);
+            ++found[w];
+            pageOf[w] = p;
+        }
+    }
+    QCOMPARE(found, expected);
+    // The case the rule is for: paragraphs that begin on one page and end on the next.
+    int split = 0;
+    for (int i = 1; i <= Paragraphs; ++i)
+        split += pageOf[QStringLiteral("%1.").arg(i)] != pageOf[QStringLiteral("koniec%1.").arg(i)];
+    QVERIFY(split >= 2);
 }
 
 QTEST_MAIN(TestPrintStandard)

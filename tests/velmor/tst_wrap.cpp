@@ -49,9 +49,17 @@ QStringList referenceWrap(QString rest, int width, const TextWidthFunction &meas
             if (c == QLatin1Char(' '))
                 space = int(line.size()) - 1;
         } while (measure(line, int(line.size())) <= width && !rest.isEmpty());
-        if (space >= 0 && measure(line, int(line.size())) > width) {
-            rest.prepend(line.mid(space));
-            line.truncate(space);
+        if (measure(line, int(line.size())) > width) {
+            // Cut at the last space; without one, give back the character that did not fit, or
+            // all behind the last hyphen before it, but keep at least one character.
+            int keep = space;
+            if (space < 0) {
+                const QString fitting = line.left(line.size() - 1);
+                const int hyphen = int(fitting.lastIndexOf(QLatin1Char('-')));
+                keep = hyphen > 0 ? hyphen + 1 : qMax(1, int(fitting.size()));
+            }
+            rest.prepend(line.mid(keep));
+            line.truncate(keep);
         }
         rest = trim(rest);
         lines.append(trim(line));
@@ -93,14 +101,22 @@ void TestWrap::wrapTable_data()
     QTest::newRow("tabs trimmed") << "\tab\t" << 40 << QStringList{"ab"} << 1;
     QTest::newRow("cut at last space") << "aa bb cc" << 40 << QStringList{"aa", "bb", "cc"} << 3;
     QTest::newRow("overflowing space") << "abcd efgh" << 40 << QStringList{"abcd", "efgh"} << 2;
-    QTest::newRow("long word keeps one character too many")
-        << "abcdefghijk" << 40 << QStringList{"abcde", "fghij", "k"} << 3;
+    QTest::newRow("long word broken before the character that does not fit")
+        << "abcdefghijk" << 40 << QStringList{"abcd", "efgh", "ijk"} << 3;
     QTest::newRow("leading space before a long word")
-        << " abcdef" << 40 << QStringList{"", "abcde", "f"} << 3;
+        << " abcdef" << 40 << QStringList{"", "abcd", "ef"} << 3;
     QTest::newRow("zero width: one character a line") << "ab" << 0 << QStringList{"a", "b"} << 2;
     QTest::newRow("exact fit") << "abcd" << 40 << QStringList{"abcd"} << 1;
     QTest::newRow("Polish text") << "Źródło zagrożenia" << 80
-                                 << QStringList{"Źródło", "zagrożeni", "a"} << 3;
+                                 << QStringList{"Źródło", "zagrożen", "ia"} << 3;
+    QTest::newRow("hyphenated word breaks after its hyphen")
+        << "mięśniowo-szkieletowego" << 140 << QStringList{"mięśniowo-", "szkieletowego"} << 2;
+    QTest::newRow("the last hyphen that fits")
+        << "ab-cd-efgh" << 60 << QStringList{"ab-cd-", "efgh"} << 2;
+    QTest::newRow("a leading hyphen is no place to break")
+        << "-abcdef" << 40 << QStringList{"-abc", "def"} << 2;
+    QTest::newRow("a space before the hyphen wins")
+        << "ab cd-efgh" << 70 << QStringList{"ab", "cd-efgh"} << 2;
 }
 
 void TestWrap::wrapTable()
@@ -127,7 +143,7 @@ void TestWrap::agreesWithLiteralRule()
     // The search for the overflowing character must give what measuring after every
     // character gives, whatever the mix of words, breaks and widths.
     QRandomGenerator rng(1234);
-    const QString alphabet = QStringLiteral("aiW  \r\n\tbcąŹ");
+    const QString alphabet = QStringLiteral("aiW  \r\n\tbcąŹ-");
     for (int round = 0; round < 2000; ++round) {
         QString text;
         const int length = int(rng.bounded(120));
@@ -136,6 +152,9 @@ void TestWrap::agreesWithLiteralRule()
         const int width = int(rng.bounded(90));
         const WrappedText w = WrapText(text, width, mixedWidth);
         const QStringList expected = referenceWrap(text, width, mixedWidth);
+        // No line is wider than the width but one of a single character.
+        for (int i = 0; i < w.Lines.size(); ++i)
+            QVERIFY(w.Widths.at(i) <= width || w.Lines.at(i).size() == 1);
         if (w.Lines != expected)
             QFAIL(qPrintable(QStringLiteral("width %1, text %2")
                                  .arg(width)

@@ -28,8 +28,9 @@ struct Fixture {
     Fixture()
     {
         grid.SetTextMetrics(tenPixels, tenPixels, 10);
+        // Texts wrap to 40 pixels inside the margins.
         for (int c = 0; c < 3; ++c)
-            grid.SetColumnWidthOf(c, 40);
+            grid.SetColumnWidthOf(c, 40 + 2 * WrappedGrid::TextMargin);
         grid.resize(300, 400);
     }
     void set(const QVector<QStringList> &cells, const QVector<qint32> &tags = {})
@@ -60,6 +61,7 @@ private slots:
     void emptyAndHiddenCellsDoNotGrow();
     void ownedColumnsIgnoreSelection();
     void contentKeepsHeightsOfUnchangedRows();
+    void longWordsStayClearOfTheGridLines();
 };
 
 void TestWrapGrid::rowGrowsToTallestCell()
@@ -87,7 +89,7 @@ void TestWrapGrid::rowsNeverShrinkUntilReset()
     Fixture f;
     f.set({{"", "", "abcdefghijk"}, {"", "", "x"}});
     QCOMPARE(f.grid.RowHeightOf(0), 30);
-    f.grid.SetColumnWidthOf(2, 200);
+    f.grid.SetColumnWidthOf(2, 204);
     f.grid.GrowRows();
     QCOMPARE(f.grid.RowHeightOf(0), 30);
     f.grid.SetAllRowHeights(8);
@@ -159,6 +161,44 @@ void TestWrapGrid::contentKeepsHeightsOfUnchangedRows()
     QCOMPARE(f.heights(), (QVector<int>{30, 16}));
     f.set({{"", "", "x"}});
     QCOMPARE(f.heights(), (QVector<int>{30}));
+}
+
+void TestWrapGrid::longWordsStayClearOfTheGridLines()
+{
+    // Drawn in the grid's own font: a hyphenated word, a word without a break and a plain one,
+    // in narrow columns, centred and left-aligned.
+    WrappedGrid grid(columns());
+    for (int c = 0; c < 3; ++c)
+        grid.SetColumnWidthOf(c, 100);
+    const QString hyphenated = QStringLiteral("mięśniowo-szkieletowego");
+    const QString ws(40, QLatin1Char('W'));
+    grid.SetContent({{hyphenated, ws, hyphenated}, {"", "", ws}}, {0, 1});
+    grid.resize(400, 400);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(grid.WrappedCell(0, 0).LineCount() >= 2);
+    QCOMPARE(grid.WrappedCell(0, 0).Lines.value(0), QStringLiteral("mięśniowo-"));
+    const QImage image = grid.viewport()->grab().toImage();
+    const QColor page = grid.palette().color(QPalette::Base);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const WrappedText &lines = grid.WrappedCell(column, row);
+            for (int width : lines.Widths)
+                QVERIFY(width <= 100 - 2 * WrappedGrid::TextMargin);
+            // Nothing but the cell's own colour in the margins at either side; the column that
+            // is not owned shows the selection.
+            const QColor cell = column == 2 && row == grid.CurrentRow()
+                                    ? grid.palette().color(QPalette::Active, QPalette::Highlight)
+                                    : page;
+            const QRect block = grid.CellBlock(column, row);
+            for (int y = block.top(); y <= block.bottom(); ++y) {
+                for (int m = 0; m < WrappedGrid::TextMargin; ++m) {
+                    QCOMPARE(QColor(image.pixel(block.left() + m, y)), cell);
+                    QCOMPARE(QColor(image.pixel(block.right() - m, y)), cell);
+                }
+            }
+        }
+    }
 }
 
 QTEST_MAIN(TestWrapGrid)

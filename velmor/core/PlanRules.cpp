@@ -178,15 +178,19 @@ WrappedText PlanWrapText(const QString &text, int width, const TextWidthFunction
         if (over < 0) {
             pos = lineFeed ? i + 1 : n;
         } else {
-            // The character that overflowed stays on the line unless the line is cut back.
-            line.truncate(over);
-            pos = source.at(over - 1) + 1;
             // A space that begins the line is not a place to cut: cutting there would give
             // the same rest back and never end.
-            const int space = int(line.lastIndexOf(QLatin1Char(' ')));
+            const int space = int(line.left(over).lastIndexOf(QLatin1Char(' ')));
             if (space > 0) {
                 pos = source.at(space);
                 line.truncate(space);
+            } else {
+                // A line without a space to cut at is a word: it may take the whole column
+                // (a date in the deadline column stays whole) but never reach past it.
+                const int wordOver = FirstOverflow(line, width, measure);
+                const int keep = wordOver < 0 ? int(line.size()) : WordBreak(line, wordOver);
+                pos = source.at(keep - 1) + 1;
+                line.truncate(keep);
             }
         }
         const QString finished = TrimControl(line);

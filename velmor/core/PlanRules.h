@@ -68,7 +68,8 @@ QString PlanAmountCell(const QString &fieldText);
 // Breaks a plan cell text into lines as the plan grid counts and draws them: characters taken
 // one by one, CR dropped, LF ending a line, a line fitting while its width plus 2 pixels does
 // not exceed `width`, a too-wide line cut back at its last space (which then begins the next
-// line). Nothing is trimmed while breaking, so empty lines of the text stay lines; the lines
-// returned are the finished lines trimmed at both ends of every character up to code 32, as
-// they are drawn, with their widths. An empty text is one line.
+// line), a line without a space to cut at allowed the whole width and broken as WordBreak says
+// where it is wider. Nothing is trimmed while breaking, so empty lines of the text stay lines;
+// the lines returned are the finished lines trimmed at both ends of every character up to code
+// 32, as they are drawn, with their widths. An empty text is one line.
 WrappedText PlanWrapText(const QString &text, int width, const TextWidthFunction &measure);

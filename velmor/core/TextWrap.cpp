@@ -21,6 +21,15 @@ QString TrimControl(const QString &s)
     return s.mid(begin, end - begin);
 }
 
+int WordBreak(const QString &line, int over)
+{
+    const int fits = over - 1;
+    const int hyphen = int(line.left(fits).lastIndexOf(QLatin1Char('-')));
+    if (hyphen > 0)
+        return hyphen + 1;
+    return qMax(1, fits);
+}
+
 int FirstOverflow(const QString &line, int width, const TextWidthFunction &measure)
 {
     const int n = int(line.size());
@@ -71,18 +80,15 @@ WrappedText WrapText(const QString &text, int width, const TextWidthFunction &me
             // Everything up to the line feed fits; the line feed itself is dropped.
             consumed = lf < 0 ? segmentEnd : lf + 1;
         } else {
-            // The character that overflowed stays on the line for now.
             line.truncate(over);
-            consumed = sourcePos.at(over - 1) + 1;
+            const int space = int(line.lastIndexOf(QLatin1Char(' ')));
+            // Cut at the last space; the space goes back with what follows it and is trimmed
+            // away. A line without one is broken inside its word.
+            const int keep = space >= 0 ? space : WordBreak(line, over);
+            consumed = keep > 0 ? sourcePos.at(keep - 1) + 1 : 0;
+            line.truncate(keep);
         }
         rest.remove(0, consumed);
-        if (over >= 0) {
-            const int space = int(line.lastIndexOf(QLatin1Char(' ')));
-            if (space >= 0) {
-                rest.prepend(line.mid(space));
-                line.truncate(space);
-            }
-        }
         rest = TrimControl(rest);
         line = TrimControl(line);
         out.Widths.append(line.isEmpty() ? 0 : measure(line, int(line.size())));

@@ -28,10 +28,16 @@ QString TrimControl(const QString &s);
 // a galloping search does it with a handful of measurements, as widths grow with length.
 int FirstOverflow(const QString &line, int width, const TextWidthFunction &measure);
 
+// Where a line that has no space to break at is cut, when its first `over` characters are wider
+// than the width: after its last hyphen among the characters that fit ("mięśniowo-"), else before
+// the first character that does not fit, so that no glyph reaches past the width. A line keeps at
+// least one character, however narrow the width, so that wrapping always ends.
+int WordBreak(const QString &line, int over);
+
 // Breaks a cell text into lines no wider than `width`, the grids' own rule:
-// CR is dropped, LF ends a line, a line that overflows is cut at its last space,
-// a word without a space is broken after the first character that does not fit, and
-// lines and the rest are trimmed of every character up to code 32, so empty lines vanish.
+// CR is dropped, LF ends a line, a line that overflows is cut at its last space, a word without
+// a space is broken as WordBreak says, and lines and the rest are trimmed of every character up
+// to code 32, so empty lines vanish.
 WrappedText WrapText(const QString &text, int width, const TextWidthFunction &measure);
 
 // Wrapped lines kept per text and width, because the grids paint often and wrapping

@@ -317,7 +317,8 @@ QString CreditLineText()
 
 void PrintCreditLine(PrintCanvas &canvas)
 {
-    PrintText(canvas, 0, 9920, 10000, 65, PrintFontName, fsRegular, 65, AlignCentre, AlignCentre,
+    // On the foot of the page, clear of the frames and tables that end at 9900.
+    PrintText(canvas, 0, 9935, 10000, 65, PrintFontName, fsRegular, 65, AlignCentre, AlignEnd,
               CreditLineText(), PrintWhite);
 }
 

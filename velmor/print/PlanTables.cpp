@@ -26,12 +26,20 @@ void lines(PrintCanvas &canvas, int x, int y, int width, int fontHeight, int hAl
                    PrintWhite);
 }
 
-// A heading centred in its cell, shrunk where it would otherwise touch the cell's borders.
+// A bold line centred in its cell, shrunk where it would otherwise come closer than 25 to
+// either border, and only as far as that needs.
+void fittedText(PrintCanvas &canvas, int x, int y, int width, int height, int fontHeight,
+                const QString &s, PrintColour fill)
+{
+    const int fitted = FitFontHeight(canvas, PrintFontName, fsBold, fontHeight, width - 50, s);
+    text(canvas, x, y, width, height, fsBold, fitted, s, AlignCentre, AlignCentre, fill);
+}
+
+// A heading on grey.
 void greyText(PrintCanvas &canvas, int x, int y, int width, int height, int fontHeight,
               const QString &s)
 {
-    const int fitted = FitFontHeight(canvas, PrintFontName, fsBold, fontHeight, width - 50, s);
-    text(canvas, x, y, width, height, fsBold, fitted, s, AlignCentre, AlignCentre, PrintGrey);
+    fittedText(canvas, x, y, width, height, fontHeight, s, PrintGrey);
 }
 
 void greyHead(PrintCanvas &canvas, int x, int y, int width, int height, int fontHeight,
@@ -57,7 +65,7 @@ void printPlanHeader(PrintCanvas &canvas)
 {
     text(canvas, 0, 500, 10000, 800, fsBold, 300,
          QStringLiteral("Plan działań korygujących i/lub zapobiegawczych"));
-    box(canvas, 50, 1400, 9900, 8500);
+    box(canvas, 50, 1400, 9900, PlanBodyLimit - 1400);
     greyHead(canvas, 50, 1400, 200, 1000, 175, QStringLiteral("Lp."));
     greyHead(canvas, 250, 1400, 4500, 1000, 175, QStringLiteral("Opis przedsięwzięcia (zadania)"));
     greyHead(canvas, 4750, 1400, 2400, 400, 175, QStringLiteral("Realizacja zadania"));
@@ -137,7 +145,7 @@ int PrintPlanPage(PrintCanvas &canvas, const PlanRows &rows, int first)
 
 void PrintPlanCreditLine(PrintCanvas &canvas)
 {
-    PrintText(canvas, 0, 9900, 10000, 100, PrintFontName, fsRegular, 90, AlignCentre, AlignCentre,
+    PrintText(canvas, 0, 9900, 10000, 100, PrintFontName, fsRegular, 90, AlignCentre, AlignEnd,
               CreditLineText(), PrintWhite);
 }
 
@@ -183,11 +191,12 @@ int PrintAcquaintancePage(PrintCanvas &canvas, const QString &positionName, cons
         box(canvas, 4550, y, 1800, 300);
         box(canvas, 6350, y, 1800, 300);
         box(canvas, 8150, y, 1750, 300);
-        // Family name on the first line (with its blank), first name on the second.
+        // Family name on the first line (with its blank), first name on the second; a name
+        // too long for its cell is printed smaller, as the headings are.
         const QString &entry = persons.at(next);
         const int blank = int(entry.indexOf(QLatin1Char(' ')));
-        text(canvas, 4550, y + 25, 1800, 125, fsBold, 125, entry.left(blank + 1));
-        text(canvas, 4550, y + 150, 1800, 125, fsBold, 125, entry.mid(blank + 1));
+        fittedText(canvas, 4550, y + 25, 1800, 125, 125, entry.left(blank + 1), PrintWhite);
+        fittedText(canvas, 4550, y + 150, 1800, 125, 125, entry.mid(blank + 1), PrintWhite);
     }
     // Measures longer than the column are cut at its foot, clear of the frame.
     PrintFootScope foot(canvas, AcquaintanceFoot);

@@ -10,9 +10,10 @@
 // (portrait) of the assessment printout. Each page is drawn on a page whose job the caller
 // opened; the functions return the first row or name that is left for the next page.
 
-// The top of the first plan row and the foot of the plan's frame, in page units.
+// The top of the first plan row and the foot of the plan's frame, in page units. The frame ends
+// a little above the foot of the page, so that the credit line below it stands clear of it.
 constexpr int PlanBodyTop = 2600;
-constexpr int PlanBodyLimit = 9900;
+constexpr int PlanBodyLimit = 9850;
 
 // A plan row's height in page units: a line of 150 for every line of the taller of the task and
 // the hazards columns, wrapped as they print.
@@ -23,7 +24,8 @@ int PlanPrintRowHeight(PrintCanvas &canvas, const PlanRow &row);
 // first row not printed (rows.size() when done). An empty list prints as one empty row.
 int PrintPlanPage(PrintCanvas &canvas, const PlanRows &rows, int first);
 
-// The maker's credit line of the plan page, lower and larger than on the portrait pages.
+// The maker's credit line of the plan page, on the foot of the page below the frame: as large
+// on the paper as on the portrait pages.
 void PrintPlanCreditLine(PrintCanvas &canvas);
 
 // Names per page of the acquaintance list.

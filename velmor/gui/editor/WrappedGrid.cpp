@@ -177,7 +177,7 @@ int WrappedGrid::LineHeight() const
 
 const WrappedText &WrappedGrid::wrapped(int column, const QString &text)
 {
-    const int width = ColumnWidthOf(column);
+    const int width = qMax(0, ColumnWidthOf(column) - 2 * TextMargin);
     if (m_columns.at(column).Bold)
         return m_boldCache.Get(text, width, m_boldWidth);
     return m_plainCache.Get(text, width, m_plainWidth);
@@ -290,9 +290,9 @@ void WrappedGrid::paintCell(QPainter &painter, int column, int row, bool selecte
     painter.setPen(pen);
     const int ascent = QFontMetrics(font).ascent();
     for (int i = 0; i < lines.Lines.size(); ++i) {
-        int left = block.left();
+        int left = block.left() + TextMargin;
         if (columnInfo.CentredH)
-            left += (block.width() - lines.Widths.at(i)) / 2;
+            left += (block.width() - 2 * TextMargin - lines.Widths.at(i)) / 2;
         painter.drawText(left, top + ascent, lines.Lines.at(i));
         top += lineHeight;
     }

@@ -59,6 +59,9 @@ class WrappedGrid : public GridView
     Q_OBJECT
 public:
     static constexpr int DefaultRowHeight = 16;
+    // Room kept clear at each side of a cell's text, so that no glyph touches the grid lines:
+    // texts wrap to the column width less twice this.
+    static constexpr int TextMargin = 2;
 
     explicit WrappedGrid(const QVector<WrappedColumn> &columns, QWidget *parent = nullptr);
 

@@ -1,5 +1,7 @@
 #include "VelmorPrinter.h"
 
+#include "SheetPages.h"
+
 #include <QApplication>
 
 #include <QAbstractTextDocumentLayout>
@@ -103,14 +105,8 @@ bool PrintRichText(const QString &title, const QTextDocument &document)
             return false;
         painter.save();
         painter.setClipRect(page);
-        painter.translate(page.left(), page.top() - i * page.height());
-        // The lines of a page lie wholly on it; the line that ends on the page's top edge
-        // belongs to the page before. The PDF output keeps text drawn outside the painter's clip,
-        // so only the page's own lines are drawn at all.
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, i * page.height() + 1, page.width(), page.height() - 2);
-        context.palette.setColor(QPalette::Text, Qt::black);
-        doc->documentLayout()->draw(&painter, context);
+        painter.translate(page.topLeft());
+        DrawSheetPage(painter, *doc, i);
         painter.restore();
     }
     return painter.end();

@@ -1,0 +1,80 @@
+#include "SheetPages.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <vector>
+
+namespace
+{
+
+// A paragraph whose lines begin on an earlier page and go on onto this one. The document's own
+// drawing would draw the last of its earlier lines again here (it draws a paragraph from the line
+// before the first visible one), so such a paragraph is drawn line by line instead.
+struct ContinuedBlock {
+    QTextBlock Block;
+    QPointF Position; // of its layout, in document coordinates
+};
+
+std::vector<ContinuedBlock> continuedBlocks(QTextDocument &document, qreal top, qreal bottom)
+{
+    std::vector<ContinuedBlock> out;
+    const QAbstractTextDocumentLayout *layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *lines = block.layout();
+        if (!block.isVisible() || !lines || lines->lineCount() < 2)
+            continue;
+        const QRectF rect = layout->blockBoundingRect(block);
+        if (rect.top() >= top || rect.bottom() <= top)
+            continue;
+        const QPointF position = rect.topLeft();
+        bool before = false;
+        bool on = false;
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const qreal y = position.y() + lines->lineAt(i).y();
+            before = before || y < top;
+            on = on || (y >= top && y < bottom);
+        }
+        if (before && on)
+            out.push_back({block, position});
+    }
+    return out;
+}
+
+} // namespace
+
+void DrawSheetPage(QPainter &painter, QTextDocument &document, int page)
+{
+    const QSizeF size = document.pageSize();
+    const qreal top = page * size.height();
+    const qreal bottom = top + size.height();
+    std::vector<ContinuedBlock> continued = continuedBlocks(document, top, bottom);
+
+    painter.save();
+    painter.translate(0, -top);
+    // Hidden only for this drawing: the layout is done, and hiding a block does not redo it.
+    for (ContinuedBlock &c : continued)
+        c.Block.setVisible(false);
+    QAbstractTextDocumentLayout::PaintContext context;
+    // A line that ends on the page's top edge belongs to the page before.
+    context.clip = QRectF(0, top + 1, size.width(), size.height() - 2);
+    context.palette.setColor(QPalette::Text, Qt::black);
+    document.documentLayout()->draw(&painter, context);
+    for (ContinuedBlock &c : continued)
+        c.Block.setVisible(true);
+
+    painter.setPen(Qt::black);
+    for (const ContinuedBlock &c : continued) {
+        const QTextLayout *lines = c.Block.layout();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const qreal y = c.Position.y() + line.y();
+            if (y >= top && y < bottom)
+                line.draw(&painter, c.Position);
+        }
+    }
+    painter.restore();
+}
