@@ -456,8 +456,9 @@ private slots:
             asked = true;
             // The autosave falls due now; its tick sets the timer's next interval.
             form.AutoSaveTimer.start(0);
-            QTest::qWaitFor([&] { return form.AutoSaveTimer.interval() != 0; });
-            waitedForQuestion = form.AutoSaveWaiting();
+            const bool ticked =
+                QTest::qWaitFor([&] { return form.AutoSaveTimer.interval() != 0; });
+            waitedForQuestion = ticked && form.AutoSaveWaiting();
             unchangedDuringQuestion = readAll(tre) == stored;
             if (dialogAfter) {
                 onNextModal(
