@@ -33,6 +33,7 @@ enum class Target {
     StandardCounter, // take a number for a new template
     Pages,           // open an assessment in the editor; Ok
     TemplatePages,   // open a template in the editor; use it for a workstation and Ok
+    TemplateList,    // list the templates at start
     NewEstimate,     // select a workstation; a new assessment under it
     RemoveEstimate,  // open an assessment; delete it
 };
@@ -84,6 +85,10 @@ bool open(Target target, const SampleStore &s)
         FolderContent content;
         return LoadFolder(s.standard, content);
     }
+    case Target::TemplateList: {
+        QVector<StandardItem> items;
+        return LoadStandardList(s.program, items);
+    }
     }
     return false;
 }
@@ -123,6 +128,7 @@ bool save(Target target, const SampleStore &s)
         return RemoveItemFolder(s.program, s.estimate);
     case Target::ItemCounter:
     case Target::StandardCounter:
+    case Target::TemplateList:
         break;
     }
     return false;
@@ -268,6 +274,10 @@ QString menaces(const SampleStore &s)
 QString standardFolder(const SampleStore &s)
 {
     return s.standard;
+}
+QString standardName(const SampleStore &s)
+{
+    return FolderFilePath(s.standard, FolderFile::StandardCfg);
 }
 
 // A list of a set being stored, written over the folder's own, beside new copies of `copies`.
@@ -444,6 +454,8 @@ private slots:
         // folder whose save in progress cannot be judged is neither read nor written.
         row("page a FIFO", fifo(requirements), T::Pages, false, 1);
         row("sheet endless", endless(sheet), T::Pages, false, 1);
+        row("template name a FIFO", fifo(standardName), T::TemplatePages, false, 1);
+        row("template name a FIFO, at start", fifo(standardName), T::TemplateList, false, NotRun);
         row("page list a FIFO", fifo(estimateList), T::Pages, false, 0);
         row("page list naming a missing new copy",
             pendingList(estimateFolder, "Standard.cfg\r\nStandard.req\r\n", {"Standard.cfg"}),
