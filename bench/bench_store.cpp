@@ -102,14 +102,21 @@ void BM_PlainReadProject(benchmark::State &state)
     }
 }
 
+// Saves project 0 of the program folder again and again.
+void saveProjectAgain(benchmark::State &state, const QString &program, const ProjectRecord &record,
+                      const ProjectTree &tree)
+{
+    for (auto _ : state) {
+        qint32 n = 0;
+        if (!SaveProject(program, n, record, tree))
+            state.SkipWithError("save failed");
+    }
+}
+
 void BM_StoreSaveProject(benchmark::State &state)
 {
     Fixture &f = fixture();
-    for (auto _ : state) {
-        qint32 n = 0;
-        if (!SaveProject(f.program, n, f.record, f.tree))
-            state.SkipWithError("save failed");
-    }
+    saveProjectAgain(state, f.program, f.record, f.tree);
 }
 
 void BM_PlainWriteProject(benchmark::State &state)
@@ -267,11 +274,7 @@ void BM_StoreNewItemLargeProject(benchmark::State &state)
 void BM_StoreSaveLargeProject(benchmark::State &state)
 {
     LargeProject &f = largeProject();
-    for (auto _ : state) {
-        qint32 n = 0;
-        if (!SaveProject(f.program, n, f.record, f.tree))
-            state.SkipWithError("save failed");
-    }
+    saveProjectAgain(state, f.program, f.record, f.tree);
 }
 
 } // namespace

@@ -157,135 +157,84 @@ void fifoAt(const QString &path)
     QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
 }
 
-// The file's bytes copied outside, and the file replaced by a link to the copy.
-Plant linkedOut(QString (*file)(const SampleStore &))
+// A place in the sample store: a name in one of its folders (no name: the folder itself).
+struct Where {
+    QString SampleStore::*folder;
+    QString name;
+    QString in(const SampleStore &s) const { return WithTrailingSlash(s.*folder) + name; }
+};
+
+Where inProgram(const QString &name)
 {
-    return [file](const SampleStore &s, const QString &outside) {
-        const QString path = file(s);
-        writeFile(outside + "/copy", readFile(path));
-        symlinkTo(outside + "/copy", path);
-    };
+    return {&SampleStore::program, name};
+}
+Where inProject(const QString &name = QString())
+{
+    return {&SampleStore::project, name};
+}
+Where inEstimate(const QString &name = QString())
+{
+    return {&SampleStore::estimate, name};
+}
+Where inStandard(const QString &name = QString())
+{
+    return {&SampleStore::standard, name};
 }
 
-// The file's bytes copied outside, and the file made a second name of the copy.
-Plant hardLinkedOut(QString (*file)(const SampleStore &))
+// The file's bytes copied outside, and the file replaced by a link to the copy, or made a
+// second name of it.
+Plant linkedOut(const Where &file, bool hard = false)
 {
-    return [file](const SampleStore &s, const QString &outside) {
-        const QString path = file(s);
+    return [file, hard](const SampleStore &s, const QString &outside) {
+        const QString path = file.in(s);
         writeFile(outside + "/copy", readFile(path));
-        hardLinkTo(outside + "/copy", path);
+        if (hard)
+            hardLinkTo(outside + "/copy", path);
+        else
+            symlinkTo(outside + "/copy", path);
     };
 }
 
 // The folder moved outside, and a link to it left in its place.
-Plant folderLinkedOut(QString (*folder)(const SampleStore &))
+Plant folderLinkedOut(const Where &folder)
 {
     return [folder](const SampleStore &s, const QString &outside) {
-        const QString path = QDir::cleanPath(folder(s));
+        const QString path = QDir::cleanPath(folder.in(s));
         QVERIFY(QDir().rename(path, outside + "/moved"));
         symlinkTo(outside + "/moved", path);
     };
 }
 
-Plant fifo(QString (*file)(const SampleStore &))
+Plant fifo(const Where &file)
 {
-    return [file](const SampleStore &s, const QString &) { fifoAt(file(s)); };
+    return [file](const SampleStore &s, const QString &) { fifoAt(file.in(s)); };
 }
 
-Plant endless(QString (*file)(const SampleStore &))
+Plant endless(const Where &file)
 {
     return [file](const SampleStore &s, const QString &) {
-        symlinkTo(QStringLiteral("/dev/zero"), file(s));
+        symlinkTo(QStringLiteral("/dev/zero"), file.in(s));
     };
 }
 
-// An outside file that a link of the program folder points at.
-Plant newCopyLinkedOut(QString (*file)(const SampleStore &), bool hard)
+// A new copy of the file left by a save that never stored its list, as a link to what the user
+// keeps outside.
+Plant newCopyLinkedOut(const Where &file, bool hard)
 {
     return [file, hard](const SampleStore &s, const QString &outside) {
         writeFile(outside + "/victim", "what the user keeps outside");
         if (hard)
-            hardLinkTo(outside + "/victim", file(s) + ".new");
+            hardLinkTo(outside + "/victim", file.in(s) + ".new");
         else
-            symlinkTo(outside + "/victim", file(s) + ".new");
+            symlinkTo(outside + "/victim", file.in(s) + ".new");
     };
 }
 
-QString programList(const SampleStore &s)
-{
-    return s.program + ProjectListFileName;
-}
-QString standardCounter(const SampleStore &s)
-{
-    return s.program + StandardCounterFileName;
-}
-QString treeText(const SampleStore &s)
-{
-    return s.project + TreeTextFileName;
-}
-QString nodeData(const SampleStore &s)
-{
-    return s.project + NodeDataFileName;
-}
-QString persons(const SampleStore &s)
-{
-    return s.project + PersonsFileName;
-}
-QString itemCounter(const SampleStore &s)
-{
-    return s.project + ItemCounterFileName;
-}
-QString projectList(const SampleStore &s)
-{
-    return s.project + PendingSetFileName;
-}
-QString projectFolder(const SampleStore &s)
-{
-    return s.project;
-}
-QString positionFolder(const SampleStore &s)
-{
-    return PositionFolder(s.project, 1);
-}
-QString positionFile(const SampleStore &s)
-{
-    return PositionFile(s.project, 1);
-}
-QString estimateFolder(const SampleStore &s)
-{
-    return s.estimate;
-}
-QString estimateList(const SampleStore &s)
-{
-    return s.estimate + "/" + PendingSetFileName;
-}
-QString requirements(const SampleStore &s)
-{
-    return FolderFilePath(s.estimate, FolderFile::StandardReq);
-}
-QString sheet(const SampleStore &s)
-{
-    return FolderFilePath(s.estimate, FolderFile::StandardCha);
-}
-QString menaces(const SampleStore &s)
-{
-    return FolderFilePath(s.estimate, FolderFile::StandardMen);
-}
-QString standardFolder(const SampleStore &s)
-{
-    return s.standard;
-}
-QString standardName(const SampleStore &s)
-{
-    return FolderFilePath(s.standard, FolderFile::StandardCfg);
-}
-
 // A list of a set being stored, written over the folder's own, beside new copies of `copies`.
-Plant pendingList(QString (*folder)(const SampleStore &), const QByteArray &list,
-                  const QStringList &copies)
+Plant pendingList(const Where &folder, const QByteArray &list, const QStringList &copies)
 {
     return [folder, list, copies](const SampleStore &s, const QString &) {
-        const QString path = WithTrailingSlash(folder(s));
+        const QString path = folder.in(s);
         for (const QString &name : copies)
             writeFile(path + name + ".new", readFile(path + name));
         writeFile(path + PendingSetFileName, list);
@@ -362,103 +311,125 @@ private slots:
             QTest::newRow(name) << plant << target << opens << saves << asUser;
         };
         using T = Target;
+        const Where workstationFolder = inProject(QStringLiteral("Po000001.pos"));
+        const Where workstationRecord = inProject(QStringLiteral("Po000001.pos/Po000001.pos"));
 
         // Leftover new copies of a save that never stored its list: removed, never written
         // through; only a folder of that name cannot go, and the save fails.
-        row("new tree text linked out", newCopyLinkedOut(treeText, false), T::Project, true, 1);
-        row("new node data hard-linked out", newCopyLinkedOut(nodeData, true), T::Project, true, 1);
-        row("new tree text a FIFO", fifo([](const SampleStore &s) { return treeText(s) + ".new"; }),
+        row("new tree text linked out", newCopyLinkedOut(inProject(TreeTextFileName), false),
             T::Project, true, 1);
+        row("new node data hard-linked out", newCopyLinkedOut(inProject(NodeDataFileName), true),
+            T::Project, true, 1);
+        row("new tree text a FIFO", fifo(inProject(TreeTextFileName + ".new")), T::Project, true,
+            1);
         row(
             "new tree text a folder",
             [](const SampleStore &s, const QString &) {
-                QVERIFY(QDir().mkpath(treeText(s) + ".new"));
+                QVERIFY(QDir().mkpath(inProject(TreeTextFileName + ".new").in(s)));
             },
             T::Project, true, 0);
-        row("new page linked out", newCopyLinkedOut(menaces, false), T::Pages, true, 1);
+        row("new page linked out",
+            newCopyLinkedOut(inEstimate(FolderFileName(FolderFile::StandardMen)), false), T::Pages,
+            true, 1);
 
         // The project's own files.
-        row("tree text a FIFO", fifo(treeText), T::Project, false, NotRun);
-        row("node data a FIFO", fifo(nodeData), T::Project, false, NotRun);
-        row("tree text endless", endless(treeText), T::Project, false, NotRun);
-        row("tree text linked out", linkedOut(treeText), T::Project, false, NotRun);
-        row("project list a FIFO", fifo(programList), T::Project, false, NotRun);
-        row("project list linked out", linkedOut(programList), T::Project, false, NotRun);
-        row("project list hard-linked out", hardLinkedOut(programList), T::NewProject, true, 1);
-        row("project folder linked out", folderLinkedOut(projectFolder), T::Project, false, NotRun);
+        row("tree text a FIFO", fifo(inProject(TreeTextFileName)), T::Project, false, NotRun);
+        row("node data a FIFO", fifo(inProject(NodeDataFileName)), T::Project, false, NotRun);
+        row("tree text endless", endless(inProject(TreeTextFileName)), T::Project, false, NotRun);
+        row("tree text linked out", linkedOut(inProject(TreeTextFileName)), T::Project, false,
+            NotRun);
+        row("project list a FIFO", fifo(inProgram(ProjectListFileName)), T::Project, false, NotRun);
+        row("project list linked out", linkedOut(inProgram(ProjectListFileName)), T::Project, false,
+            NotRun);
+        row("project list hard-linked out", linkedOut(inProgram(ProjectListFileName), true),
+            T::NewProject, true, 1);
+        row("project folder linked out", folderLinkedOut(inProject()), T::Project, false, NotRun);
         row(
             "100 MB name",
             [](const SampleStore &s, const QString &) {
-                writeFile(treeText(s), QByteArray(100 * 1024 * 1024, 'A') + "\r\n");
-                writeFile(nodeData(s), QByteArray("\x00\x00\x00\x10", 4));
+                writeFile(inProject(TreeTextFileName).in(s),
+                          QByteArray(100 * 1024 * 1024, 'A') + "\r\n");
+                writeFile(inProject(NodeDataFileName).in(s), QByteArray("\x00\x00\x00\x10", 4));
             },
             T::Project, false, NotRun);
 
         // The list of a save in progress: read whole or not at all, and never applied in part.
         const QByteArray both("Project.tre\r\nProject.lnk\r\n");
-        row("list a FIFO", fifo(projectList), T::Project, false, NotRun);
-        row("list endless", endless(projectList), T::Project, false, NotRun);
+        row("list a FIFO", fifo(inProject(PendingSetFileName)), T::Project, false, NotRun);
+        row("list endless", endless(inProject(PendingSetFileName)), T::Project, false, NotRun);
         row("list over its size",
-            pendingList(projectFolder, QByteArray("Project.tre\r\n").repeated(400),
-                        {"Project.tre"}),
+            pendingList(inProject(), QByteArray("Project.tre\r\n").repeated(400), {"Project.tre"}),
             T::Project, false, NotRun);
         row(
             "list a folder",
-            [](const SampleStore &s, const QString &) { QVERIFY(QDir().mkpath(projectList(s))); },
+            [](const SampleStore &s, const QString &) {
+                QVERIFY(QDir().mkpath(inProject(PendingSetFileName).in(s)));
+            },
             T::Project, false, NotRun);
         row(
             "list unreadable",
             [both](const SampleStore &s, const QString &o) {
-                pendingList(projectFolder, both, {"Project.tre", "Project.lnk"})(s, o);
-                QVERIFY(QFile::setPermissions(projectList(s), QFileDevice::Permissions()));
+                pendingList(inProject(), both, {"Project.tre", "Project.lnk"})(s, o);
+                QVERIFY(QFile::setPermissions(inProject(PendingSetFileName).in(s),
+                                              QFileDevice::Permissions()));
             },
             T::Project, false, NotRun, true);
-        row("list naming a missing new copy", pendingList(projectFolder, both, {"Project.lnk"}),
+        row("list naming a missing new copy", pendingList(inProject(), both, {"Project.lnk"}),
             T::Project, false, NotRun);
         row("list cut inside a name",
-            pendingList(projectFolder, "Project.tre\r\nProject.l", {"Project.tre", "Project.lnk"}),
+            pendingList(inProject(), "Project.tre\r\nProject.l", {"Project.tre", "Project.lnk"}),
             T::Project, false, NotRun);
         row(
             "list naming a linked new copy",
             [both](const SampleStore &s, const QString &o) {
-                pendingList(projectFolder, both, {"Project.tre"})(s, o);
-                writeFile(o + "/copy", readFile(nodeData(s)));
-                symlinkTo(o + "/copy", nodeData(s) + ".new");
+                pendingList(inProject(), both, {"Project.tre"})(s, o);
+                writeFile(o + "/copy", readFile(inProject(NodeDataFileName).in(s)));
+                symlinkTo(o + "/copy", inProject(NodeDataFileName + ".new").in(s));
             },
             T::Project, false, NotRun);
 
         // Records: a record that cannot be read falls back, and is never written through.
-        row("employee list a FIFO", fifo(persons), T::Persons, false, 0);
-        row("employee list linked out", linkedOut(persons), T::Persons, false, 0);
-        row("employee list hard-linked out", hardLinkedOut(persons), T::Persons, true, 1);
-        row("workstation record a FIFO", fifo(positionFile), T::Position, false, 0);
-        row("workstation record linked out", linkedOut(positionFile), T::Position, false, 0);
-        row("workstation record hard-linked out", hardLinkedOut(positionFile), T::Position, true,
-            1);
-        row("item counter a FIFO", fifo(itemCounter), T::ItemCounter, false, NotRun);
-        row("item counter endless", endless(itemCounter), T::ItemCounter, false, NotRun);
-        row("template counter a FIFO", fifo(standardCounter), T::StandardCounter, false, NotRun);
+        row("employee list a FIFO", fifo(inProject(PersonsFileName)), T::Persons, false, 0);
+        row("employee list linked out", linkedOut(inProject(PersonsFileName)), T::Persons, false,
+            0);
+        row("employee list hard-linked out", linkedOut(inProject(PersonsFileName), true),
+            T::Persons, true, 1);
+        row("workstation record a FIFO", fifo(workstationRecord), T::Position, false, 0);
+        row("workstation record linked out", linkedOut(workstationRecord), T::Position, false, 0);
+        row("workstation record hard-linked out", linkedOut(workstationRecord, true), T::Position,
+            true, 1);
+        row("item counter a FIFO", fifo(inProject(ItemCounterFileName)), T::ItemCounter, false,
+            NotRun);
+        row("item counter endless", endless(inProject(ItemCounterFileName)), T::ItemCounter, false,
+            NotRun);
+        row("template counter a FIFO", fifo(inProgram(StandardCounterFileName)), T::StandardCounter,
+            false, NotRun);
 
         // Item folders: nothing is read, written, made or removed through a linked one.
-        row("workstation folder linked out", folderLinkedOut(positionFolder), T::Position, false,
+        row("workstation folder linked out", folderLinkedOut(workstationFolder), T::Position, false,
             0);
-        row("new assessment in a linked workstation folder", folderLinkedOut(positionFolder),
+        row("new assessment in a linked workstation folder", folderLinkedOut(workstationFolder),
             T::NewEstimate, false, 0);
         row("assessment removed through a linked workstation folder",
-            folderLinkedOut(positionFolder), T::RemoveEstimate, false, 0);
-        row("assessment folder linked out", folderLinkedOut(estimateFolder), T::Pages, false, 0);
-        row("template folder linked out", folderLinkedOut(standardFolder), T::TemplatePages, false,
+            folderLinkedOut(workstationFolder), T::RemoveEstimate, false, 0);
+        row("assessment folder linked out", folderLinkedOut(inEstimate()), T::Pages, false, 0);
+        row("template folder linked out", folderLinkedOut(inStandard()), T::TemplatePages, false,
             0);
 
         // The editor's pages: a page that cannot be read opens empty and is saved anew; a
         // folder whose save in progress cannot be judged is neither read nor written.
-        row("page a FIFO", fifo(requirements), T::Pages, false, 1);
-        row("sheet endless", endless(sheet), T::Pages, false, 1);
-        row("template name a FIFO", fifo(standardName), T::TemplatePages, false, 1);
-        row("template name a FIFO, at start", fifo(standardName), T::TemplateList, false, NotRun);
-        row("page list a FIFO", fifo(estimateList), T::Pages, false, 0);
+        row("page a FIFO", fifo(inEstimate(FolderFileName(FolderFile::StandardReq))), T::Pages,
+            false, 1);
+        row("sheet endless", endless(inEstimate(FolderFileName(FolderFile::StandardCha))), T::Pages,
+            false, 1);
+        row("template name a FIFO", fifo(inStandard(FolderFileName(FolderFile::StandardCfg))),
+            T::TemplatePages, false, 1);
+        row("template name a FIFO, at start",
+            fifo(inStandard(FolderFileName(FolderFile::StandardCfg))), T::TemplateList, false,
+            NotRun);
+        row("page list a FIFO", fifo(inEstimate(PendingSetFileName)), T::Pages, false, 0);
         row("page list naming a missing new copy",
-            pendingList(estimateFolder, "Standard.cfg\r\nStandard.req\r\n", {"Standard.cfg"}),
+            pendingList(inEstimate(), "Standard.cfg\r\nStandard.req\r\n", {"Standard.cfg"}),
             T::Pages, false, 0);
     }
     void hostileFolders()
