@@ -102,14 +102,21 @@ void BM_PlainReadProject(benchmark::State &state)
     }
 }
 
+// Saves project 0 of the program folder again and again.
+void saveProjectAgain(benchmark::State &state, const QString &program, const ProjectRecord &record,
+                      const ProjectTree &tree)
+{
+    for (auto _ : state) {
+        qint32 n = 0;
+        if (!SaveProject(program, n, record, tree))
+            state.SkipWithError("save failed");
+    }
+}
+
 void BM_StoreSaveProject(benchmark::State &state)
 {
     Fixture &f = fixture();
-    for (auto _ : state) {
-        qint32 n = 0;
-        if (!SaveProject(f.program, n, f.record, f.tree))
-            state.SkipWithError("save failed");
-    }
+    saveProjectAgain(state, f.program, f.record, f.tree);
 }
 
 void BM_PlainWriteProject(benchmark::State &state)
@@ -197,8 +204,83 @@ void BM_PlainReadDamagedTree(benchmark::State &state)
     }
 }
 
+// A project of 10,000 workstations (100 departments of 100), each with its folder, its record
+// and one assessment with its folder, the way a long-used project lies on disk.
+struct LargeProject {
+    QTemporaryDir temp;
+    QString program;
+    QString project;
+    ProjectRecord record;
+    ProjectTree tree;
+    qint32 lastWorkstation = 0;
+
+    LargeProject()
+    {
+        program = temp.path() + QStringLiteral("/");
+        qint32 item = 0;
+        record.setName(QStringLiteral("Huta"));
+        qint32 n = -1;
+        if (!SaveProject(program, n, record, ProjectTree()))
+            qFatal("cannot write the large project");
+        project = ProjectFolderPath(program, n);
+        PositionRecord position;
+        position.setName(QStringLiteral("Stanowisko"));
+        position.setStandardNumber(100000);
+        for (int d = 0; d < 100; ++d) {
+            ProjectNode department{
+                QStringLiteral("Wydział %1").arg(d), TreeNodeData::make(nkSection, item++), {}};
+            for (int w = 0; w < 100; ++w) {
+                lastWorkstation = item++;
+                const qint32 estimate = item++;
+                department.children.append({QStringLiteral("Stanowisko %1").arg(w),
+                                            TreeNodeData::make(nkPosition, lastWorkstation),
+                                            {{QStringLiteral("Ocena ryzyka z dnia 05-03-2004"),
+                                              TreeNodeData::make(nkEstimate, estimate),
+                                              {}}}});
+                // Written plainly: the set-up needs no sync per file.
+                QDir().mkpath(EstimateFolder(project, lastWorkstation, estimate));
+                QFile file(PositionFile(project, lastWorkstation));
+                if (!file.open(QIODevice::WriteOnly) ||
+                    file.write(position.bytes()) != PositionRecord::RecordSize)
+                    qFatal("cannot write the large project's workstations");
+            }
+            tree.roots.append(department);
+        }
+        if (!SaveProject(program, n, record, tree))
+            qFatal("cannot write the large project's tree");
+    }
+};
+
+LargeProject &largeProject()
+{
+    static LargeProject f;
+    return f;
+}
+
+// A new item's number in the large project: the commands' cost before anything is shown.
+void BM_StoreNewItemLargeProject(benchmark::State &state)
+{
+    LargeProject &f = largeProject();
+    for (auto _ : state) {
+        qint32 n = 0;
+        // As for a new assessment, which also looks at the workstation's folder.
+        if (!NextProjectItemNumber(f.project, n, f.tree, f.lastWorkstation))
+            state.SkipWithError("numbering failed");
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+// A save of the same project, which a new item should cost no more than twice.
+void BM_StoreSaveLargeProject(benchmark::State &state)
+{
+    LargeProject &f = largeProject();
+    saveProjectAgain(state, f.program, f.record, f.tree);
+}
+
 } // namespace
 
+BENCHMARK(BM_StoreNewItemLargeProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreSaveLargeProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreRefuseDamagedTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadDamagedTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreLoadProject)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <limits>
+
 #ifdef Q_OS_WIN
 #include <io.h>
 #include <windows.h>
@@ -21,6 +23,11 @@ const QString PendingSetFileName = QStringLiteral("Pending.set");
 namespace
 {
 
+// A list names a few short files; anything larger is not one of ours.
+constexpr qint64 MaxPendingSetSize = 4096;
+// The largest new copy moved into place by copying (where the file system has no hard links).
+constexpr qint64 MaxCopiedFileSize = qint64(1) << 30;
+
 QString pathIn(const QString &folder, const QString &name)
 {
     return QDir(folder).filePath(name);
@@ -31,40 +38,26 @@ QString newCopyOf(const QString &path)
     return path + QStringLiteral(".new");
 }
 
-// The list of a stored set: one file name a line. Empty when there is none; false when it
-// cannot be read.
-bool readPendingNames(const QString &folder, QStringList &names)
+// A name no other entry has yet, beside `path` in its folder, so that a rename to `path`
+// replaces it in one step; leftovers of this form are removed by the next write of `path`.
+QString freshTempName(const QString &path)
 {
-    names.clear();
-    QFile file(pathIn(folder, PendingSetFileName));
-    if (!file.exists())
-        return true;
-    // A handful of short names; anything larger is not ours.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 4096)
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    for (const QByteArray &line : bytes.split('\n')) {
-        const QString name = QString::fromUtf8(line.trimmed());
-        // Names of this folder only.
-        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-            name == QLatin1String("..") || name == QLatin1String("."))
-            continue;
-        names.append(name);
-    }
-    return true;
+    QString temp;
+    int attempts = 0;
+    do {
+        temp = path + QStringLiteral(".tmp-") +
+               QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
+    } while (PathEntryKind(temp) != EntryKind::Missing && ++attempts < 16);
+    return temp;
 }
 
 #ifdef Q_OS_WIN
 
-bool writeSynced(const QString &path, const QByteArray &bytes, bool exclusive)
+bool writeSynced(const QString &path, const QByteArray &bytes, const QString &like = QString())
 {
+    Q_UNUSED(like);
     QFile file(path);
-    QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate;
-    if (exclusive)
-        mode |= QIODevice::NewOnly;
-    if (!file.open(mode))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     bool ok = file.write(bytes) == bytes.size() && file.flush() && _commit(file.handle()) == 0 &&
               file.error() == QFileDevice::NoError;
@@ -84,7 +77,19 @@ bool renameOver(const QString &from, const QString &to)
 
 bool removeFile(const QString &path)
 {
-    return QFile::remove(path) || !QFileInfo::exists(path);
+    return QFile::remove(path) || PathEntryKind(path) == EntryKind::Missing;
+}
+
+bool linkFile(const QString &from, const QString &to)
+{
+    return CreateHardLinkW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(to).utf16()),
+                           reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(from).utf16()),
+                           nullptr) != 0;
+}
+
+bool sameFile(const QString &, const QString &)
+{
+    return false; // the replacing rename does no harm when they are
 }
 
 #else
@@ -107,24 +112,22 @@ bool writeAll(int fd, const char *data, qsizetype size)
     return true;
 }
 
-// Writes the file whole and syncs it; the permissions of `like` are kept when it exists.
-// On failure the file is removed.
-bool writeSynced(const QString &path, const QByteArray &bytes, bool exclusive,
-                 const QString &like = QString())
+// Creates the file (it must not exist yet: whatever is at the path, a link included, makes this
+// fail rather than be written through), writes it whole and syncs it; the permissions of a
+// plain file `like` are kept. On failure the file is removed.
+bool writeSynced(const QString &path, const QByteArray &bytes, const QString &like = QString())
 {
     const QByteArray native = QFile::encodeName(path);
-    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-    if (exclusive)
-        flags |= O_EXCL;
     int fd;
     do {
-        fd = ::open(native.constData(), flags, 0666);
+        fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
     struct stat old;
     bool ok = true;
-    if (!like.isEmpty() && ::stat(QFile::encodeName(like).constData(), &old) == 0)
+    if (!like.isEmpty() && ::lstat(QFile::encodeName(like).constData(), &old) == 0 &&
+        S_ISREG(old.st_mode))
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     ok = ok && writeAll(fd, bytes.constData(), bytes.size());
     ok = ok && ::fsync(fd) == 0;
@@ -145,6 +148,20 @@ bool removeFile(const QString &path)
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
 }
 
+bool linkFile(const QString &from, const QString &to)
+{
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Two names of one file (a rename between them would do nothing and report success).
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa, sb;
+    return ::lstat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::lstat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 #endif
 
 // Temporary files of `name` that a write killed half-way left behind.
@@ -156,7 +173,165 @@ void removeLeftovers(const QString &folder, const QString &name)
         removeFile(pathIn(folder, file));
 }
 
+// A name the list may hold: a plain entry of the folder itself.
+bool isPlainName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c == QLatin1Char('/') || c == QLatin1Char('\\') ||
+            c == QChar::ReplacementCharacter)
+            return false;
+    }
+    return true;
+}
+
+enum class PendingSet { None, Sound, Damaged };
+
+// The list of a stored set: one name a line, each line ended by CR LF. Sound only when every
+// listed name has its new copy as a plain file and no folder stands where it goes (anything
+// else there is replaced); the readers and the writers both judge a list by this alone.
+PendingSet readPendingSet(const QString &folder, QStringList &names)
+{
+    names.clear();
+    QByteArray bytes;
+    switch (ReadFileChecked(pathIn(folder, PendingSetFileName), MaxPendingSetSize, bytes)) {
+    case FileRead::Missing:
+        return PendingSet::None;
+    case FileRead::Refused:
+        return PendingSet::Damaged;
+    case FileRead::Done:
+        break;
+    }
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        const qsizetype end = bytes.indexOf("\r\n", pos);
+        if (end < 0)
+            return PendingSet::Damaged; // cut inside a name
+        const QString name = QString::fromUtf8(bytes.mid(pos, end - pos));
+        if (!isPlainName(name) || names.contains(name))
+            return PendingSet::Damaged;
+        names.append(name);
+        pos = end + 2;
+    }
+    for (const QString &name : std::as_const(names)) {
+        const QString path = pathIn(folder, name);
+        if (PathEntryKind(newCopyOf(path)) != EntryKind::File ||
+            PathEntryKind(path) == EntryKind::Folder)
+            return PendingSet::Damaged;
+    }
+    return PendingSet::Sound;
+}
+
+// Makes `to` the file that `from` is, keeping `from`: a second name, moved over `to` in one
+// step. So while the list exists every listed new copy stays, and a list that names a missing
+// one is damage, never a step of ours. Where the file system has no hard links, the new copy
+// is copied over instead.
+bool putInPlace(const QString &from, const QString &to)
+{
+    if (sameFile(from, to))
+        return true;
+    const QString temp = freshTempName(to);
+    if (linkFile(from, temp)) {
+        if (renameOver(temp, to))
+            return true;
+        removeFile(temp);
+        return false;
+    }
+    QByteArray bytes;
+    return ReadFileChecked(from, MaxCopiedFileSize, bytes) == FileRead::Done &&
+           WriteFileChecked(to, bytes);
+}
+
 } // namespace
+
+EntryKind PathEntryKind(const QString &path)
+{
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    if (info.isSymLink() || info.isJunction())
+        return EntryKind::Link;
+    if (!info.exists())
+        return EntryKind::Missing;
+    if (info.isDir())
+        return EntryKind::Folder;
+    return info.isFile() ? EntryKind::File : EntryKind::Other;
+#else
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT ? EntryKind::Missing : EntryKind::Other;
+    if (S_ISLNK(st.st_mode))
+        return EntryKind::Link;
+    if (S_ISDIR(st.st_mode))
+        return EntryKind::Folder;
+    return S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Other;
+#endif
+}
+
+FileRead ReadFileChecked(const QString &path, qint64 maxSize, QByteArray &bytes)
+{
+    maxSize = qBound<qint64>(0, maxSize, std::numeric_limits<qint64>::max() / 2);
+#ifdef Q_OS_WIN
+    switch (PathEntryKind(path)) {
+    case EntryKind::Missing:
+        return FileRead::Missing;
+    case EntryKind::File:
+        break;
+    default:
+        return FileRead::Refused;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxSize)
+        return FileRead::Refused;
+    QByteArray data = file.read(maxSize + 1);
+    if (file.error() != QFileDevice::NoError || data.size() > maxSize)
+        return FileRead::Refused;
+    bytes = std::move(data);
+    return FileRead::Done;
+#else
+    // Non-blocking, so that opening a FIFO returns at once; fstat then refuses it.
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(),
+                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno == ENOENT ? FileRead::Missing : FileRead::Refused;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxSize) {
+        ::close(fd);
+        return FileRead::Refused;
+    }
+    // One byte more than the file should hold shows a file that grew beyond the limit.
+    QByteArray data(qsizetype(st.st_size + 1), Qt::Uninitialized);
+    qint64 got = 0;
+    bool ok = true;
+    while (ok) {
+        if (got == data.size()) {
+            if (got > maxSize) {
+                ok = false;
+                break;
+            }
+            data.resize(qsizetype(qMin(got * 2, maxSize + 1)));
+        }
+        const ssize_t r = ::read(fd, data.data() + got, size_t(data.size() - got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            ok = false;
+        else if (r == 0)
+            break;
+        else
+            got += r;
+    }
+    ::close(fd);
+    if (!ok || got > maxSize)
+        return FileRead::Refused;
+    data.truncate(qsizetype(got));
+    bytes = std::move(data);
+    return FileRead::Done;
+#endif
+}
 
 bool SyncFolder(const QString &folder)
 {
@@ -179,19 +354,9 @@ bool WriteFileChecked(const QString &path, const QByteArray &bytes)
     const QString folder = info.absolutePath();
     removeLeftovers(folder, info.fileName());
     // A fresh name in the same folder, so that the rename replaces the file in one step.
-    QString temp;
-    int attempts = 0;
-    do {
-        temp = path + QStringLiteral(".tmp-") +
-               QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
-    } while (QFileInfo::exists(temp) && ++attempts < 16);
-#ifdef Q_OS_WIN
-    if (!writeSynced(temp, bytes, true))
+    const QString temp = freshTempName(path);
+    if (!writeSynced(temp, bytes, path))
         return false;
-#else
-    if (!writeSynced(temp, bytes, true, path))
-        return false;
-#endif
     if (!renameOver(temp, path)) {
         removeFile(temp);
         return false;
@@ -199,34 +364,50 @@ bool WriteFileChecked(const QString &path, const QByteArray &bytes)
     return SyncFolder(folder);
 }
 
-QString CurrentFilePath(const QString &folder, const QString &name)
+bool CurrentFilePath(const QString &folder, const QString &name, QString &path)
 {
-    const QString path = pathIn(folder, name);
     QStringList pending;
-    if (QFileInfo::exists(pathIn(folder, PendingSetFileName)) &&
-        readPendingNames(folder, pending) && pending.contains(name) &&
-        QFileInfo::exists(newCopyOf(path)))
-        return newCopyOf(path);
-    return path;
+    switch (readPendingSet(folder, pending)) {
+    case PendingSet::Damaged:
+        path.clear();
+        return false;
+    case PendingSet::Sound:
+        if (pending.contains(name)) {
+            path = newCopyOf(pathIn(folder, name));
+            return true;
+        }
+        break;
+    case PendingSet::None:
+        break;
+    }
+    path = pathIn(folder, name);
+    return true;
 }
 
 bool SettleFileSet(const QString &folder)
 {
-    const QString list = pathIn(folder, PendingSetFileName);
-    if (!QFileInfo::exists(list))
-        return true;
     QStringList names;
-    if (!readPendingNames(folder, names))
+    switch (readPendingSet(folder, names)) {
+    case PendingSet::None:
+        return true;
+    case PendingSet::Damaged:
         return false;
-    for (const QString &name : names) {
+    case PendingSet::Sound:
+        break;
+    }
+    for (const QString &name : std::as_const(names)) {
         const QString path = pathIn(folder, name);
-        if (QFileInfo::exists(newCopyOf(path)) && !renameOver(newCopyOf(path), path))
+        if (!putInPlace(newCopyOf(path), path))
             return false;
     }
-    // The renames reach the disk before the list that vouches for them goes.
-    if (!SyncFolder(folder) || !removeFile(list))
+    // The files reach the disk in place before the list that vouches for them goes.
+    if (!SyncFolder(folder) || !removeFile(pathIn(folder, PendingSetFileName)) ||
+        !SyncFolder(folder))
         return false;
-    return SyncFolder(folder);
+    // Unlisted, the new copies are only second names of the files now.
+    for (const QString &name : std::as_const(names))
+        removeFile(newCopyOf(pathIn(folder, name)));
+    return true;
 }
 
 bool WriteFileSet(const QString &folder, const QVector<NamedBytes> &files)
@@ -242,12 +423,12 @@ bool WriteFileSet(const QString &folder, const QVector<NamedBytes> &files)
     QByteArray list;
     for (const auto &[name, bytes] : files) {
         const QString path = pathIn(folder, name);
-#ifdef Q_OS_WIN
-        const bool ok = writeSynced(newCopyOf(path), bytes, false);
-#else
-        const bool ok = writeSynced(newCopyOf(path), bytes, false, path);
-#endif
-        if (!ok)
+        removeLeftovers(folder, name);
+        // A new copy left by a set that was never listed is garbage, and may be anything, a
+        // link included: it goes, and the new copy is created afresh. A folder of that name, or
+        // where the file goes, cannot go, and fails the save before the list is stored.
+        if (PathEntryKind(path) == EntryKind::Folder || !removeFile(newCopyOf(path)) ||
+            !writeSynced(newCopyOf(path), bytes, path))
             return discard();
         written.append(name);
         list += name.toUtf8() + "\r\n";

@@ -14,25 +14,47 @@
 // used: the Qt we build on reports a commit as done after its last write failed.)
 bool WriteFileChecked(const QString &path, const QByteArray &bytes);
 
+// What is at a path, the path's last step not followed when it is a link. Other: a FIFO, a
+// device, a socket, or an entry that cannot be looked at.
+enum class EntryKind { Missing, File, Folder, Link, Other };
+EntryKind PathEntryKind(const QString &path);
+
+// How a read with ReadFileChecked turned out. Refused: something is there, but not a plain file
+// that could be read whole within the limit.
+enum class FileRead { Done, Missing, Refused };
+
+// Reads a whole stored file without ever blocking or following a link: the file is opened only
+// when it is a plain file (not a link, FIFO, device or folder), and read only up to maxSize
+// bytes, so neither a special file nor an endless one can stall the program or exhaust its
+// memory. bytes is set only when the result is Done.
+FileRead ReadFileChecked(const QString &path, qint64 maxSize, QByteArray &bytes);
+
 // A set of files of one folder that belong together (a project's tree text and node data, the
-// page files the editor writes on Ok): each new file is written in full and synced as
-// name + ".new"; then the list of those names is written (checked, as above) as the folder's
-// PendingSetFileName, which is the moment the new set counts as stored; then each ".new" file
-// is renamed over its file and the list removed. Killed or cut off by a power loss at any
-// moment, the folder holds the old set or the new set, as read through CurrentFilePath.
-// False when anything failed; before the list is stored, the old set is then untouched.
+// page files the editor writes on Ok): each new file is created afresh as name + ".new" (a
+// leftover of that name is removed first, whatever it is, so nothing is ever written through
+// a link), written in full and synced; then the list of those names is written (checked, as
+// above) as the folder's PendingSetFileName, which is the moment the new set counts as stored;
+// then each file is replaced by its new copy, the list removed and the ".new" names dropped.
+// Killed or cut off by a power loss at any moment, the folder holds the old set or the new
+// set, as read through CurrentFilePath. False when anything failed; before the list is stored,
+// the old set is then untouched.
 using NamedBytes = QPair<QString, QByteArray>;
 bool WriteFileSet(const QString &folder, const QVector<NamedBytes> &files);
 
 // The name of the list of a set being stored.
 extern const QString PendingSetFileName;
 
-// The path to read the file `name` of `folder` from: its ".new" copy while a stored set that
-// lists it is not yet renamed into place, else the file itself. Changes nothing on disk.
-QString CurrentFilePath(const QString &folder, const QString &name);
+// The path to read the file `name` of `folder` from: its ".new" copy while a stored set lists
+// it, else the file itself. Changes nothing on disk. False, with path empty, when the folder's
+// list is damaged: not a plain file of at most a few kilobytes, a name cut short or not a plain
+// name of the folder, a listed ".new" that is missing or not a plain file, or a folder where a
+// listed file goes. Such a list is never applied in part, and SettleFileSet refuses it alike,
+// so a folder that cannot be written is never read as sound.
+bool CurrentFilePath(const QString &folder, const QString &name, QString &path);
 
-// Finishes a stored set whose renames were cut short, so that the files themselves hold it;
-// every writer of a file of the folder does this first. True when nothing is left to do.
+// Finishes a stored set whose settling was cut short, so that the files themselves hold it;
+// every writer of a file of the folder does this first. True when nothing is left to do; false
+// on a damaged list (see CurrentFilePath), which stays as it is.
 bool SettleFileSet(const QString &folder);
 
 // Syncs a folder's entries (its renames, creations and removals) to the disk.

@@ -1,12 +1,12 @@
 #include "RtfDocument.h"
 
+#include "CheckedWriter.h"
 #include "Cp1250.h"
 #include "RtfPicture.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextFragment>
 #include <QTextImageFormat>
@@ -97,24 +97,10 @@ bool saveRichTextFile(const QString &path, const QTextDocument *document, QStrin
             *error = QStringLiteral("the sheet is too large to be saved");
         return false;
     }
-    QSaveFile file(path);
-    // Unbuffered, so that every write reports its own failure: the commit does not report a
-    // failure of the last buffered write.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    // Through the checked writer: the old file keeps every byte unless the new one is whole.
+    if (!WriteFileChecked(path, data)) {
         if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.write(data) != data.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
+            *error = QStringLiteral("the file could not be written");
         return false;
     }
     return true;

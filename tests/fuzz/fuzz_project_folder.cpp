@@ -1,15 +1,18 @@
-// A whole project folder: Velmor.prj, Project.tre, Project.lnk, Project.per and Project.pco
-// (parts separated by the part marker; a missing part is a missing file). A project that
-// loads is saved and loads again unchanged; one that does not load leaves nothing changed.
+// A whole project folder: Velmor.prj, Project.tre, Project.lnk, Project.per, Project.pco, and
+// a save in progress: its list Pending.set and the new copies Project.tre.new and
+// Project.lnk.new (parts separated by the part marker; a missing part is a missing file). A
+// project that loads is saved and loads again unchanged; one that does not load leaves nothing
+// changed, and when its list is at fault a save refuses it alike.
 
 #include "FuzzSupport.h"
 
+#include "CheckedWriter.h"
 #include "ProjectStore.h"
 #include "StoreNames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const std::vector<QByteArray> files = Fuzz::parts(Fuzz::bytes(data, size), 5);
+    const std::vector<QByteArray> files = Fuzz::parts(Fuzz::bytes(data, size), 8);
     const QString program = Fuzz::freshFolder(QStringLiteral("program")) + QLatin1Char('/');
     const QString project = ProjectFolderPath(program, 0);
     QDir().mkpath(project);
@@ -18,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Fuzz::putFile(project + NodeDataFileName, files[2]);
     Fuzz::putFile(project + PersonsFileName, files[3]);
     Fuzz::putFile(project + ItemCounterFileName, files[4]);
+    Fuzz::putFile(project + PendingSetFileName, files[5]);
+    Fuzz::putFile(project + TreeTextFileName + QStringLiteral(".new"), files[6]);
+    Fuzz::putFile(project + NodeDataFileName + QStringLiteral(".new"), files[7]);
 
     QVector<PersonItem> persons;
     LoadPersons(project, persons);
@@ -29,6 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const ProjectTree treeBefore = tree;
     if (!LoadProject(program, 0, record, tree)) {
         FUZZ_CHECK(record == recordBefore && tree == treeBefore);
+        QString path;
+        if (!CurrentFilePath(project, TreeTextFileName, path)) {
+            qint32 n = 0;
+            FUZZ_CHECK(!SaveProject(program, n, record, ProjectTree()));
+        }
         return 0;
     }
     FUZZ_CHECK(IsSoundProjectTree(tree));

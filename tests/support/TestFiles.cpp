@@ -35,12 +35,22 @@ void writeFile(const QString &path, const QByteArray &bytes)
 QMap<QString, QByteArray> snapshot(const QString &folder)
 {
     QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        files.insert(it.filePath(),
-                     it.fileInfo().isDir() ? QByteArray("<dir>") : readFile(it.filePath()));
+        const QFileInfo info = it.fileInfo();
+        // Links and special files are recorded, never followed or opened (a FIFO would block).
+        QByteArray entry;
+        if (info.isSymLink())
+            entry = "<link>" + QFile::encodeName(info.symLinkTarget());
+        else if (info.isDir())
+            entry = "<dir>";
+        else if (!info.isFile())
+            entry = "<special>";
+        else
+            entry = readFile(it.filePath());
+        files.insert(it.filePath(), entry);
     }
     return files;
 }

@@ -13,6 +13,7 @@ bool writeAll(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
 // Writes a file whole, creating its folder; a failure fails the running test.
 void writeFile(const QString &path, const QByteArray &bytes);
-// Every entry below a folder, by path, with its bytes ("<dir>" for folders): equal snapshots
-// mean nothing on disk changed, not even a temporary file left behind.
+// Every entry below a folder, by path, with its bytes ("<dir>" for folders, "<link>" and the
+// target for links, "<special>" for FIFOs and devices, none of them followed or opened): equal
+// snapshots mean nothing on disk changed, not even a temporary file left behind.
 QMap<QString, QByteArray> snapshot(const QString &folder);

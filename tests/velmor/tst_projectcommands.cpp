@@ -425,11 +425,8 @@ private slots:
         QTreeWidgetItem *section = newSection(QStringLiteral("Dział"));
         QCOMPARE(fileBytes(projectFolder() + "Project.pco"), int32s({1}));
 
-        // A file where the next workstation's folder would go.
-        {
-            QFile squatter(projectFolder() + "Po000001.pos");
-            QVERIFY(squatter.open(QIODevice::WriteOnly));
-        }
+        // A folder where the template's in-use marker would go.
+        blockFile(programFolder() + "St100000.std/Standard.fla");
         vc().ProjectModified = false;
         const PositionRecord before = form->CurrentPosition;
         select(section);

@@ -493,15 +493,24 @@ private slots:
         QCOMPARE(n, 1);
         QCOMPARE(readFile(folder + "Project.pco"), QByteArray("\x02\x00\x00\x00", 4));
 
-        // Numbers naming a workstation folder or an assessment folder are passed over.
+        // Numbers naming a workstation folder, or an assessment folder of the workstation a new
+        // assessment goes under, are passed over; so are the numbers up to the tree's highest.
         QVERIFY(QDir().mkpath(folder + "Po000002.pos/Es000003.est"));
         QVERIFY(QDir().mkpath(folder + "Po000001.pos/Es000004.est"));
-        QVERIFY(NextProjectItemNumber(folder, n));
-        QCOMPARE(n, 5);
-        QCOMPARE(readFile(folder + "Project.pco"), QByteArray("\x06\x00\x00\x00", 4));
+        QVERIFY(QDir().mkpath(folder + "Po000001.pos/Es000005.est"));
+        QVERIFY(NextProjectItemNumber(folder, n, ProjectTree(), 1));
+        QCOMPARE(n, 3);
+        QVERIFY(NextProjectItemNumber(folder, n, ProjectTree(), 1));
+        QCOMPARE(n, 6);
+        QCOMPARE(readFile(folder + "Project.pco"), QByteArray("\x07\x00\x00\x00", 4));
+        ProjectTree tree;
+        tree.roots = {node(QStringLiteral("Dział"), nkSection, 11)};
+        QVERIFY(NextProjectItemNumber(folder, n, tree));
+        QCOMPARE(n, 12);
+        QCOMPARE(readFile(folder + "Project.pco"), QByteArray("\x0D\x00\x00\x00", 4));
 
         QVERIFY(!NextProjectItemNumber(program + "Pr000009.prj/", n)); // no such project
-        QCOMPARE(n, 5);
+        QCOMPARE(n, 12);
     }
 
     void positionFile()

@@ -4,107 +4,26 @@
 #include "FolderFiles.h"
 #include "ProjectStore.h"
 #include "StoreIo.h"
+#include "StoreSamples.h"
 #include "TestFiles.h"
 
 #include <QtTest>
 
-#include <csignal>
 #include <functional>
 #include <poll.h>
 #include <random>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace
 {
 
-ProjectNode node(const QString &text, NodeKind kind, qint32 number,
-                 QVector<ProjectNode> children = {})
-{
-    return ProjectNode{text, TreeNodeData::make(kind, number), std::move(children)};
-}
+using namespace StoreSamples;
 
-ProjectTree smallTree()
-{
-    ProjectTree tree;
-    tree.roots = {
-        node(QStringLiteral("Zakład"), nkSection, 0,
-             {node(QStringLiteral("Spawalnia"), nkPosition, 1,
-                   {node(QStringLiteral("Ocena ryzyka z dnia 05-03-2004"), nkEstimate, 2)}),
-              node(QStringLiteral("Biuro"), nkSection, 3)})};
-    return tree;
-}
-
-// `count` departments at the top, numbered from `first`, named `name`.
-ProjectTree flatTree(int count, const QString &name, qint32 first = 0)
-{
-    ProjectTree tree;
-    for (int i = 0; i < count; ++i)
-        tree.roots.append(node(name, nkSection, first + i));
-    return tree;
-}
-
-ProjectRecord projectRecord(const QString &name)
-{
-    ProjectRecord record;
-    record.setName(name);
-    return record;
-}
-
-PersonRecord personRecord(const QString &first, const QString &family)
-{
-    PersonRecord record;
-    record.setFirstName(first);
-    record.setFamilyName(family);
-    return record;
-}
-
-FolderContent pages(const QString &tag, int persons = 1)
-{
-    FolderContent content;
-    content.StandardName = QStringLiteral("Stanowisko ") + tag;
-    content.PreparationSheet = "{\\rtf1 " + tag.toLatin1() + "}";
-    content.Description = {QStringLiteral("Opis ") + tag, QStringLiteral("Miejsce"), 3};
-    content.Requirements = {RequirementRow{QStringLiteral("Wymaganie ") + tag, {}, {}, {}}};
-    MenaceRow menace;
-    menace.Menace = QStringLiteral("Hałas ") + tag;
-    content.Menaces = {menace};
-    PlanRow plan;
-    plan.Task = QStringLiteral("Zadanie ") + tag;
-    content.Plan = {plan};
-    content.Risk.Measures = QStringLiteral("Środki ") + tag;
-    for (int i = 0; i < persons; ++i)
-        content.Risk.Persons.append(QStringLiteral("Jan Kowalski %1 ").arg(i) + tag);
-    return content;
-}
-
-bool samePages(const FolderContent &a, const FolderContent &b, bool assessment)
-{
-    return a.StandardName == b.StandardName && a.PreparationSheet == b.PreparationSheet &&
-           a.Requirements == b.Requirements && a.Menaces == b.Menaces &&
-           (!assessment ||
-            (a.Description == b.Description && a.Plan == b.Plan && a.Risk == b.Risk));
-}
-
-// Runs `step` in a child process whose files may not grow beyond `limit` bytes (no limit when
-// negative): the file size limit makes a full disk without root. SIGXFSZ is ignored, so a write
-// beyond the limit fails as on a full disk. The exit code: 0 when step succeeded, 1 when not.
+// The exit code of a step run in a child under a file size limit: 0 when it succeeded.
 int runLimited(qint64 limit, const std::function<bool()> &step)
 {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        if (limit >= 0) {
-            const rlimit rl{rlim_t(limit), rlim_t(limit)};
-            if (setrlimit(RLIMIT_FSIZE, &rl) != 0)
-                _exit(3);
-        }
-        _exit(step() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+    return runInChild([&step] { return step() ? 0 : 1; }, limit);
 }
 
 using Step = std::function<bool(const QString &program)>;
@@ -131,31 +50,13 @@ private slots:
     void init()
     {
         static int serial = 0;
-        program = temp.path() + QStringLiteral("/program%1/").arg(++serial);
-        QVERIFY(QDir().mkpath(program));
         // A user's store: two projects, employees, a workstation with an assessment, a template.
-        qint32 n = -1;
-        QVERIFY(SaveProject(program, n, projectRecord(QStringLiteral("Pierwszy")), smallTree()));
-        n = -1;
-        QVERIFY(SaveProject(program, n, projectRecord(QStringLiteral("Drugi")), ProjectTree()));
-        project = ProjectFolderPath(program, 0);
-        qint32 index = 0;
-        QVERIFY(AppendPerson(project, personRecord("Jan", "Nowak"), index));
-        QVERIFY(AppendPerson(project, personRecord("Anna", "Kowalska"), index));
-        for (int i = 0; i < 4; ++i)
-            QVERIFY(NextProjectItemNumber(project, n, smallTree()));
-        PositionRecord position;
-        position.setName(QStringLiteral("Spawalnia"));
-        position.setStandardNumber(100000);
-        QVERIFY(SavePosition(project, 1, position));
-        estimate = EstimateFolder(project, 1, 2);
-        QVERIFY(CreateItemFolder(estimate));
-        QVERIFY(SaveFolder(estimate, pages("A"), true));
-        QString name;
-        QVERIFY(NextStandardFolderName(program, name));
-        standard = program + name;
-        QVERIFY(CreateItemFolder(standard));
-        QVERIFY(SaveFolder(standard, pages("A"), false));
+        SampleStore store;
+        QVERIFY(makeStore(temp.path() + QStringLiteral("/program%1/").arg(++serial), store));
+        program = store.program;
+        project = store.project;
+        estimate = store.estimate;
+        standard = store.standard;
     }
 
     // A full disk at any write of every store routine: the routine reports failure and every
@@ -260,7 +161,9 @@ private slots:
         int cut = 0; // kills that left a save half done
         QElapsedTimer clock;
         clock.start();
-        while (kills < 150 && clock.elapsed() < 6000) {
+        // A count of kills, not a time: on a busy machine each takes longer. The time only
+        // ends a loop that would not finish.
+        while (kills < 60 && clock.elapsed() < 120000) {
             // The child reports each save it finished; the kill falls at a random moment of
             // the saves after its first, however long a save takes on this machine.
             int report[2];
@@ -317,7 +220,7 @@ private slots:
                 seen.insert(which);
             }
         }
-        QVERIFY(kills >= 50);
+        QCOMPARE(kills, 60);
         QVERIFY(cut >= 5);
         QCOMPARE(seen.size(), 3); // the saves did get through, again and again
 
@@ -330,30 +233,39 @@ private slots:
                  QStringList());
     }
 
-    // The states a cut save can leave, read as the set stored last.
+    // The states a cut save can leave, read as the set stored last. A file "in place" is a
+    // second name of its new copy: settling never takes a listed new copy away.
     void cutSaveStates_data()
     {
         QTest::addColumn<bool>("listed");
-        QTest::addColumn<bool>("treRenamed");
-        QTest::addColumn<bool>("lnkRenamed");
+        QTest::addColumn<bool>("treInPlace");
+        QTest::addColumn<bool>("lnkInPlace");
         QTest::addColumn<bool>("readsNew");
         QTest::newRow("new copies written, not listed") << false << false << false << false;
-        QTest::newRow("listed, nothing renamed") << true << false << false << true;
-        QTest::newRow("listed, tree text renamed") << true << true << false << true;
-        QTest::newRow("listed, node data renamed") << true << false << true << true;
-        QTest::newRow("listed, both renamed") << true << true << true << true;
+        QTest::newRow("listed, nothing in place") << true << false << false << true;
+        QTest::newRow("listed, tree text in place") << true << true << false << true;
+        QTest::newRow("listed, node data in place") << true << false << true << true;
+        QTest::newRow("listed, both in place") << true << true << true << true;
+        QTest::newRow("list removed, new copies left") << false << true << true << true;
     }
     void cutSaveStates()
     {
         QFETCH(bool, listed);
-        QFETCH(bool, treRenamed);
-        QFETCH(bool, lnkRenamed);
+        QFETCH(bool, treInPlace);
+        QFETCH(bool, lnkInPlace);
         QFETCH(bool, readsNew);
         const ProjectTree newTree = flatTree(2, QStringLiteral("Nowy"), 20);
-        const QByteArray tre = WriteTreeText(newTree);
-        const QByteArray lnk = WriteNodeData(newTree);
-        writeFile(project + (treRenamed ? "Project.tre" : "Project.tre.new"), tre);
-        writeFile(project + (lnkRenamed ? "Project.lnk" : "Project.lnk.new"), lnk);
+        writeFile(project + "Project.tre.new", WriteTreeText(newTree));
+        writeFile(project + "Project.lnk.new", WriteNodeData(newTree));
+        for (const auto &[name, inPlace] : {std::pair{QStringLiteral("Project.tre"), treInPlace},
+                                            std::pair{QStringLiteral("Project.lnk"), lnkInPlace}}) {
+            if (inPlace) {
+                QVERIFY(QFile::remove(project + name));
+                QCOMPARE(::link(QFile::encodeName(project + name + ".new").constData(),
+                                QFile::encodeName(project + name).constData()),
+                         0);
+            }
+        }
         if (listed)
             writeFile(project + PendingSetFileName, "Project.tre\r\nProject.lnk\r\n");
         const auto before = snapshot(program);

@@ -1,14 +1,18 @@
-// What the main window shows when the store cannot serve it: a damaged project at start, a
-// workstation whose record cannot be read.
+// What the main window shows when the store cannot serve it: a damaged or tampered project at
+// start, a save that meets what it cannot replace, a workstation whose record cannot be read.
+#include "CheckedWriter.h"
 #include "ProjectStore.h"
+#include "TestFiles.h"
 #include "VelmorControlCode.h"
 #include "VelmorMainCode.h"
 #include "VelmorMessageBox.h"
-#include "TestFiles.h"
 
 #include <QApplication>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -109,6 +113,93 @@ private slots:
         QVERIFY(!vc().ProjectOpenExists);
         QCOMPARE(form.ProjectTreeView->topLevelItemCount(), 0);
         QCOMPARE(snapshot(program->path()), before);
+    }
+
+    // A project folder that someone has tampered with, so that a file the project is read from
+    // is no plain file: the start neither hangs nor reads without end; the project is refused
+    // with the warning that names it, and nothing on disk changes. The alarm ends a start that
+    // hangs, failing the test instead of blocking it.
+    void tamperedProjectAtStartIsNamed_data()
+    {
+        QTest::addColumn<QString>("file");   // in the project folder
+        QTest::addColumn<QString>("target"); // a link's target; empty: a FIFO
+        QTest::newRow("list a FIFO") << PendingSetFileName << QString();
+        QTest::newRow("list endless") << PendingSetFileName << QStringLiteral("/dev/zero");
+        QTest::newRow("tree text a FIFO") << TreeTextFileName << QString();
+        QTest::newRow("node data endless") << NodeDataFileName << QStringLiteral("/dev/zero");
+    }
+    void tamperedProjectAtStartIsNamed()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, target);
+        const QByteArray path = QFile::encodeName(ProjectFolderPath(vc().ProgramFolder, 0) + file);
+        ::unlink(path.constData());
+        if (target.isEmpty())
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else
+            QCOMPARE(::symlink(QFile::encodeName(target).constData(), path.constData()), 0);
+        const auto before = snapshot(program->path());
+
+        alarm(60);
+        TVelmorMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(!boxes.isEmpty());
+        alarm(0);
+        QCOMPARE(boxes, QStringList{"1:" + DiskErrorText +
+                                    "\nProjekt: Zakład Łódź\nFolder: Pr000000.prj:0"});
+        QVERIFY(!vc().ProjectOpenExists);
+        QCOMPARE(form.ProjectTreeView->topLevelItemCount(), 0);
+        QCOMPARE(snapshot(program->path()), before);
+    }
+
+    // "Zapisz" in a project folder holding a new copy of the tree text that no save listed:
+    // a FIFO there is removed and the save goes through; a folder cannot be, and the save fails
+    // with the disk warning, the work kept as modified and nothing stored changed. Never a hang.
+    void saveMeetsALeftoverNewCopy_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("a FIFO") << false;
+        QTest::newRow("a folder") << true;
+    }
+    void saveMeetsALeftoverNewCopy()
+    {
+        QFETCH(bool, folder);
+        const QString project = ProjectFolderPath(vc().ProgramFolder, 0);
+        const QString leftover = project + TreeTextFileName + ".new";
+        if (folder)
+            QVERIFY(QDir().mkpath(leftover));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(leftover).constData(), 0600), 0);
+
+        alarm(60);
+        TVelmorMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(vc().ProjectOpenExists);
+        form.AddTreeNode(form.ProjectTreeView->topLevelItem(0), QStringLiteral("Magazyn"),
+                         TreeNodeData::make(nkSection, 7));
+        vc().ProjectModified = true;
+        form.UpdateMainUi();
+        const auto before = snapshot(program->path());
+        QVERIFY(form.action(MainCommand::SaveProject)->isEnabled());
+        form.action(MainCommand::SaveProject)->trigger();
+        alarm(0);
+
+        ProjectRecord record;
+        ProjectTree tree;
+        QVERIFY(LoadProject(vc().ProgramFolder, 0, record, tree));
+        if (folder) {
+            QCOMPARE(boxes, QStringList{"1:" + DiskErrorText + ":0"});
+            QVERIFY(vc().ProjectModified);
+            QCOMPARE(tree, sampleTree());
+            QCOMPARE(snapshot(program->path()), before);
+        } else {
+            QCOMPARE(boxes, QStringList());
+            QVERIFY(!vc().ProjectModified);
+            QCOMPARE(tree.roots.first().children.size(), 2);
+            QCOMPARE(QFileInfo(leftover).exists(), false);
+        }
     }
 
     // "Nowa ocena" on a workstation whose record cannot be read: the disk warning, and nothing

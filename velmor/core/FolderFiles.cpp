@@ -1,10 +1,8 @@
 #include "FolderFiles.h"
 
-#include "CheckedWriter.h"
 #include "Cp1250.h"
 #include "StoreIo.h"
-
-#include <QFileInfo>
+#include "StoreNames.h"
 
 QString FolderFileName(FolderFile file)
 {
@@ -32,9 +30,9 @@ QString FolderFilePath(const QString &folder, FolderFile file)
     return folder + QLatin1Char('/') + FolderFileName(file);
 }
 
-QString FolderFileReadPath(const QString &folder, FolderFile file)
+bool FolderFileReadPath(const QString &folder, FolderFile file, QString &path)
 {
-    return CurrentFilePath(folder, FolderFileName(file));
+    return StoredFilePath(folder, FolderFileName(file), path);
 }
 
 bool IsAssessmentOnly(FolderFile file)
@@ -89,11 +87,20 @@ namespace
 // Reads an existing folder file. Absent: true with exists false.
 bool readFolderFile(const QString &folder, FolderFile file, QByteArray &bytes, bool &exists)
 {
-    const QString path = FolderFileReadPath(folder, file);
-    exists = QFileInfo::exists(path);
-    if (!exists)
+    exists = false;
+    QString path;
+    if (!FolderFileReadPath(folder, file, path))
+        return false;
+    switch (ReadStoredFile(path, bytes)) {
+    case FileRead::Done:
+        exists = true;
         return true;
-    return ReadWholeFile(path, bytes);
+    case FileRead::Missing:
+        return true;
+    case FileRead::Refused:
+        break;
+    }
+    return false;
 }
 
 bool readRow(CountedReader &in, RequirementRow &row)
@@ -198,7 +205,8 @@ QByteArray riskBytes(const RiskData &risk)
 // copy cannot hide what is written here.
 bool writeFolderFile(const QString &folder, FolderFile file, const QByteArray &bytes)
 {
-    return SettleFileSet(folder) && WriteWholeFile(FolderFilePath(folder, file), bytes);
+    return ItemFoldersLinkFree(folder) && SettleFileSet(folder) &&
+           WriteWholeFile(FolderFilePath(folder, file), bytes);
 }
 
 } // namespace
@@ -371,5 +379,5 @@ bool SaveFolder(const QString &folder, const FolderContent &content, bool assess
         if (assessment || !IsAssessmentOnly(file))
             files.append({FolderFileName(file), FolderFileBytes(file, content)});
     }
-    return WriteFileSet(folder, files);
+    return WriteStoredSet(folder, files);
 }

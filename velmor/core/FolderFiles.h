@@ -16,9 +16,11 @@
 //
 // Loaders return true also when their file does not exist, and then change nothing: the caller
 // sets the defaults first. A damaged file (a count below 0 or beyond the bytes left, a file
-// ending inside a value) ends the reading with false; what was read before stays. An empty
-// (0-byte) file reads as empty texts and zeros. Writers replace the whole file at once or
-// leave the old one.
+// ending inside a value) ends the reading with false; what was read before stays. So does a
+// file that is no plain file (a link, a FIFO, a device), a folder reached through a link, or a
+// damaged list of a set being stored, before anything is read. An empty (0-byte) file reads as
+// empty texts and zeros. Writers replace the whole file at once or leave the old one, and
+// never write into a folder reached through a link.
 
 enum class FolderFile {
     StandardCfg, // workstation name
@@ -35,7 +37,9 @@ QString FolderFileName(FolderFile file);
 QString FolderFilePath(const QString &folder, FolderFile file);
 // The path a folder file is read from: FolderFilePath, or the new copy of a set whose writing
 // was cut short after it was stored (see WriteFileSet). Every reader of a folder file uses it.
-QString FolderFileReadPath(const QString &folder, FolderFile file);
+// False (path empty) when the folder's list of that set is damaged or the folder is reached
+// through a link: then no file of the folder is read, and none is written.
+bool FolderFileReadPath(const QString &folder, FolderFile file, QString &path);
 // Standard.des, Standard.pln and Standard.ris belong to assessments only: they are never
 // written into a template folder.
 bool IsAssessmentOnly(FolderFile file);

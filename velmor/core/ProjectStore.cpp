@@ -6,49 +6,52 @@
 #include "StoreIo.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <algorithm>
 
 namespace
 {
 
-// Reads a record file; a missing one is empty.
-bool readRecordFile(const QString &path, QByteArray &bytes)
+// Velmor.prj: a record per project number, and perhaps the start of one more.
+constexpr qint64 MaxProjectListSize = qint64(MaxStoredNumber + 2) * ProjectRecord::RecordSize;
+// Project.lnk: a value per node, and there are no more nodes than item numbers.
+constexpr qint64 MaxNodeDataSize = qint64(MaxStoredNumber + 1) * 4;
+
+// Reads a record file; a missing one is empty. False when it cannot be read; *missing tells a
+// missing one apart.
+bool readRecordFile(const QString &path, QByteArray &bytes, qint64 maxSize = MaxStoredFileSize,
+                    bool *missing = nullptr)
 {
-    if (!QFileInfo::exists(path)) {
+    const FileRead read = ReadStoredFile(path, bytes, maxSize);
+    if (read == FileRead::Missing)
         bytes.clear();
-        return true;
-    }
-    return ReadWholeFile(path, bytes);
+    if (missing)
+        *missing = read == FileRead::Missing;
+    return read != FileRead::Refused;
 }
 
 // Reads the whole record `index` of a record file.
-bool readRecordAt(const QString &path, qint32 index, int size, QByteArray &record)
+bool readRecordAt(const QString &path, qint32 index, int size, QByteArray &record,
+                  qint64 maxSize = MaxStoredFileSize)
 {
-    if (index < 0)
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (index < 0 || ReadStoredFile(path, bytes, maxSize) != FileRead::Done)
         return false;
     const qint64 offset = qint64(index) * size;
-    if (file.size() < offset + size || !file.seek(offset))
+    if (bytes.size() < offset + size)
         return false;
-    QByteArray bytes = file.read(size);
-    if (bytes.size() != size)
-        return false;
-    record = bytes;
+    record = bytes.mid(offset, size);
     return true;
 }
 
 // Writes `record` at index x its size: an existing record is replaced in place (everything
 // else kept); index = the number of whole records appends it, over a partial record at the end.
-bool writeRecordAt(const QString &path, qint32 index, const QByteArray &record)
+bool writeRecordAt(const QString &path, qint32 index, const QByteArray &record,
+                   qint64 maxSize = MaxStoredFileSize)
 {
     QByteArray bytes;
-    if (index < 0 || !readRecordFile(path, bytes))
+    if (index < 0 || !readRecordFile(path, bytes, maxSize))
         return false;
     const qsizetype size = record.size();
     const qsizetype count = bytes.size() / size;
@@ -60,6 +63,9 @@ bool writeRecordAt(const QString &path, qint32 index, const QByteArray &record)
     } else {
         bytes.replace(index * size, size, record);
     }
+    // What is written must read again.
+    if (bytes.size() > maxSize)
+        return false;
     return WriteWholeFile(path, bytes);
 }
 
@@ -77,12 +83,6 @@ bool readCounter(const QString &path, qint32 first, QByteArray &bytes, qint32 &v
         return false;
     value = ReadInt32LE(bytes.constData());
     return true;
-}
-
-bool isTakenPath(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
 }
 
 // The template folders directly in the program folder: real folders of the exact name form.
@@ -110,17 +110,24 @@ bool loadStandards(const QString &programFolder, QVector<StandardItem> &items, b
     bool ok = true;
     for (StandardItem item : standardFolders(programFolder)) {
         const QString folder = StandardFolder(programFolder, item.number);
-        const QFileInfo cfgInfo(FolderFileReadPath(folder, FolderFile::StandardCfg));
-        if (cfgInfo.isSymLink())
-            continue;
-        if (!cfgInfo.exists()) {
-            if (!choices)
-                continue;
-            ok = SettleFileSet(folder) &&
-                 WriteWholeFile(FolderFilePath(folder, FolderFile::StandardCfg), QByteArray()) &&
-                 ok; // the empty name
+        QString cfg;
+        if (!FolderFileReadPath(folder, FolderFile::StandardCfg, cfg)) {
+            ok = false; // listed with the empty name
         } else {
-            ok = LoadStandardName(folder, item.name) && ok;
+            const EntryKind kind = PathEntryKind(cfg);
+            if (kind == EntryKind::Link)
+                continue;
+            if (kind == EntryKind::Missing) {
+                if (!choices)
+                    continue;
+                // An empty file: the empty name. (The folder is no link; see standardFolders.)
+                ok =
+                    SettleFileSet(folder) &&
+                    WriteWholeFile(FolderFilePath(folder, FolderFile::StandardCfg), QByteArray()) &&
+                    ok;
+            } else {
+                ok = LoadStandardName(folder, item.name) && ok;
+            }
         }
         items.append(item);
     }
@@ -132,11 +139,12 @@ bool loadStandards(const QString &programFolder, QVector<StandardItem> &items, b
 }
 
 // The bytes of a record file, which is created empty when it is missing.
-bool ReadOrCreateRecordFile(const QString &path, QByteArray &bytes)
+bool readOrCreateRecordFile(const QString &path, QByteArray &bytes,
+                            qint64 maxSize = MaxStoredFileSize)
 {
-    if (!QFileInfo::exists(path) && !WriteWholeFile(path, QByteArray()))
-        return false;
-    return ReadWholeFile(path, bytes);
+    bool missing = false;
+    return readRecordFile(path, bytes, maxSize, &missing) &&
+           (!missing || WriteWholeFile(path, QByteArray()));
 }
 
 } // namespace
@@ -148,7 +156,7 @@ bool LoadProjectList(const QString &programFolder, QVector<ProjectRecord> &recor
     records.clear();
     const QString path = WithTrailingSlash(programFolder) + ProjectListFileName;
     QByteArray bytes;
-    if (!ReadOrCreateRecordFile(path, bytes))
+    if (!readOrCreateRecordFile(path, bytes, MaxProjectListSize))
         return false;
     const qsizetype count = bytes.size() / ProjectRecord::RecordSize;
     records.reserve(count);
@@ -164,31 +172,33 @@ bool LoadProject(const QString &programFolder, qint32 n, ProjectRecord &record, 
 {
     QByteArray recordBytes;
     if (!readRecordAt(WithTrailingSlash(programFolder) + ProjectListFileName, n,
-                      ProjectRecord::RecordSize, recordBytes))
+                      ProjectRecord::RecordSize, recordBytes, MaxProjectListSize))
         return false;
     ProjectRecord loaded;
     loaded.setBytes(recordBytes);
 
     const QString folder = ProjectFolderPath(programFolder, n);
-    ProjectTree loadedTree;
     // A save cut short is read as the set it stored last (see WriteFileSet).
-    const QString tre = CurrentFilePath(folder, TreeTextFileName);
-    if (QFileInfo::exists(tre)) {
-        QByteArray text;
-        if (!ReadWholeFile(tre, text))
+    QString tre;
+    QString lnk;
+    if (!StoredFilePath(folder, TreeTextFileName, tre) ||
+        !StoredFilePath(folder, NodeDataFileName, lnk))
+        return false;
+    // The node data first: one value per node bounds the tree text to as many lines of the
+    // longest kind the program writes, so a damaged pair costs no more than reading that.
+    QByteArray data;
+    const FileRead dataRead = ReadStoredFile(lnk, data, MaxNodeDataSize);
+    const qsizetype lines = dataRead == FileRead::Done ? data.size() / 4 : 0;
+    QByteArray text;
+    const FileRead textRead = ReadStoredFile(
+        tre, text, qMin<qint64>(qint64(lines) * MaxTreeLineLength, MaxStoredFileSize));
+    ProjectTree loadedTree;
+    if (textRead != FileRead::Missing) {
+        if (textRead != FileRead::Done || dataRead == FileRead::Refused)
             return false;
-        // The node data must hold one value per line before any node is built, so a damaged
-        // pair costs what reading it costs.
-        const qsizetype lines = CountTreeLines(text);
-        const QString lnk = CurrentFilePath(folder, NodeDataFileName);
-        QByteArray data;
-        if (QFileInfo::exists(lnk)) {
-            if (!ReadWholeFile(lnk, data))
-                return false;
-        }
-        // Every node carries an item number of its own, and the counter numbers at most
-        // MaxStoredNumber + 1 items: a longer tree is not one of ours, and is not built.
-        if (data.size() != lines * 4 || lines > qsizetype(MaxStoredNumber) + 1)
+        // Every node carries an item number of its own, which the size limit of the node data
+        // already bounds; every line must be one the program could have written.
+        if (data.size() != qsizetype(CountTreeLines(text)) * 4)
             return false;
         if (!ReadTreeText(text, loadedTree))
             return false;
@@ -210,14 +220,14 @@ bool SaveProject(const QString &programFolder, qint32 &n, const ProjectRecord &r
     qint32 number = n;
     if (n == -1) {
         QByteArray bytes;
-        if (!readRecordFile(list, bytes))
+        if (!readRecordFile(list, bytes, MaxProjectListSize))
             return false;
         constexpr int size = ProjectRecord::RecordSize;
         const qsizetype count = bytes.size() / size;
         // A folder left by anything else (a save cut short, a copy by hand) is never taken
         // over: the new project takes the first number without one.
         number = qint32(qMin<qsizetype>(count, MaxStoredNumber + 1));
-        while (number <= MaxStoredNumber && isTakenPath(ProjectFolderPath(programFolder, number)))
+        while (number <= MaxStoredNumber && IsPathTaken(ProjectFolderPath(programFolder, number)))
             ++number;
         if (number > MaxStoredNumber)
             return false;
@@ -250,7 +260,7 @@ bool SaveProject(const QString &programFolder, qint32 &n, const ProjectRecord &r
     // The tree text and the node data are one set: a save cut short at any moment leaves the
     // pair of this save or the pair of the one before.
     const QString folder = ProjectFolderPath(programFolder, number);
-    return WriteFileSet(
+    return WriteStoredSet(
         folder, {{TreeTextFileName, WriteTreeText(tree)}, {NodeDataFileName, WriteNodeData(tree)}});
 }
 
@@ -259,11 +269,11 @@ bool SaveProjectRecord(const QString &programFolder, qint32 n, const ProjectReco
     const QString list = WithTrailingSlash(programFolder) + ProjectListFileName;
     QByteArray current;
     // Only an existing record is rewritten; new records come from SaveProject.
-    if (!readRecordAt(list, n, ProjectRecord::RecordSize, current))
+    if (!readRecordAt(list, n, ProjectRecord::RecordSize, current, MaxProjectListSize))
         return false;
     if (current == record.bytes())
         return true; // nothing to change
-    return writeRecordAt(list, n, record.bytes());
+    return writeRecordAt(list, n, record.bytes(), MaxProjectListSize);
 }
 
 // --- Employees --------------------------------------------------------------------------
@@ -273,7 +283,7 @@ bool LoadPersons(const QString &projectFolder, QVector<PersonItem> &items)
     items.clear();
     const QString path = WithTrailingSlash(projectFolder) + PersonsFileName;
     QByteArray bytes;
-    if (!ReadOrCreateRecordFile(path, bytes))
+    if (!readOrCreateRecordFile(path, bytes))
         return false;
     const qsizetype count = bytes.size() / PersonRecord::RecordSize;
     QVector<QPair<QString, PersonItem>> listed;
@@ -354,7 +364,7 @@ bool NextStandardFolderName(const QString &programFolder, QString &name)
     qint32 v = 0;
     if (!readCounter(path, FirstStandardNumber, bytes, v) || v < 0)
         return false;
-    while (v <= MaxStoredNumber && isTakenPath(StandardFolder(programFolder, v)))
+    while (v <= MaxStoredNumber && IsPathTaken(StandardFolder(programFolder, v)))
         ++v;
     if (v > MaxStoredNumber)
         return false;
@@ -368,19 +378,20 @@ bool NextStandardFolderName(const QString &programFolder, QString &name)
 bool MarkStandardUsed(const QString &programFolder, qint32 t)
 {
     const QString folder = StandardFolder(programFolder, t);
-    if (!QFileInfo(folder).isDir())
+    if (PathEntryKind(folder) != EntryKind::Folder)
         return false;
     return WriteWholeFile(folder + QLatin1Char('/') + StandardUsedFileName, QByteArray());
 }
 
 bool IsStandardUnused(const QString &programFolder, qint32 t)
 {
-    return !isTakenPath(StandardFolder(programFolder, t) + QLatin1Char('/') + StandardUsedFileName);
+    return !IsPathTaken(StandardFolder(programFolder, t) + QLatin1Char('/') + StandardUsedFileName);
 }
 
 // --- Project items and workstations --------------------------------------------------------
 
-bool NextProjectItemNumber(const QString &projectFolder, qint32 &n, const ProjectTree &tree)
+bool NextProjectItemNumber(const QString &projectFolder, qint32 &n, const ProjectTree &tree,
+                           qint32 workstation)
 {
     const QString folder = WithTrailingSlash(projectFolder);
     const QString path = folder + ItemCounterFileName;
@@ -389,30 +400,16 @@ bool NextProjectItemNumber(const QString &projectFolder, qint32 &n, const Projec
     if (!readCounter(path, 0, bytes, v) || v < 0)
         return false;
 
-    // Numbers the tree uses, and numbers that already name a folder of this project (a counter
-    // that was reset or damaged must not hand out a number twice).
-    QSet<qint32> taken;
-    tree.forEach([&taken](const ProjectNode &node, int) { taken.insert(node.data.number()); });
-    const QFileInfoList positions =
-        QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &position : positions) {
-        qint32 w = 0;
-        if (!IsItemFolderName(position.fileName(), QStringLiteral("Po"), QStringLiteral(".pos"),
-                              &w))
-            continue;
-        taken.insert(w);
-        if (position.isSymLink())
-            continue;
-        const QStringList estimates =
-            QDir(position.filePath())
-                .entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString &estimate : estimates) {
-            qint32 e = 0;
-            if (IsItemFolderName(estimate, QStringLiteral("Es"), QStringLiteral(".est"), &e))
-                taken.insert(e);
-        }
-    }
-    while (v <= MaxStoredNumber && taken.contains(v))
+    // A counter that was reset or damaged must not hand out a number twice: the next number
+    // lies above every number of the tree, and passes over a folder that already bears it. Only
+    // the folders the number would name are looked at, never the whole project.
+    tree.forEach([&v](const ProjectNode &node, int) {
+        if (node.data.number() >= v)
+            v = node.data.number() + 1;
+    });
+    while (v <= MaxStoredNumber &&
+           (IsPathTaken(PositionFolder(folder, v)) ||
+            (workstation >= 0 && IsPathTaken(EstimateFolder(folder, workstation, v)))))
         ++v;
     if (v > MaxStoredNumber)
         return false;
@@ -438,14 +435,14 @@ bool SavePosition(const QString &projectFolder, qint32 n, const PositionRecord &
     if (n < 0)
         return false;
     const QString path = PositionFile(projectFolder, n);
+    const QString folder = PositionFolder(projectFolder, n);
     QByteArray bytes;
-    if (QFileInfo::exists(path)) {
-        if (!ReadWholeFile(path, bytes))
-            return false;
-    } else if (!QDir().mkpath(PositionFolder(projectFolder, n)) ||
-               !SyncFolder(WithTrailingSlash(projectFolder))) {
+    bool missing = false;
+    if (!readRecordFile(path, bytes, MaxStoredFileSize, &missing))
         return false;
-    }
+    if (missing && (!ItemFoldersLinkFree(folder) || !QDir().mkpath(folder) ||
+                    !SyncFolder(WithTrailingSlash(projectFolder))))
+        return false;
     if (bytes.size() < PositionRecord::RecordSize)
         bytes.resize(PositionRecord::RecordSize);
     bytes.replace(0, PositionRecord::RecordSize, record.bytes());

@@ -15,6 +15,9 @@
 // no one else. Files are replaced whole or not at all; a record is changed by rewriting its
 // file. A short read is a failure; a partial record at the end of a record file is ignored by
 // the readers and overwritten by the next append, and never shifts the records before it.
+// A file that is there but is no plain file within its size (a link, a FIFO, a device, a
+// folder), or that lies in a linked item folder, is damage: its reader fails at once, and
+// nothing is written through it (see StoreIo.h).
 
 // One listed employee: its record index in Project.per and its record.
 struct PersonItem {
@@ -43,10 +46,11 @@ bool LoadProjectList(const QString &programFolder, QVector<ProjectRecord> &recor
 // without Project.tre is an empty tree. False, with record and tree unchanged, when the record
 // is missing or the tree does not load cleanly: a damaged tree text, a Project.lnk that is
 // missing or does not hold exactly one value per line of the tree text, a tree of more nodes
-// than there are item numbers (both checked before any node is built), or a tree that
-// IsSoundProjectTree refuses. Such a project must not be opened
-// (and so is never saved over). The two files are read as the pair of the last save that
-// reached its commit, also when that save was cut short.
+// than there are item numbers, a line longer than any the program writes (all checked before
+// any node is built, the tree text read only up to what the node data allow), a damaged list
+// of a save in progress, or a tree that IsSoundProjectTree refuses. Such a project must not be
+// opened (and so is never saved over). The two files are read as the pair of the last save
+// that reached its commit, also when that save was cut short.
 bool LoadProject(const QString &programFolder, qint32 n, ProjectRecord &record, ProjectTree &tree);
 
 // Writes project n: its record at n x 72 in Velmor.prj, then Project.tre and Project.lnk of its
@@ -100,12 +104,14 @@ bool IsStandardUnused(const QString &programFolder, qint32 t);
 
 // --- Project items and workstations --------------------------------------------------------
 
-// Takes the next item number from Project.pco (0 when the file is missing or empty), skipping
-// numbers that a node of `tree` (the open project's) carries or that already name a
-// workstation folder or an assessment folder of the project, and stores the number after it.
+// Takes the next item number from Project.pco (0 when the file is missing or empty), and
+// stores the number after it. The number is above every number of `tree` (the open project's)
+// and names no existing workstation folder of the project, nor, when `workstation` is given
+// (the workstation a new assessment goes under), an assessment folder of that workstation: only
+// these folders are looked at, so the cost does not grow with the project's folders.
 // False (n unchanged) on failure.
 bool NextProjectItemNumber(const QString &projectFolder, qint32 &n,
-                           const ProjectTree &tree = ProjectTree());
+                           const ProjectTree &tree = ProjectTree(), qint32 workstation = -1);
 
 // Reads the 80-byte record of workstation n; false (record unchanged) when the file is missing
 // or shorter than a record.

@@ -229,6 +229,11 @@ qsizetype CountTreeLines(const QByteArray &text)
         qsizetype lineEnd = pos;
         while (lineEnd < end && data[lineEnd] != '\r' && data[lineEnd] != '\n')
             ++lineEnd;
+        qsizetype textStart = pos;
+        while (textStart < lineEnd && (data[textStart] == '\t' || data[textStart] == ' '))
+            ++textStart;
+        if (textStart - pos >= MaxTreeDepth || lineEnd - textStart > MaxNodeTextLength)
+            return -1;
         ++count;
         pos = lineEnd;
         if (pos < end && data[pos] == '\r')
@@ -260,10 +265,14 @@ void setData(QVector<ProjectNode> &list, const char *&p)
     }
 }
 
-bool soundBelow(const QVector<ProjectNode> &list, const ProjectNode *parent,
+bool soundBelow(const QVector<ProjectNode> &list, const ProjectNode *parent, int depth,
                 std::vector<qint32> &numbers)
 {
+    if (!list.isEmpty() && depth >= MaxTreeDepth)
+        return false;
     for (const ProjectNode &node : list) {
+        if (node.text.size() > MaxNodeTextLength)
+            return false;
         bool placed = false;
         if (node.data.is(nkSection))
             placed = !parent || parent->data.is(nkSection);
@@ -274,7 +283,7 @@ bool soundBelow(const QVector<ProjectNode> &list, const ProjectNode *parent,
         if (!placed)
             return false;
         numbers.push_back(node.data.number());
-        if (!soundBelow(node.children, &node, numbers))
+        if (!soundBelow(node.children, &node, depth + 1, numbers))
             return false;
     }
     return true;
@@ -294,7 +303,7 @@ bool ReadNodeData(const QByteArray &bytes, ProjectTree &tree)
 bool IsSoundProjectTree(const ProjectTree &tree)
 {
     std::vector<qint32> numbers;
-    if (!soundBelow(tree.roots, nullptr, numbers))
+    if (!soundBelow(tree.roots, nullptr, 0, numbers))
         return false;
     std::sort(numbers.begin(), numbers.end());
     return std::adjacent_find(numbers.begin(), numbers.end()) == numbers.end();

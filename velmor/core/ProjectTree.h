@@ -90,6 +90,12 @@ QByteArray WriteTreeText(const ProjectTree &tree);
 
 // Deeper nesting than this is taken for a damaged file (it would only exhaust the stack).
 constexpr int MaxTreeDepth = 1000;
+// The longest node text the program makes: the naming dialogs take at most 64 characters, and
+// an assessment's text ("Ocena ryzyka z dnia " and two dates) is shorter. Each character is
+// one byte of the tree text.
+constexpr int MaxNodeTextLength = 64;
+// The longest line of a tree text the program writes: the levels, the text, CR LF.
+constexpr int MaxTreeLineLength = (MaxTreeDepth - 1) + MaxNodeTextLength + 2;
 
 // Rebuilds the tree from its text (node data stay 0). Lines end at CR LF, a lone CR or a lone
 // LF; a NUL ends the text. A line's level is its count of leading TABs and spaces. The first
@@ -101,7 +107,8 @@ constexpr int MaxTreeDepth = 1000;
 bool ReadTreeText(const QByteArray &text, ProjectTree &tree);
 
 // The number of lines ReadTreeText makes nodes of (up to the first NUL), counted without
-// building anything.
+// building anything; -1 when a line is longer than any the program writes: more than
+// MaxTreeDepth - 1 levels or a text of more than MaxNodeTextLength bytes.
 qsizetype CountTreeLines(const QByteArray &text);
 
 // Project.lnk: one little-endian 32-bit TreeNodeData per node, depth-first, nothing else.
@@ -112,5 +119,7 @@ bool ReadNodeData(const QByteArray &bytes, ProjectTree &tree);
 
 // True when the tree is one the program can work on: every node of a known kind, a department
 // at the top or under a department, a workstation under a department, an assessment under a
-// workstation (so with no children), and no item number used twice.
+// workstation (so with no children), no item number used twice, and every node as the reader
+// takes it (a text of at most MaxNodeTextLength characters, less than MaxTreeDepth levels), so
+// that what is saved opens again.
 bool IsSoundProjectTree(const ProjectTree &tree);

@@ -1,26 +1,38 @@
 #include "StoreIo.h"
 
-#include "CheckedWriter.h"
+#include "StoreNames.h"
 
-#include <QFile>
 #include <QFileInfo>
 
-bool ReadWholeFile(const QString &path, QByteArray &bytes)
+namespace
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > MaxStoredFileSize)
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    bytes = std::move(data);
-    return true;
+
+QString folderOf(const QString &path)
+{
+    return QFileInfo(path).path();
+}
+
+} // namespace
+
+FileRead ReadStoredFile(const QString &path, QByteArray &bytes, qint64 maxSize)
+{
+    if (!ItemFoldersLinkFree(folderOf(path)))
+        return FileRead::Refused;
+    return ReadFileChecked(path, maxSize, bytes);
 }
 
 bool WriteWholeFile(const QString &path, const QByteArray &bytes)
 {
-    return WriteFileChecked(path, bytes);
+    return ItemFoldersLinkFree(folderOf(path)) && WriteFileChecked(path, bytes);
+}
+
+bool StoredFilePath(const QString &folder, const QString &name, QString &path)
+{
+    path.clear();
+    return ItemFoldersLinkFree(folder) && CurrentFilePath(folder, name, path);
+}
+
+bool WriteStoredSet(const QString &folder, const QVector<NamedBytes> &files)
+{
+    return ItemFoldersLinkFree(folder) && WriteFileSet(folder, files);
 }

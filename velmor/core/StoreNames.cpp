@@ -65,6 +65,14 @@ bool IsItemFolderName(const QString &name, const QString &prefix, const QString 
     return true;
 }
 
+bool IsAnyItemFolderName(const QString &name)
+{
+    return IsStandardFolderName(name) ||
+           IsItemFolderName(name, QStringLiteral("Pr"), QStringLiteral(".prj")) ||
+           IsItemFolderName(name, QStringLiteral("Po"), QStringLiteral(".pos")) ||
+           IsItemFolderName(name, QStringLiteral("Es"), QStringLiteral(".est"));
+}
+
 QString WithTrailingSlash(const QString &folder)
 {
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
@@ -72,15 +80,37 @@ QString WithTrailingSlash(const QString &folder)
     return folder + QLatin1Char('/');
 }
 
+bool IsPathTaken(const QString &path)
+{
+    return PathEntryKind(path) != EntryKind::Missing;
+}
+
+bool ItemFoldersLinkFree(const QString &folder)
+{
+    QString path = QDir::cleanPath(folder);
+    while (true) {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (!IsAnyItemFolderName(path.mid(slash + 1)))
+            return true;
+        const EntryKind kind = PathEntryKind(path);
+        if (kind != EntryKind::Folder && kind != EntryKind::Missing)
+            return false;
+        if (slash <= 0)
+            return true;
+        path.truncate(slash);
+    }
+}
+
 bool CreateItemFolder(const QString &folder)
 {
     if (folder.isEmpty())
         return false;
-    const QFileInfo info(folder);
-    if (info.exists() || info.isSymLink())
+    const QString path = QDir::cleanPath(folder);
+    const QString parent = QFileInfo(path).path();
+    if (IsPathTaken(path) || !ItemFoldersLinkFree(parent))
         return false;
     // The new entry reaches the disk before anything that names the folder is stored.
-    return QDir().mkpath(folder) && SyncFolder(info.absolutePath());
+    return QDir().mkpath(path) && SyncFolder(parent);
 }
 
 namespace

@@ -41,12 +41,25 @@ inline bool IsStandardFolderName(const QString &name, qint32 *number = nullptr)
     return IsItemFolderName(name, QStringLiteral("St"), QStringLiteral(".std"), number);
 }
 
+// True when name is the name of a template, project, workstation or assessment folder.
+bool IsAnyItemFolderName(const QString &name);
+
 // The folder with exactly one trailing '/'.
 QString WithTrailingSlash(const QString &folder);
 
+// True when anything is at the path: a file, a folder, a link (even one to nothing).
+bool IsPathTaken(const QString &path);
+
+// True when no item folder on the way to `folder` is a link: the folder itself and the folders
+// above it, as long as they are named as template, project, workstation or assessment folders,
+// are real folders or not there yet. The program folder above them is the user's to place. The
+// store never reads, writes or removes anything through a folder that fails this.
+bool ItemFoldersLinkFree(const QString &folder);
+
 // Creates the folder of a new template, workstation or assessment together with missing
 // parents, but only when nothing exists at that path yet: a folder that belongs to something
-// else is never taken over. False when the path exists or cannot be created.
+// else is never taken over. False when the path exists, leads through a link
+// (ItemFoldersLinkFree) or cannot be created.
 bool CreateItemFolder(const QString &folder);
 
 // Removes a template folder (ProgramFolder + "St" + six digits + ".std") or an assessment

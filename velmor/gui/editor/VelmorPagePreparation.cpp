@@ -293,10 +293,11 @@ bool VelmorPagePreparation::LoadSheet(const QString &folder)
     const bool loading = s.EditorLoading;
     s.EditorLoading = true;
     ClearSheet();
-    bool ok = true;
-    const QString path = FolderFileReadPath(folder, FolderFile::StandardCha);
-    if (QFileInfo::exists(path))
-        ok = loadRichTextFile(path, EditorRichEdit->document());
+    // Read through the store, which opens nothing but a plain file of the folder.
+    QByteArray rtf;
+    bool ok = LoadPreparationSheet(folder, rtf);
+    if (ok && !rtf.isNull())
+        ok = readRichText(rtf, EditorRichEdit->document());
     QTextDocument *doc = EditorRichEdit->document();
     doc->clearUndoRedoStacks();
     doc->setModified(false);

@@ -28,7 +28,7 @@ void VelmorEstimateCommands::NewEstimateSubMenuClick()
         return;
     }
     qint32 n = -1;
-    if (!NextProjectItemNumber(s.ProjectFolder, n, form->CurrentProjectTree())) {
+    if (!NextProjectItemNumber(s.ProjectFolder, n, form->CurrentProjectTree(), w)) {
         ShowWarning(DiskErrorText, 0);
         return;
     }

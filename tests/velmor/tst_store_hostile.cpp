@@ -1,0 +1,491 @@
+// Program folders that someone else has tampered with, opened and saved through the store on a
+// real file system: links (symbolic and hard) where the store writes new copies, records and
+// item folders; FIFOs and endless devices where it expects plain files; damaged lists of a save
+// in progress; a tree text of one endless line. Each case runs in a child process that is
+// killed when it takes far longer than it should, so a hang fails instead of blocking. Every
+// byte outside the program folder stays as it was; the store either opens the case soundly and
+// saves it, leaving no link behind, or refuses it with nothing changed.
+#include "CheckedWriter.h"
+#include "FolderFiles.h"
+#include "ProjectStore.h"
+#include "StoreSamples.h"
+#include "TestFiles.h"
+
+#include <QDirIterator>
+#include <QtTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+using namespace StoreSamples;
+
+// What a case opens and then saves, as the commands do.
+enum class Target {
+    Project,         // open a project; add a department, save
+    NewProject,      // list the projects; a new project
+    Persons,         // list the employees; add one
+    Position,        // select a workstation; correct it
+    ItemCounter,     // take a number for a new department
+    StandardCounter, // take a number for a new template
+    Pages,           // open an assessment in the editor; Ok
+    TemplatePages,   // open a template in the editor; use it for a workstation and Ok
+    TemplateList,    // list the templates at start
+    NewEstimate,     // select a workstation; a new assessment under it
+    RemoveEstimate,  // open an assessment; delete it
+};
+
+// The planted damage: (the sample store, a folder outside the program folder).
+using Plant = std::function<void(const SampleStore &, const QString &)>;
+
+// The writer is not run: the command cannot be reached when the open failed.
+constexpr int NotRun = -1;
+
+// A user other than root, who cannot read what has no read permission.
+constexpr uid_t Nobody = 65534;
+
+bool open(Target target, const SampleStore &s)
+{
+    switch (target) {
+    case Target::Project: {
+        ProjectRecord record;
+        ProjectTree tree;
+        return LoadProject(s.program, 0, record, tree);
+    }
+    case Target::NewProject: {
+        QVector<ProjectRecord> records;
+        return LoadProjectList(s.program, records);
+    }
+    case Target::Persons: {
+        QVector<PersonItem> items;
+        return LoadPersons(s.project, items);
+    }
+    case Target::Position:
+    case Target::NewEstimate: {
+        PositionRecord record;
+        return LoadPosition(s.project, 1, record);
+    }
+    case Target::ItemCounter: {
+        qint32 n = 0;
+        return NextProjectItemNumber(s.project, n, smallTree());
+    }
+    case Target::StandardCounter: {
+        QString name;
+        return NextStandardFolderName(s.program, name);
+    }
+    case Target::Pages:
+    case Target::RemoveEstimate: {
+        FolderContent content;
+        return LoadFolder(s.estimate, content);
+    }
+    case Target::TemplatePages: {
+        FolderContent content;
+        return LoadFolder(s.standard, content);
+    }
+    case Target::TemplateList: {
+        QVector<StandardItem> items;
+        return LoadStandardList(s.program, items);
+    }
+    }
+    return false;
+}
+
+bool save(Target target, const SampleStore &s)
+{
+    switch (target) {
+    case Target::Project: {
+        // The department takes the number the sample's counter holds next.
+        ProjectTree tree = smallTree();
+        tree.roots.append(node(QStringLiteral("Magazyn"), nkSection, 8));
+        qint32 number = 0;
+        return SaveProject(s.program, number, projectRecord(QStringLiteral("Pierwszy")), tree);
+    }
+    case Target::NewProject: {
+        qint32 number = -1;
+        return SaveProject(s.program, number, projectRecord(QStringLiteral("Trzeci")),
+                           ProjectTree());
+    }
+    case Target::Persons: {
+        qint32 index = 0;
+        return AppendPerson(s.project, personRecord("Ewa", "Lis"), index);
+    }
+    case Target::Position: {
+        PositionRecord record;
+        record.setName(QStringLiteral("Lakiernia"));
+        record.setStandardNumber(100000);
+        return SavePosition(s.project, 1, record);
+    }
+    case Target::Pages:
+        return SaveFolder(s.estimate, pages("B"), true);
+    case Target::TemplatePages:
+        return MarkStandardUsed(s.program, 100000) && SaveFolder(s.standard, pages("B"), false);
+    case Target::NewEstimate:
+        return CreateItemFolder(EstimateFolder(s.project, 1, 8));
+    case Target::RemoveEstimate:
+        return RemoveItemFolder(s.program, s.estimate);
+    case Target::ItemCounter:
+    case Target::StandardCounter:
+    case Target::TemplateList:
+        break;
+    }
+    return false;
+}
+
+void removeEntry(const QString &path)
+{
+    ::unlink(QFile::encodeName(path).constData());
+}
+
+void symlinkTo(const QString &target, const QString &path)
+{
+    removeEntry(path);
+    QVERIFY(QFile::link(target, path));
+}
+
+void hardLinkTo(const QString &target, const QString &path)
+{
+    removeEntry(path);
+    QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+void fifoAt(const QString &path)
+{
+    removeEntry(path);
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
+
+// A place in the sample store: a name in one of its folders (no name: the folder itself).
+struct Where {
+    QString SampleStore::*folder;
+    QString name;
+    QString in(const SampleStore &s) const { return WithTrailingSlash(s.*folder) + name; }
+};
+
+Where inProgram(const QString &name)
+{
+    return {&SampleStore::program, name};
+}
+Where inProject(const QString &name = QString())
+{
+    return {&SampleStore::project, name};
+}
+Where inEstimate(const QString &name = QString())
+{
+    return {&SampleStore::estimate, name};
+}
+Where inStandard(const QString &name = QString())
+{
+    return {&SampleStore::standard, name};
+}
+
+// The file's bytes copied outside, and the file replaced by a link to the copy, or made a
+// second name of it.
+Plant linkedOut(const Where &file, bool hard = false)
+{
+    return [file, hard](const SampleStore &s, const QString &outside) {
+        const QString path = file.in(s);
+        writeFile(outside + "/copy", readFile(path));
+        if (hard)
+            hardLinkTo(outside + "/copy", path);
+        else
+            symlinkTo(outside + "/copy", path);
+    };
+}
+
+// The folder moved outside, and a link to it left in its place.
+Plant folderLinkedOut(const Where &folder)
+{
+    return [folder](const SampleStore &s, const QString &outside) {
+        const QString path = QDir::cleanPath(folder.in(s));
+        QVERIFY(QDir().rename(path, outside + "/moved"));
+        symlinkTo(outside + "/moved", path);
+    };
+}
+
+Plant fifo(const Where &file)
+{
+    return [file](const SampleStore &s, const QString &) { fifoAt(file.in(s)); };
+}
+
+Plant endless(const Where &file)
+{
+    return [file](const SampleStore &s, const QString &) {
+        symlinkTo(QStringLiteral("/dev/zero"), file.in(s));
+    };
+}
+
+// A new copy of the file left by a save that never stored its list, as a link to what the user
+// keeps outside.
+Plant newCopyLinkedOut(const Where &file, bool hard)
+{
+    return [file, hard](const SampleStore &s, const QString &outside) {
+        writeFile(outside + "/victim", "what the user keeps outside");
+        if (hard)
+            hardLinkTo(outside + "/victim", file.in(s) + ".new");
+        else
+            symlinkTo(outside + "/victim", file.in(s) + ".new");
+    };
+}
+
+// A list of a set being stored, written over the folder's own, beside new copies of `copies`.
+Plant pendingList(const Where &folder, const QByteArray &list, const QStringList &copies)
+{
+    return [folder, list, copies](const SampleStore &s, const QString &) {
+        const QString path = folder.in(s);
+        for (const QString &name : copies)
+            writeFile(path + name + ".new", readFile(path + name));
+        writeFile(path + PendingSetFileName, list);
+    };
+}
+
+// The entries of the folder that are not a plain file with one name or a real folder.
+QStringList linksAndSpecials(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        struct stat st;
+        if (::lstat(QFile::encodeName(it.filePath()).constData(), &st) != 0 ||
+            !(S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink == 1)))
+            found << it.filePath();
+    }
+    return found;
+}
+
+// Gives the folder to the ordinary user, and becomes that user: false when not possible.
+bool becomeOrdinaryUser(const QString &folder)
+{
+    if (::geteuid() != 0)
+        return true;
+    bool ok = ::lchown(QFile::encodeName(folder).constData(), Nobody, Nobody) == 0;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ok = ::lchown(QFile::encodeName(it.next()).constData(), Nobody, Nobody) == 0 && ok;
+    return ok && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
+}
+
+// The child's report: what opening gave, whether the save ran and what it gave, and whether
+// the folder opened again after it.
+enum Report { Opened = 1, SaveRan = 2, Saved = 4, Reopened = 8, NoUser = 64 };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Target)
+Q_DECLARE_METATYPE(Plant)
+
+class TestStoreHostile : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> temp;
+    SampleStore store;
+    QString outside;
+
+private slots:
+    void init()
+    {
+        temp = std::make_unique<QTemporaryDir>();
+        QVERIFY(temp->isValid());
+        QVERIFY(makeStore(temp->path() + QStringLiteral("/program/"), store));
+        outside = temp->path() + QStringLiteral("/outside");
+        QVERIFY(QDir().mkpath(outside));
+        writeFile(outside + "/keep", "untouched");
+    }
+
+    void hostileFolders_data()
+    {
+        QTest::addColumn<Plant>("plant");
+        QTest::addColumn<Target>("target");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<int>("saves"); // 1, 0 or NotRun
+        QTest::addColumn<bool>("asUser");
+
+        const auto row = [](const char *name, Plant plant, Target target, bool opens, int saves,
+                            bool asUser = false) {
+            QTest::newRow(name) << plant << target << opens << saves << asUser;
+        };
+        using T = Target;
+        const Where workstationFolder = inProject(QStringLiteral("Po000001.pos"));
+        const Where workstationRecord = inProject(QStringLiteral("Po000001.pos/Po000001.pos"));
+
+        // Leftover new copies of a save that never stored its list: removed, never written
+        // through; only a folder of that name cannot go, and the save fails.
+        row("new tree text linked out", newCopyLinkedOut(inProject(TreeTextFileName), false),
+            T::Project, true, 1);
+        row("new node data hard-linked out", newCopyLinkedOut(inProject(NodeDataFileName), true),
+            T::Project, true, 1);
+        row("new tree text a FIFO", fifo(inProject(TreeTextFileName + ".new")), T::Project, true,
+            1);
+        row(
+            "new tree text a folder",
+            [](const SampleStore &s, const QString &) {
+                QVERIFY(QDir().mkpath(inProject(TreeTextFileName + ".new").in(s)));
+            },
+            T::Project, true, 0);
+        row("new page linked out",
+            newCopyLinkedOut(inEstimate(FolderFileName(FolderFile::StandardMen)), false), T::Pages,
+            true, 1);
+
+        // The project's own files.
+        row("tree text a FIFO", fifo(inProject(TreeTextFileName)), T::Project, false, NotRun);
+        row("node data a FIFO", fifo(inProject(NodeDataFileName)), T::Project, false, NotRun);
+        row("tree text endless", endless(inProject(TreeTextFileName)), T::Project, false, NotRun);
+        row("tree text linked out", linkedOut(inProject(TreeTextFileName)), T::Project, false,
+            NotRun);
+        row("project list a FIFO", fifo(inProgram(ProjectListFileName)), T::Project, false, NotRun);
+        row("project list linked out", linkedOut(inProgram(ProjectListFileName)), T::Project, false,
+            NotRun);
+        row("project list hard-linked out", linkedOut(inProgram(ProjectListFileName), true),
+            T::NewProject, true, 1);
+        row("project folder linked out", folderLinkedOut(inProject()), T::Project, false, NotRun);
+        row(
+            "100 MB name",
+            [](const SampleStore &s, const QString &) {
+                writeFile(inProject(TreeTextFileName).in(s),
+                          QByteArray(100 * 1024 * 1024, 'A') + "\r\n");
+                writeFile(inProject(NodeDataFileName).in(s), QByteArray("\x00\x00\x00\x10", 4));
+            },
+            T::Project, false, NotRun);
+
+        // The list of a save in progress: read whole or not at all, and never applied in part.
+        const QByteArray both("Project.tre\r\nProject.lnk\r\n");
+        row("list a FIFO", fifo(inProject(PendingSetFileName)), T::Project, false, NotRun);
+        row("list endless", endless(inProject(PendingSetFileName)), T::Project, false, NotRun);
+        row("list over its size",
+            pendingList(inProject(), QByteArray("Project.tre\r\n").repeated(400), {"Project.tre"}),
+            T::Project, false, NotRun);
+        row(
+            "list a folder",
+            [](const SampleStore &s, const QString &) {
+                QVERIFY(QDir().mkpath(inProject(PendingSetFileName).in(s)));
+            },
+            T::Project, false, NotRun);
+        row(
+            "list unreadable",
+            [both](const SampleStore &s, const QString &o) {
+                pendingList(inProject(), both, {"Project.tre", "Project.lnk"})(s, o);
+                QVERIFY(QFile::setPermissions(inProject(PendingSetFileName).in(s),
+                                              QFileDevice::Permissions()));
+            },
+            T::Project, false, NotRun, true);
+        row("list naming a missing new copy", pendingList(inProject(), both, {"Project.lnk"}),
+            T::Project, false, NotRun);
+        row("list cut inside a name",
+            pendingList(inProject(), "Project.tre\r\nProject.l", {"Project.tre", "Project.lnk"}),
+            T::Project, false, NotRun);
+        row(
+            "list naming a linked new copy",
+            [both](const SampleStore &s, const QString &o) {
+                pendingList(inProject(), both, {"Project.tre"})(s, o);
+                writeFile(o + "/copy", readFile(inProject(NodeDataFileName).in(s)));
+                symlinkTo(o + "/copy", inProject(NodeDataFileName + ".new").in(s));
+            },
+            T::Project, false, NotRun);
+
+        // Records: a record that cannot be read falls back, and is never written through.
+        row("employee list a FIFO", fifo(inProject(PersonsFileName)), T::Persons, false, 0);
+        row("employee list linked out", linkedOut(inProject(PersonsFileName)), T::Persons, false,
+            0);
+        row("employee list hard-linked out", linkedOut(inProject(PersonsFileName), true),
+            T::Persons, true, 1);
+        row("workstation record a FIFO", fifo(workstationRecord), T::Position, false, 0);
+        row("workstation record linked out", linkedOut(workstationRecord), T::Position, false, 0);
+        row("workstation record hard-linked out", linkedOut(workstationRecord, true), T::Position,
+            true, 1);
+        row("item counter a FIFO", fifo(inProject(ItemCounterFileName)), T::ItemCounter, false,
+            NotRun);
+        row("item counter endless", endless(inProject(ItemCounterFileName)), T::ItemCounter, false,
+            NotRun);
+        row("template counter a FIFO", fifo(inProgram(StandardCounterFileName)), T::StandardCounter,
+            false, NotRun);
+
+        // Item folders: nothing is read, written, made or removed through a linked one.
+        row("workstation folder linked out", folderLinkedOut(workstationFolder), T::Position, false,
+            0);
+        row("new assessment in a linked workstation folder", folderLinkedOut(workstationFolder),
+            T::NewEstimate, false, 0);
+        row("assessment removed through a linked workstation folder",
+            folderLinkedOut(workstationFolder), T::RemoveEstimate, false, 0);
+        row("assessment folder linked out", folderLinkedOut(inEstimate()), T::Pages, false, 0);
+        row("template folder linked out", folderLinkedOut(inStandard()), T::TemplatePages, false,
+            0);
+
+        // The editor's pages: a page that cannot be read opens empty and is saved anew; a
+        // folder whose save in progress cannot be judged is neither read nor written.
+        row("page a FIFO", fifo(inEstimate(FolderFileName(FolderFile::StandardReq))), T::Pages,
+            false, 1);
+        row("sheet endless", endless(inEstimate(FolderFileName(FolderFile::StandardCha))), T::Pages,
+            false, 1);
+        row("template name a FIFO", fifo(inStandard(FolderFileName(FolderFile::StandardCfg))),
+            T::TemplatePages, false, 1);
+        row("template name a FIFO, at start",
+            fifo(inStandard(FolderFileName(FolderFile::StandardCfg))), T::TemplateList, false,
+            NotRun);
+        row("page list a FIFO", fifo(inEstimate(PendingSetFileName)), T::Pages, false, 0);
+        row("page list naming a missing new copy",
+            pendingList(inEstimate(), "Standard.cfg\r\nStandard.req\r\n", {"Standard.cfg"}),
+            T::Pages, false, 0);
+    }
+    void hostileFolders()
+    {
+        QFETCH(Plant, plant);
+        QFETCH(Target, target);
+        QFETCH(bool, opens);
+        QFETCH(int, saves);
+        QFETCH(bool, asUser);
+        plant(store, outside);
+        if (QTest::currentTestFailed())
+            return;
+        const auto outsideBefore = snapshot(outside);
+        const auto before = snapshot(store.program);
+
+        const SampleStore s = store;
+        const QString root = temp->path();
+        const int report = runInChild(
+            [&] {
+                // A store that reads without bound fails here rather than exhausting the machine.
+                const rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
+                setrlimit(RLIMIT_AS, &memory);
+                if (asUser && !becomeOrdinaryUser(root))
+                    return int(NoUser);
+                int r = open(target, s) ? Opened : 0;
+                if (saves != NotRun) {
+                    r |= SaveRan;
+                    if (save(target, s)) {
+                        r |= Saved;
+                        if (open(target, s))
+                            r |= Reopened;
+                    }
+                }
+                return r;
+            },
+            -1, 20000);
+        QVERIFY2(report != TimedOut, "the store hung");
+        if (report == NoUser)
+            QSKIP("cannot run as an ordinary user here");
+        QVERIFY2(report < 100, qPrintable(QStringLiteral("the store crashed: %1").arg(report)));
+
+        QCOMPARE(bool(report & Opened), opens);
+        QCOMPARE(snapshot(outside), outsideBefore);
+        if (saves == NotRun) {
+            QVERIFY(!(report & SaveRan));
+        } else {
+            QCOMPARE(bool(report & Saved), saves == 1);
+        }
+        if (report & Saved) {
+            QVERIFY(report & Reopened);
+            QCOMPARE(linksAndSpecials(store.program), QStringList());
+        } else {
+            QCOMPARE(snapshot(store.program), before);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoreHostile)
+#include "tst_store_hostile.moc"
