@@ -243,6 +243,13 @@ bool putInPlace(const QString &from, const QString &to)
            WriteFileChecked(to, bytes);
 }
 
+// A whole file through the one checked path of a file written as its bytes arrive.
+bool writeWhole(const QString &path, const QByteArray &bytes, FileAccess access)
+{
+    CheckedFileStream file(path, access);
+    return file.open() && file.write(bytes.constData(), bytes.size()) && file.commit();
+}
+
 } // namespace
 
 EntryKind PathEntryKind(const QString &path)
@@ -350,18 +357,7 @@ bool SyncFolder(const QString &folder)
 
 bool WriteFileChecked(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath();
-    removeLeftovers(folder, info.fileName());
-    // A fresh name in the same folder, so that the rename replaces the file in one step.
-    const QString temp = freshTempName(path);
-    if (!writeSynced(temp, bytes, path))
-        return false;
-    if (!renameOver(temp, path)) {
-        removeFile(temp);
-        return false;
-    }
-    return SyncFolder(folder);
+    return writeWhole(path, bytes, FileAccess::Default);
 }
 
 bool CurrentFilePath(const QString &folder, const QString &name, QString &path)
@@ -448,18 +444,6 @@ bool WriteFileSet(const QString &folder, const QVector<NamedBytes> &files)
 
 // ---- Files written as their bytes arrive -------------------------------------------------
 
-namespace
-{
-
-// A fresh name beside path, for a temporary file that the rename puts in its place.
-QString temporaryNameFor(const QString &path)
-{
-    return path + QStringLiteral(".tmp-") +
-           QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
-}
-
-} // namespace
-
 CheckedFileStream::CheckedFileStream(const QString &path, FileAccess access)
     : m_path(path), m_access(access)
 {
@@ -492,7 +476,7 @@ bool CheckedFileStream::open()
     const QFileInfo info(m_path);
     removeLeftovers(info.absolutePath(), info.fileName());
     for (int attempt = 0; attempt < 16 && !m_file; ++attempt) {
-        m_temp = temporaryNameFor(m_path);
+        m_temp = freshTempName(m_path);
         m_file = new QFile(m_temp);
         if (!m_file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             m_error = m_file->errorString();
@@ -557,26 +541,24 @@ bool CheckedFileStream::open()
     discard();
     const QFileInfo info(m_path);
     removeLeftovers(info.absolutePath(), info.fileName());
-    // Owner-only files are never readable by others, not even while being written.
+    // Owner-only files are never readable by others, not even while being written. The
+    // temporary name is created afresh and never followed, should a link stand there.
     const mode_t mode = m_access == FileAccess::OwnerOnly ? 0600 : 0666;
-    for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-        m_temp = temporaryNameFor(m_path);
-        do {
-            m_fd = ::open(QFile::encodeName(m_temp).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        } while (m_fd < 0 && errno == EINTR);
-        if (m_fd < 0 && errno != EEXIST)
-            break;
-    }
+    m_temp = freshTempName(m_path);
+    do {
+        m_fd = ::open(QFile::encodeName(m_temp).constData(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    } while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0) {
         m_temp.clear();
         return fail();
     }
+    // A file that replaces another keeps its permissions, taken from a plain file only.
     struct stat old;
     if (m_access == FileAccess::OwnerOnly) {
         if (::fchmod(m_fd, 0600) != 0)
             return fail();
-    } else if (::stat(QFile::encodeName(m_path).constData(), &old) == 0 &&
+    } else if (::lstat(QFile::encodeName(m_path).constData(), &old) == 0 && S_ISREG(old.st_mode) &&
                ::fchmod(m_fd, old.st_mode & 07777) != 0) {
         return fail();
     }
@@ -629,6 +611,5 @@ void CheckedFileStream::discard()
 
 bool WriteOwnerOnlyFileChecked(const QString &path, const QByteArray &bytes)
 {
-    CheckedFileStream file(path, FileAccess::OwnerOnly);
-    return file.open() && file.write(bytes.constData(), bytes.size()) && file.commit();
+    return writeWhole(path, bytes, FileAccess::OwnerOnly);
 }
