@@ -420,7 +420,7 @@ int RunUpdateClient(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nerolt"));
-    NeroltLook::applyApplicationFont();
+    NeroltLook::setUpApplication();
     // The boxes of the start-up close before the main window is shown; that must not end the
     // message loop before it has begun.
     QApplication::setQuitOnLastWindowClosed(false);
