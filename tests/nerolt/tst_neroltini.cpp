@@ -1,5 +1,6 @@
 #include "NeroltTypeCode.h"
 #include "TestFiles.h"
+#include "Waits.h"
 
 #include <QFile>
 #include <QProcess>
@@ -14,7 +15,7 @@ int runTool(const QStringList &arguments, QByteArray *errorOutput = nullptr)
 {
     QProcess tool;
     tool.start(QStringLiteral(TEST_BIN_DIR "/nerolt-ini"), arguments);
-    if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit)
+    if (!tool.waitForFinished(SoonMs) || tool.exitStatus() != QProcess::NormalExit)
         return -1;
     if (errorOutput)
         *errorOutput = tool.readAllStandardError();
