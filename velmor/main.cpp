@@ -9,7 +9,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmor"));
     QApplication::setOrganizationName(QStringLiteral("Tembrik"));
-    ApplyVelmorFont();
+    SetUpVelmorApplication();
 
     InstanceGuard guard;
     const bool first = guard.CheckSingleInstance();

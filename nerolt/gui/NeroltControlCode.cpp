@@ -20,6 +20,7 @@ TNeroltControlForm::TNeroltControlForm(QWidget *parent)
     NeroltControlProgress->setRange(0, 0); // a moving block, no position
     NeroltControlProgress->setTextVisible(false);
     NeroltControlStartTimer = new QTimer(this);
+    NeroltControlStartTimer->setTimerType(Qt::PreciseTimer); // a coarse one may fire early
     NeroltControlStartTimer->setInterval(1000);
     connect(NeroltControlStartTimer, &QTimer::timeout, this,
             &TNeroltControlForm::NeroltControlStartTimerTimer);

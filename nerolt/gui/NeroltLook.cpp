@@ -31,7 +31,14 @@ QFont linkFont()
 
 void applyApplicationFont()
 {
+    MapFamiliesToLiberation();
     QApplication::setFont(windowFont());
+}
+
+void setUpApplication()
+{
+    applyApplicationFont();
+    LoadQtTranslation();
 }
 
 namespace

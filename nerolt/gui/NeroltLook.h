@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QtLook.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
@@ -26,14 +28,18 @@ inline constexpr int OrderWidth = 474, OrderHeight = 454;
 
 // The windows were laid out for Tahoma; Liberation Sans, installed by the set-up, stands in
 // for it everywhere, so no window depends on the machine's default fonts.
-inline constexpr const char *FontFamily = "Liberation Sans";
+inline constexpr const char *FontFamily = LiberationSans;
 
 // 8 points (11 pixels), and the link captions' 10 points bold (13 pixels); in pixels, so the
 // windows do not grow with the system font size.
 QFont windowFont();
 QFont linkFont();
-// Makes windowFont the application font; called once at start, before any window.
+// Makes windowFont the application font, and the faces that descriptions and other texts from
+// elsewhere name resolve to the Liberation family of their kind; called once at start, before
+// any window.
 void applyApplicationFont();
+// What the client sets up in Qt at start: the fonts above, and Qt's own dialogs in Polish.
+void setUpApplication();
 
 // A picture by its resource name: "Logo" (48 x 48), and the 24 x 24 link pictures
 // "CancelColor", "CancelGray", "NoteColor", "NoteGray", "EditColor", "EditGray",

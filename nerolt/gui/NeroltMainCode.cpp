@@ -61,14 +61,18 @@ TNeroltMainForm::TNeroltMainForm(QWidget *parent)
 
     BuildSummaryPanel();
 
+    // The user sees every one of these delays: precise timers, which never fire early.
     NeroltStartTimer = new QTimer(this);
+    NeroltStartTimer->setTimerType(Qt::PreciseTimer);
     NeroltStartTimer->setSingleShot(true);
     NeroltStartTimer->setInterval(100);
     connect(NeroltStartTimer, &QTimer::timeout, this, &TNeroltMainForm::NeroltStartTimerTimer);
     NeroltDelayTimer = new QTimer(this);
+    NeroltDelayTimer->setTimerType(Qt::PreciseTimer);
     NeroltDelayTimer->setInterval(20000);
     connect(NeroltDelayTimer, &QTimer::timeout, this, &TNeroltMainForm::NeroltDelayTimerTimer);
     NeroltFrontTimer = new QTimer(this);
+    NeroltFrontTimer->setTimerType(Qt::PreciseTimer);
     NeroltFrontTimer->setInterval(500);
     connect(NeroltFrontTimer, &QTimer::timeout, this, &TNeroltMainForm::NeroltFrontTimerTimer);
 }
@@ -416,7 +420,7 @@ int RunUpdateClient(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nerolt"));
-    NeroltLook::applyApplicationFont();
+    NeroltLook::setUpApplication();
     // The boxes of the start-up close before the main window is shown; that must not end the
     // message loop before it has begun.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,5 +1,6 @@
 #include "NeroltOrderNewCode.h"
 
+#include "NeroltBalloonHint.h"
 #include "NeroltItemFormCode.h"
 #include "NeroltLink.h"
 #include "NeroltLook.h"
@@ -82,6 +83,7 @@ void setHint(QWidget *field, int number)
     hint.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     field->setToolTip(hint);
     field->setToolTipDuration(2500);
+    TNeroltBalloonHint::attach(field);
 }
 
 // Form fields 4 to 11, then 13 to 15: the order of the stored customer fields.

@@ -21,6 +21,9 @@ TNeroltOrderSendForm::TNeroltOrderSendForm(QWidget *parent)
     NeroltOrderSendProgress->setRange(0, 0); // a moving block, no position
     NeroltOrderSendProgress->setTextVisible(false);
     NeroltOrderSendStartTimer = new QTimer(this);
+    // The upload starts 2.5 seconds after the window appeared, never earlier, as a coarse
+    // timer may.
+    NeroltOrderSendStartTimer->setTimerType(Qt::PreciseTimer);
     NeroltOrderSendStartTimer->setSingleShot(true);
     NeroltOrderSendStartTimer->setInterval(2500);
     connect(NeroltOrderSendStartTimer, &QTimer::timeout, this,

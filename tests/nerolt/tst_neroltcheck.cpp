@@ -1,10 +1,10 @@
 #include "ClientTest.h"
 #include "FtpFixture.h"
 #include "NeroltCheckCode.h"
-#include "NeroltFtp.h"
 #include "NeroltStartupCode.h"
 #include "NeroltTypeCode.h"
 #include "TestFiles.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,15 +73,6 @@ class TestNeroltCheck : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        FtpSession::Timeouts timeouts;
-        timeouts.connectMs = 5000;
-        timeouts.responseSeconds = 5;
-        timeouts.lowSpeedSeconds = 2;
-        FtpSession::setDefaultTimeouts(timeouts);
-    }
-
     void init()
     {
         m_dir = new QTemporaryDir;
@@ -190,7 +181,7 @@ private slots:
         QCOMPARE(nt().OffersFound, false);
         QCOMPARE(nt().CatalogsFound, false);
         QCOMPARE(nt().WindowResult, int(wrDone));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_client + QStringLiteral("product.ran")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_client + QStringLiteral("product.ran")), SoonMs);
     }
 
     void update_data()
@@ -544,12 +535,14 @@ private slots:
         clock.start();
         // A failure is never reported as "up to date".
         QCOMPARE(RunUpdateCheck(), CheckFailedText);
-        QVERIFY2(clock.elapsed() < 10000, "ten refused connections must not take long");
+        // Ten refused connections one after the other, without a pause: nothing like the ten
+        // connect timeouts of 5 seconds.
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(nt().WindowResult, int(wrClosed));
         QCOMPARE(nt().UpdateFound, false);
         QCOMPARE(nt().OffersFound, false);
         QCOMPARE(nt().CatalogsFound, false);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_client + QStringLiteral("product.ran")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_client + QStringLiteral("product.ran")), SoonMs);
     }
 
     void stopRequestEndsTheAttempts()

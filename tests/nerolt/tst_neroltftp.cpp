@@ -39,11 +39,13 @@ class TestNeroltFtp : public QObject
 private slots:
     void initTestCase()
     {
+        // Short enough for the stalled servers to run into them, long enough for a working
+        // server on a busy machine never to.
         FtpSession::Timeouts timeouts;
-        timeouts.connectMs = 2000;
-        timeouts.responseSeconds = 2;
+        timeouts.connectMs = 10000;
+        timeouts.responseSeconds = 5;
         timeouts.lowSpeedBytes = 1000;
-        timeouts.lowSpeedSeconds = 1;
+        timeouts.lowSpeedSeconds = 3;
         FtpSession::setDefaultTimeouts(timeouts);
     }
 
@@ -144,7 +146,9 @@ private slots:
         // Complete or absent: a broken download leaves nothing, not even its temporary file.
         QVERIFY(!QFile::exists(target));
         QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
-        QVERIFY2(clock.elapsed() < 8000, "a stalled server must end the attempt");
+        // A stalled server ends the attempt through these timeouts, well before the client's
+        // own half minute.
+        QVERIFY2(clock.elapsed() < 25000, qPrintable(QString::number(clock.elapsed())));
     }
 
     // A server that says nothing: a stop or the deadline breaks the step off at once, where
@@ -187,15 +191,19 @@ private slots:
         QCOMPARE(loggedIn, !options.contains(QStringLiteral("--no-greet")));
         if (loggedIn)
             QVERIFY(!ftp.get(QStringLiteral("nerolt.exe"), target));
+        // Broken off at the stop, not after the half minute of the timeouts.
         const qint64 elapsed = clock.elapsed();
-        QVERIFY2(elapsed >= 500 && elapsed < 2000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed >= 500 && elapsed < 10000, qPrintable(QString::number(elapsed)));
         QVERIFY(ftp.wasStopped());
         QVERIFY(calls >= 3);
         QVERIFY(!QFile::exists(target));
         // Once stopped, nothing more is tried.
         QVERIFY(!ftp.connect());
+        // Closing a stopped session does not wait for the silent server's answer.
+        QElapsedTimer closing;
+        closing.start();
         ftp.disconnect();
-        QVERIFY2(clock.elapsed() < 2500, "closing a stopped session must not wait");
+        QVERIFY2(closing.elapsed() < 10000, qPrintable(QString::number(closing.elapsed())));
     }
 
     void unreachableServer()

@@ -3,6 +3,7 @@
 #include "NeroltStartupCode.h"
 #include "NeroltTypeCode.h"
 #include "TestFiles.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ int runTool(const QStringList &arguments, QByteArray *errorOutput = nullptr)
 {
     QProcess tool;
     tool.start(QStringLiteral(TEST_BIN_DIR "/nerolt-ini"), arguments);
-    if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit)
+    if (!tool.waitForFinished(SoonMs) || tool.exitStatus() != QProcess::NormalExit)
         return -1;
     if (errorOutput)
         *errorOutput = tool.readAllStandardError();

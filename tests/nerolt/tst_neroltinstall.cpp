@@ -2,7 +2,6 @@
 #include "FtpFixture.h"
 #include "ModalWindows.h"
 #include "NeroltCheckCode.h"
-#include "NeroltFtp.h"
 #include "NeroltLink.h"
 #include "NeroltMainCode.h"
 #include "NeroltMessageCode.h"
@@ -11,6 +10,7 @@
 #include "NeroltUpdateCode.h"
 #include "NeroltWarningCode.h"
 #include "TestFiles.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -96,15 +96,7 @@ class TestNeroltInstall : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QApplication::setQuitOnLastWindowClosed(false);
-        FtpSession::Timeouts timeouts;
-        timeouts.connectMs = 5000;
-        timeouts.responseSeconds = 5;
-        timeouts.lowSpeedSeconds = 5;
-        FtpSession::setDefaultTimeouts(timeouts);
-    }
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
     void init()
     {
@@ -147,9 +139,9 @@ private slots:
         QVERIFY(!summary.isVisible());
         QString folder = m_product;
         folder.chop(1);
-        QTRY_COMPARE(
+        QTRY_COMPARE_WITH_TIMEOUT(
             QString::fromLocal8Bit(readAll(m_product + QStringLiteral("installer.ran"))).trimmed(),
-            QFileInfo(folder).canonicalFilePath());
+            QFileInfo(folder).canonicalFilePath(), SoonMs);
         QVERIFY(QFile::permissions(installer) & QFileDevice::ExeOwner);
     }
 

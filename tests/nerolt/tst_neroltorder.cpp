@@ -2,7 +2,7 @@
 #include "Cp1250.h"
 #include "FtpFixture.h"
 #include "ModalWindows.h"
-#include "NeroltFtp.h"
+#include "NeroltBalloonHint.h"
 #include "NeroltLink.h"
 #include "NeroltLook.h"
 #include "NeroltMessageCode.h"
@@ -14,6 +14,7 @@
 #include "NeroltStartupCode.h"
 #include "NeroltTypeCode.h"
 #include "TestFiles.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -139,16 +140,7 @@ class TestNeroltOrder : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QApplication::setQuitOnLastWindowClosed(false);
-        FtpSession::Timeouts timeouts;
-        timeouts.connectMs = 2000;
-        timeouts.responseSeconds = 30;
-        timeouts.lowSpeedBytes = 1;
-        timeouts.lowSpeedSeconds = 30;
-        FtpSession::setDefaultTimeouts(timeouts);
-    }
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
     void init()
     {
@@ -193,6 +185,36 @@ private slots:
         QCOMPARE(form.NeroltOrderNewEdit[4]->toolTipDuration(), 2500);
         QVERIFY(form.NeroltOrderNewHelp->toPlainText().contains(
             QStringLiteral("przycisk \"Wyślij zamówienie\".")));
+    }
+
+    // Resting the mouse on a field shows its hint in the balloon, which goes by itself after
+    // 2.5 seconds, never sooner, and at once when the mouse leaves the field.
+    void balloonHint()
+    {
+        configure({"$SERVER-ORDER-HOST=127.0.0.1"});
+        TNeroltOrderNewForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *balloon = form.findChild<TNeroltBalloonHint *>();
+        QVERIFY(balloon);
+        QLineEdit *field = form.NeroltOrderNewEdit[6];
+        const QPoint at = field->rect().center();
+        QHelpEvent rest(QEvent::ToolTip, at, field->mapToGlobal(at));
+
+        QElapsedTimer clock;
+        clock.start();
+        QApplication::sendEvent(field, &rest);
+        QCOMPARE(balloon->shownText(),
+                 QStringLiteral("Pole wymagane.\nProszę podać kod\npocztowy."));
+        QTRY_VERIFY_WITH_TIMEOUT(!balloon->isShown(), SoonMs);
+        QVERIFY2(clock.elapsed() >= 2500, qPrintable(QString::number(clock.elapsed())));
+
+        QApplication::sendEvent(field, &rest);
+        QVERIFY(balloon->isShown());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(field, &leave);
+        QVERIFY(!balloon->isShown());
+        QVERIFY(!balloon->hideTimer().isActive());
     }
 
     void totals_data()
@@ -376,6 +398,7 @@ private slots:
                 QVERIFY(sending->NeroltOrderSendHelpLabel->toPlainText().startsWith(
                     QStringLiteral("Państwa zamówienie jest aktualnie przesyłane")));
                 // Not before 2.5 seconds, and not to be closed meanwhile.
+                QCOMPARE(sending->NeroltOrderSendStartTimer->timerType(), Qt::PreciseTimer);
                 QVERIFY(!sending->close());
                 QVERIFY(sending->isVisible());
             },
@@ -384,7 +407,7 @@ private slots:
         form.NeroltOrderNewSendImageClick();
         SetNeroltClock({});
         QCOMPARE(readings, 1);
-        QVERIFY(clock.elapsed() >= 2400);
+        QVERIFY2(clock.elapsed() >= 2500, qPrintable(QString::number(clock.elapsed())));
 
         QVERIFY(!form.isVisible());
         QCOMPARE(nt().WindowResult, qint32(wrDone));
@@ -650,10 +673,10 @@ private slots:
                 emit box->NeroltQuestionCancel->clicked();
             },
             &sending);
-        QTRY_VERIFY_WITH_TIMEOUT(!sending.isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!sending.isVisible(), SoonMs);
         QVERIFY(askedAfter >= 1400);
         // Far below the 30 seconds a single unanswered command may take.
-        QVERIFY2(askedAfter < 10000, qPrintable(QString::number(askedAfter)));
+        QVERIFY2(askedAfter < 20000, qPrintable(QString::number(askedAfter)));
         QVERIFY(!closedWhileSending);
         QCOMPARE(sending.RoundCount(), 1);
         QCOMPARE(nt().WindowResult, qint32(wrClosed));

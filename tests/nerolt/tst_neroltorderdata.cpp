@@ -2,6 +2,7 @@
 #include "NeroltOrderData.h"
 #include "NeroltTypeCode.h"
 #include "TestFiles.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -314,7 +315,7 @@ private slots:
         QProcess tool;
         tool.start(QStringLiteral(TEST_BIN_DIR "/nerolt-ini"),
                    {"scramble", dir.filePath("plain.txt"), dir.filePath("nerolt.ini")});
-        QVERIFY(tool.waitForFinished(10000));
+        QVERIFY(tool.waitForFinished(SoonMs));
         QCOMPARE(tool.exitCode(), 0); // written all the same
         QCOMPARE(tool.readAllStandardError().contains("warning"), warned);
         QVERIFY(QFileInfo::exists(dir.filePath("nerolt.ini")));

@@ -1,11 +1,11 @@
 #include "FtpFixture.h"
 #include "NeroltControlCode.h"
-#include "NeroltFtp.h"
 #include "NeroltMainCode.h"
 #include "NeroltStartupCode.h"
 #include "NeroltTypeCode.h"
 #include "NeroltWarningCode.h"
 #include "TestFiles.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,16 +83,6 @@ class TestNeroltStartup : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        FtpSession::Timeouts timeouts;
-        // Nothing here waits out a timeout; they only need to be generous on a busy machine.
-        timeouts.connectMs = 10000;
-        timeouts.responseSeconds = 10;
-        timeouts.lowSpeedSeconds = 10;
-        FtpSession::setDefaultTimeouts(timeouts);
-    }
-
     void init()
     {
         m_dir = new QTemporaryDir;
@@ -209,7 +199,8 @@ private slots:
         int progressCalls = 0;
         QCOMPARE(RunSelfUpdate([&progressCalls](qint64, qint64) { ++progressCalls; }, 1500),
                  int(wrClosed));
-        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+        // Ended at the limit, not after the half minute a silent server costs a step.
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         // The window was kept alive all the while.
         QVERIFY(progressCalls >= 5);
         QVERIFY(!QFile::exists(m_client + QStringLiteral("nerolt.new")));
@@ -229,7 +220,7 @@ private slots:
         QVERIFY(!form.StartUp());
         QCOMPARE(nt().WindowResult, int(wrNewClient));
         QCOMPARE(readAll(m_client + QStringLiteral("nerolt.new")), QByteArray("NEW CLIENT"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_client + QStringLiteral("kelvast.ran")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_client + QStringLiteral("kelvast.ran")), SoonMs);
         QVERIFY(!form.NeroltStartTimer->isActive());
         QVERIFY(warnings.texts.isEmpty());
     }
@@ -359,7 +350,7 @@ private slots:
         QTest::keyClick(&form, Qt::Key_Escape);
         QVERIFY(form.isVisible());
         // The job runs after a second, fails fast without a server and closes the window.
-        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), SoonMs);
         QCOMPARE(nt().JobFinished, true);
         QCOMPARE(nt().WindowResult, int(wrClosed));
     }

@@ -1,16 +1,18 @@
 #include "ClientTest.h"
 #include "FtpFixture.h"
+#include "ModalWindows.h"
 #include "NeroltCheckCode.h"
-#include "NeroltFtp.h"
 #include "NeroltLink.h"
 #include "NeroltMainCode.h"
 #include "NeroltStartupCode.h"
 #include "NeroltTypeCode.h"
 #include "TestFiles.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
@@ -99,15 +101,7 @@ class TestNeroltSummary : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        FtpSession::Timeouts timeouts;
-        timeouts.connectMs = 5000;
-        timeouts.responseSeconds = 2;
-        timeouts.lowSpeedSeconds = 2;
-        FtpSession::setDefaultTimeouts(timeouts);
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
     void init()
     {
@@ -159,7 +153,7 @@ private slots:
         QVERIFY(!form.NeroltDelayTimer->isActive());
         QTest::qWait(100);
         QVERIFY(form.isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_client + QStringLiteral("product.ran")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_client + QStringLiteral("product.ran")), SoonMs);
         // Every control of the summary lies inside the window.
         const QList<QWidget *> controls = form.NeroltEndPanel->findChildren<QWidget *>();
         for (QWidget *control : controls) {
@@ -230,7 +224,7 @@ private slots:
         QVERIFY(!form.NeroltEndCatalogInfo->isEnabled());
         QVERIFY(form.NeroltEndCloseLink->isLinkEnabled());
         QCOMPARE(nt().WindowResult, int(wrClosed));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_client + QStringLiteral("product.ran")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_client + QStringLiteral("product.ran")), SoonMs);
     }
 
     void rowsFollowFindings_data()
@@ -267,11 +261,10 @@ private slots:
         // A row window's return leaves no caption underlined.
         hover(form.NeroltEndOfferLink);
         QCOMPARE(form.NeroltEndOfferLink->isUnderlined(), offers);
-        // The offers window opens modally; it is closed as soon as it is up.
-        QTimer::singleShot(50, [] {
-            if (QWidget *window = QApplication::activeModalWidget())
-                window->close();
-        });
+        // The offers window opens modally, when the link is enabled; it is closed as soon as it
+        // is up.
+        if (offers)
+            onNextModal([](QWidget *window) { window->close(); });
         form.NeroltEndOfferImageClick();
         QVERIFY(!form.NeroltEndOfferLink->isUnderlined());
     }
@@ -342,6 +335,7 @@ private slots:
             // No stored choice: the box is clear and nothing counts down.
             TNeroltMainForm form;
             QCOMPARE(form.NeroltDelayTimer->interval(), 20000);
+            QCOMPARE(form.NeroltDelayTimer->timerType(), Qt::PreciseTimer);
             showSummary(form);
             QVERIFY(!form.NeroltEndDelayCheckBox->isChecked());
             QVERIFY(!form.NeroltDelayTimer->isActive());
@@ -361,15 +355,16 @@ private slots:
             QVERIFY(WriteCloseFlag(m_product, true));
             m_now = m_now.addDays(1);
             TNeroltMainForm form;
-            // Short, yet long enough for a busy machine to look before it fires.
-            form.NeroltDelayTimer->setInterval(1000);
+            // Shorter than the 20 seconds, and just as exact: not a moment early.
+            form.NeroltDelayTimer->setInterval(2000);
             nt().WindowResult = wrDone;
+            QElapsedTimer clock;
+            clock.start();
             showSummary(form);
             QVERIFY(form.NeroltEndDelayCheckBox->isChecked());
             QVERIFY(form.NeroltDelayTimer->isActive());
-            QTest::qWait(30);
-            QVERIFY(form.isVisible());
-            QTRY_VERIFY(!form.isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), SoonMs);
+            QVERIFY2(clock.elapsed() >= 2000, qPrintable(QString::number(clock.elapsed())));
             QCOMPARE(nt().WindowResult, int(wrClosed));
         }
     }
@@ -402,6 +397,7 @@ private slots:
         configure();
         TNeroltMainForm form;
         QCOMPARE(form.NeroltFrontTimer->interval(), 500);
+        QCOMPARE(form.NeroltFrontTimer->timerType(), Qt::PreciseTimer);
         form.NeroltFrontTimer->setInterval(10);
         showSummary(form);
         QTRY_VERIFY(form.FlashCount() >= 3);

@@ -9,6 +9,7 @@
 #include "NeroltTypeCode.h"
 #include "NeroltUpdateCode.h"
 #include "TestFiles.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -252,7 +253,7 @@ private slots:
         QCOMPARE(nt().WindowResult, qint32(wrClosed));
         QString folder = m_product;
         folder.chop(1);
-        QTRY_COMPARE(installerRanIn(), QFileInfo(folder).canonicalFilePath());
+        QTRY_COMPARE_WITH_TIMEOUT(installerRanIn(), QFileInfo(folder).canonicalFilePath(), SoonMs);
     }
 
     void installerNotStarted_data()
@@ -458,7 +459,7 @@ private slots:
         });
         form.NeroltEndUpdateImageClick();
         QVERIFY(!form.isVisible());
-        QTRY_VERIFY(!installerRanIn().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!installerRanIn().isEmpty(), SoonMs);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "FtpFixture.h"
 
+#include "Waits.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -39,16 +41,16 @@ bool FtpFixture::start(const QStringList &options)
                           QStringLiteral("--log"),
                           m_dir.path() + QStringLiteral("/commands.log"),
                           QStringLiteral("--lifetime"),
-                          QStringLiteral("120")};
+                          QStringLiteral("300")};
     arguments += options;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
-    if (!m_process.waitForStarted(5000)) {
+    if (!m_process.waitForStarted(SoonMs)) {
         m_error = QStringLiteral("The FTP fixture did not start: ") + m_process.errorString();
         return false;
     }
     QByteArray output;
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(SoonMs);
     while (!deadline.hasExpired()) {
         output += m_process.readAllStandardOutput();
         const qsizetype at = output.indexOf("PORT ");
@@ -71,7 +73,7 @@ void FtpFixture::stop()
 {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
-        m_process.waitForFinished(3000);
+        m_process.waitForFinished(SoonMs);
     }
     m_port = 0;
 }

@@ -1,7 +1,10 @@
 #include "VelmorDuplicateCode.h"
+#include "Waits.h"
 
 #include <QLocalSocket>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace
 {
@@ -42,7 +45,7 @@ private slots:
             InstanceGuard second(dir.path());
             QVERIFY(!second.CheckSingleInstance());
         }
-        QVERIFY(raised.wait(3000));
+        QVERIFY(raised.wait(SoonMs));
         QCOMPARE(raised.size(), 1);
     }
 
@@ -54,7 +57,7 @@ private slots:
         QSignalSpy raised(&first, &InstanceGuard::activationRequested);
         QLocalSocket socket;
         socket.connectToServer(dir.filePath(InstanceGuard::InstanceName + ".socket"));
-        QVERIFY(socket.waitForConnected(1000));
+        QVERIFY(socket.waitForConnected(SoonMs));
         socket.write("something else entirely\n");
         socket.flush();
         QVERIFY(!raised.wait(300));
@@ -83,12 +86,12 @@ private slots:
         QVERIFY(first.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(
             QFileInfo::exists(root.filePath("runtime/" + InstanceGuard::InstanceName + ".socket")),
-            5000);
+            SoonMs);
 
         QProcess second;
         second.setProcessEnvironment(programEnvironment(root.path()));
         second.start(program);
-        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(second.waitForFinished(SoonMs));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.state(), QProcess::Running);
         // The second copy read and wrote the settings but opened nothing else.
@@ -97,7 +100,7 @@ private slots:
                  QStringList());
 
         first.terminate();
-        QVERIFY(first.waitForFinished(5000));
+        QVERIFY(first.waitForFinished(SoonMs));
     }
 
     void simultaneousStartsLeaveExactlyOne()
@@ -111,15 +114,18 @@ private slots:
             copies.back()->setProcessEnvironment(programEnvironment(root.path()));
             copies.back()->start(program);
         }
-        int finished = 0;
-        for (auto &p : copies)
-            if (p->waitForFinished(8000))
-                ++finished;
-        QCOMPARE(finished, 3);
+        // Three end by themselves, however long the machine takes to start them; one stays.
+        const auto finished = [&copies] {
+            return std::count_if(copies.begin(), copies.end(),
+                                 [](const auto &p) { return p->state() == QProcess::NotRunning; });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(finished(), 3, SoonMs);
+        QTest::qWait(500);
+        QCOMPARE(finished(), 3);
         for (auto &p : copies)
             if (p->state() == QProcess::Running) {
                 p->terminate();
-                p->waitForFinished(5000);
+                p->waitForFinished(SoonMs);
             }
     }
 };

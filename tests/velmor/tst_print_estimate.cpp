@@ -12,6 +12,7 @@
 #include "VelmorPrintStandardCode.h"
 #include "VelmorPrinter.h"
 #include "VelmorText.h"
+#include "Waits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,7 +41,7 @@ QString run(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.start(program, args);
-    p.waitForFinished(10000);
+    p.waitForFinished(SoonMs);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -3,6 +3,7 @@
 #include "CardTables.h"
 #include "EstimatePages.h"
 #include "PlanTables.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QPainter>
@@ -61,7 +62,7 @@ Page readPage(const QString &file)
 {
     QProcess p;
     p.start("pdftotext", {"-bbox", file, "-"});
-    p.waitForFinished(10000);
+    p.waitForFinished(SoonMs);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     Page page;
     page.file = file;

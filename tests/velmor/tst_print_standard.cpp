@@ -7,6 +7,7 @@
 #include "VelmorMessageBox.h"
 #include "VelmorPrintEstimateCode.h"
 #include "VelmorPrintStandardCode.h"
+#include "Waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +32,7 @@ QString run(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.start(program, args);
-    p.waitForFinished(10000);
+    p.waitForFinished(SoonMs);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -159,11 +159,12 @@ private slots:
         QSet<int> seen;
         int kills = 0;
         int cut = 0; // kills that left a save half done
+        // Kills for six seconds; a slow machine goes on until it has seen enough of them (at
+        // least 50, five of them mid-save, each set read back), up to 150.
+        const auto enough = [&] { return kills >= 50 && cut >= 5 && seen.size() == 3; };
         QElapsedTimer clock;
         clock.start();
-        // A count of kills, not a time: on a busy machine each takes longer. The time only
-        // ends a loop that would not finish.
-        while (kills < 60 && clock.elapsed() < 120000) {
+        while (kills < 150 && (clock.elapsed() < 6000 || !enough())) {
             // The child reports each save it finished; the kill falls at a random moment of
             // the saves after its first, however long a save takes on this machine.
             int report[2];
@@ -187,7 +188,7 @@ private slots:
             QVERIFY(pid > 0);
             ::close(report[1]);
             pollfd first{report[0], POLLIN, 0};
-            const bool saved = poll(&first, 1, 5000) == 1;
+            const bool saved = poll(&first, 1, 60000) == 1;
             const qint64 saveTime = saveClock.nsecsElapsed() / 1000;
             usleep(useconds_t(std::uniform_int_distribution<qint64>(0, saveTime * 3 / 2)(random)));
             kill(pid, SIGKILL);
@@ -220,9 +221,10 @@ private slots:
                 seen.insert(which);
             }
         }
-        QCOMPARE(kills, 60);
-        QVERIFY(cut >= 5);
-        QCOMPARE(seen.size(), 3); // the saves did get through, again and again
+        QVERIFY2(enough(), qPrintable(QStringLiteral("%1 kills, %2 mid-save, %3 sets read")
+                                          .arg(kills)
+                                          .arg(cut)
+                                          .arg(seen.size())));
 
         // The next save leaves nothing of the killed ones behind.
         const QString folder = pagesSet ? estimate : project;

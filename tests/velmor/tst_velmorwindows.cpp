@@ -217,6 +217,7 @@ private slots:
             QCOMPARE(form.windowState(), Qt::WindowNoState);
             QCOMPARE(form.size(), QSize(900, 700));
             QCOMPARE(form.VelmorTimer.interval(), 100);
+            QCOMPARE(form.TableTimer.timerType(), Qt::PreciseTimer);
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
         }

@@ -11,5 +11,12 @@ QFont VelmorWindowFont()
 
 void ApplyVelmorFont()
 {
+    MapFamiliesToLiberation();
     QApplication::setFont(VelmorWindowFont());
+}
+
+void SetUpVelmorApplication()
+{
+    ApplyVelmorFont();
+    LoadQtTranslation();
 }

@@ -68,6 +68,7 @@ TVelmorMainForm::TVelmorMainForm(QWidget *parent) : QMainWindow(parent)
     VelmorTimer.setInterval(100);
     connect(&VelmorTimer, &QTimer::timeout, this, &TVelmorMainForm::VelmorTimerTimer);
     TableTimer.setInterval(500);
+    TableTimer.setTimerType(Qt::PreciseTimer); // the blink keeps its rhythm
     connect(&TableTimer, &QTimer::timeout, this, &TVelmorMainForm::TableTimerTimer);
     connect(&AutoSaveTimer, &QTimer::timeout, this, &TVelmorMainForm::AutoSaveTimerTimer);
 
