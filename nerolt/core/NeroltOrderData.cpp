@@ -1,6 +1,7 @@
 #include "NeroltOrderData.h"
 
 #include "Cp1250.h"
+#include "Cp1250Input.h"
 #include "NeroltCheckCode.h"
 #include "NeroltStartupCode.h"
 #include "NeroltTypeCode.h"
@@ -127,11 +128,6 @@ qint64 OrderTotal(qint64 price, int option)
 
 // ---- The buyer's fields ------------------------------------------------------------------
 
-bool IsStorableChar(QChar c)
-{
-    return c == QLatin1Char('?') || Cp1250::fromUnicode(c) != '?';
-}
-
 QString SanitizeOrderField(const QString &text)
 {
     QString out;
@@ -143,7 +139,7 @@ QString SanitizeOrderField(const QString &text)
         if (category == QChar::Other_Control || category == QChar::Separator_Line ||
             category == QChar::Separator_Paragraph)
             out += QLatin1Char(' ');
-        else if (IsStorableChar(c))
+        else if (Cp1250::canEncode(c))
             out += c;
     }
     return out;

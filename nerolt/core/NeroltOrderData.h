@@ -40,9 +40,6 @@ qint64 OrderTotal(qint64 price, int option);
 
 inline constexpr int MaxOrderFieldLength = 200;
 
-// Whether the order file, written in Windows-1250, can hold the character.
-bool IsStorableChar(QChar c);
-
 // A field's text as it may be kept: control characters (line breaks and TABs among them)
 // become spaces, so no field can add or split a line of the files; characters Windows-1250
 // cannot hold are dropped; at most MaxOrderFieldLength characters.
