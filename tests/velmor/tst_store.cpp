@@ -509,8 +509,16 @@ private slots:
         QCOMPARE(n, 12);
         QCOMPARE(readFile(folder + "Project.pco"), QByteArray("\x0D\x00\x00\x00", 4));
 
+        // Whatever stands where the folder would go is passed over: a file, a link to nothing.
+        writeFile(folder + "Po000013.pos", "x");
+        QVERIFY(QFile::link(program + "nowhere", folder + "Po000014.pos"));
+        QVERIFY(QDir().mkpath(folder + "Po000001.pos"));
+        QVERIFY(QFile::link(program + "nowhere", folder + "Po000001.pos/Es000015.est"));
+        QVERIFY(NextProjectItemNumber(folder, n, ProjectTree(), 1));
+        QCOMPARE(n, 16);
+
         QVERIFY(!NextProjectItemNumber(program + "Pr000009.prj/", n)); // no such project
-        QCOMPARE(n, 12);
+        QCOMPARE(n, 16);
     }
 
     void positionFile()
