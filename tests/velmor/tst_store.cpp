@@ -277,6 +277,13 @@ private slots:
         ProjectTree tree;
         QVERIFY(LoadProject(program, 3, loaded, tree));
         QCOMPARE(loaded.name(), QStringLiteral("Nowy"));
+
+        // A link to nothing, or a file, where the next project's folder would go.
+        QVERIFY(QFile::link(program + "nowhere", program + "Pr000004.prj"));
+        writeFile(program + "Pr000005.prj", "x");
+        n = -1;
+        QVERIFY(SaveProject(program, n, project, ProjectTree()));
+        QCOMPARE(n, 6);
     }
 
     void unsoundTreeIsNotSaved()

@@ -407,9 +407,8 @@ bool NextProjectItemNumber(const QString &projectFolder, qint32 &n, const Projec
         if (node.data.number() >= v)
             v = node.data.number() + 1;
     });
-    // The workstation folder is named without its trailing slash, which would follow a link.
     while (v <= MaxStoredNumber &&
-           (IsPathTaken(QDir::cleanPath(PositionFolder(folder, v))) ||
+           (IsPathTaken(PositionFolder(folder, v)) ||
             (workstation >= 0 && IsPathTaken(EstimateFolder(folder, workstation, v)))))
         ++v;
     if (v > MaxStoredNumber)
