@@ -277,6 +277,13 @@ private slots:
         ProjectTree tree;
         QVERIFY(LoadProject(program, 3, loaded, tree));
         QCOMPARE(loaded.name(), QStringLiteral("Nowy"));
+
+        // A link to nothing, or a file, where the next project's folder would go.
+        QVERIFY(QFile::link(program + "nowhere", program + "Pr000004.prj"));
+        writeFile(program + "Pr000005.prj", "x");
+        n = -1;
+        QVERIFY(SaveProject(program, n, project, ProjectTree()));
+        QCOMPARE(n, 6);
     }
 
     void unsoundTreeIsNotSaved()
@@ -509,8 +516,16 @@ private slots:
         QCOMPARE(n, 12);
         QCOMPARE(readFile(folder + "Project.pco"), QByteArray("\x0D\x00\x00\x00", 4));
 
+        // Whatever stands where the folder would go is passed over: a file, a link to nothing.
+        writeFile(folder + "Po000013.pos", "x");
+        QVERIFY(QFile::link(program + "nowhere", folder + "Po000014.pos"));
+        QVERIFY(QDir().mkpath(folder + "Po000001.pos"));
+        QVERIFY(QFile::link(program + "nowhere", folder + "Po000001.pos/Es000015.est"));
+        QVERIFY(NextProjectItemNumber(folder, n, ProjectTree(), 1));
+        QCOMPARE(n, 16);
+
         QVERIFY(!NextProjectItemNumber(program + "Pr000009.prj/", n)); // no such project
-        QCOMPARE(n, 12);
+        QCOMPARE(n, 16);
     }
 
     void positionFile()

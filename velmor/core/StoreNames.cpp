@@ -82,7 +82,8 @@ QString WithTrailingSlash(const QString &folder)
 
 bool IsPathTaken(const QString &path)
 {
-    return PathEntryKind(path) != EntryKind::Missing;
+    // A folder path's trailing slash would follow a link, and a link to nothing would not count.
+    return PathEntryKind(QDir::cleanPath(path)) != EntryKind::Missing;
 }
 
 bool ItemFoldersLinkFree(const QString &folder)
