@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -215,6 +216,41 @@ private slots:
         QApplication::sendEvent(field, &leave);
         QVERIFY(!balloon->isShown());
         QVERIFY(!balloon->hideTimer().isActive());
+    }
+
+    // A form moved to a corner of the screen still shows every hint whole: the balloon goes
+    // beside or above the pointer where there is no room below and to the right of it.
+    void balloonHintStaysOnScreen_data()
+    {
+        QTest::addColumn<QPoint>("fromCorner"); // the pointer, from the screen's bottom right
+        QTest::newRow("bottom right") << QPoint(-4, -4);
+        QTest::newRow("right edge") << QPoint(-4, -300);
+        QTest::newRow("bottom edge") << QPoint(-400, -4);
+    }
+    void balloonHintStaysOnScreen()
+    {
+        QFETCH(QPoint, fromCorner);
+        configure({"$SERVER-ORDER-HOST=127.0.0.1"});
+        TNeroltOrderNewForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *balloon = form.findChild<TNeroltBalloonHint *>();
+        QVERIFY(balloon);
+        const QRect screen = form.screen()->availableGeometry();
+        const QPoint pointer = screen.bottomRight() + fromCorner;
+        QLineEdit *field = form.NeroltOrderNewEdit[15];
+        QHelpEvent rest(QEvent::ToolTip, field->rect().center(), pointer);
+        QApplication::sendEvent(field, &rest);
+        QVERIFY(balloon->isShown());
+        auto *window = form.findChild<QLabel *>(QStringLiteral("NeroltBalloon"));
+        QVERIFY(window);
+        QVERIFY2(screen.contains(window->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                          .arg(window->x())
+                                                                          .arg(window->y())
+                                                                          .arg(window->width())
+                                                                          .arg(window->height())));
+        // Not over the pointer, which would hide what it points at.
+        QVERIFY(!window->frameGeometry().contains(pointer));
     }
 
     void totals_data()
