@@ -189,7 +189,8 @@ private slots:
     }
 
     // Resting the mouse on a field shows its hint in the balloon, which goes by itself after
-    // 2.5 seconds, never sooner, and at once when the mouse leaves the field.
+    // 2.5 seconds, never sooner, and at once when the mouse leaves the field. Near an edge of
+    // the screen (a form moved to a corner) the balloon goes beside or above the pointer, whole.
     void balloonHint()
     {
         configure({"$SERVER-ORDER-HOST=127.0.0.1"});
@@ -216,41 +217,25 @@ private slots:
         QApplication::sendEvent(field, &leave);
         QVERIFY(!balloon->isShown());
         QVERIFY(!balloon->hideTimer().isActive());
-    }
 
-    // A form moved to a corner of the screen still shows every hint whole: the balloon goes
-    // beside or above the pointer where there is no room below and to the right of it.
-    void balloonHintStaysOnScreen_data()
-    {
-        QTest::addColumn<QPoint>("fromCorner"); // the pointer, from the screen's bottom right
-        QTest::newRow("bottom right") << QPoint(-4, -4);
-        QTest::newRow("right edge") << QPoint(-4, -300);
-        QTest::newRow("bottom edge") << QPoint(-400, -4);
-    }
-    void balloonHintStaysOnScreen()
-    {
-        QFETCH(QPoint, fromCorner);
-        configure({"$SERVER-ORDER-HOST=127.0.0.1"});
-        TNeroltOrderNewForm form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        auto *balloon = form.findChild<TNeroltBalloonHint *>();
-        QVERIFY(balloon);
-        const QRect screen = form.screen()->availableGeometry();
-        const QPoint pointer = screen.bottomRight() + fromCorner;
-        QLineEdit *field = form.NeroltOrderNewEdit[15];
-        QHelpEvent rest(QEvent::ToolTip, field->rect().center(), pointer);
-        QApplication::sendEvent(field, &rest);
-        QVERIFY(balloon->isShown());
         auto *window = form.findChild<QLabel *>(QStringLiteral("NeroltBalloon"));
         QVERIFY(window);
-        QVERIFY2(screen.contains(window->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                          .arg(window->x())
-                                                                          .arg(window->y())
-                                                                          .arg(window->width())
-                                                                          .arg(window->height())));
-        // Not over the pointer, which would hide what it points at.
-        QVERIFY(!window->frameGeometry().contains(pointer));
+        const QRect screen = form.screen()->availableGeometry();
+        // The pointer at the bottom right corner, at the right edge, at the bottom edge.
+        for (const QPoint fromCorner : {QPoint(-4, -4), QPoint(-4, -300), QPoint(-400, -4)}) {
+            const QPoint pointer = screen.bottomRight() + fromCorner;
+            QHelpEvent near(QEvent::ToolTip, at, pointer);
+            QApplication::sendEvent(field, &near);
+            QVERIFY(balloon->isShown());
+            const QRect placed = window->frameGeometry();
+            QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                             .arg(placed.x())
+                                                             .arg(placed.y())
+                                                             .arg(placed.width())
+                                                             .arg(placed.height())));
+            // Not over the pointer, which would hide what it points at.
+            QVERIFY(!placed.contains(pointer));
+        }
     }
 
     void totals_data()
