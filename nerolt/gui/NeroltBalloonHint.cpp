@@ -1,10 +1,37 @@
 #include "NeroltBalloonHint.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QToolTip>
 #include <QWidget>
+
+namespace
+{
+
+// Below and to the right of the pointer, as a tool tip goes; beside or above it where the
+// screen ends there, so that a form moved to an edge still shows the whole hint.
+QPoint placeOnScreen(const QPoint &pointer, const QSize &size)
+{
+    QPoint at = pointer + QPoint(2, 16);
+    const QScreen *screen = QGuiApplication::screenAt(pointer);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return at;
+    const QRect room = screen->availableGeometry();
+    if (at.x() + size.width() > room.right() + 1)
+        at.setX(pointer.x() - 4 - size.width());
+    if (at.y() + size.height() > room.bottom() + 1)
+        at.setY(pointer.y() - 4 - size.height());
+    at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() + 1 - size.width())));
+    at.setY(qBound(room.top(), at.y(), qMax(room.top(), room.bottom() + 1 - size.height())));
+    return at;
+}
+
+} // namespace
 
 TNeroltBalloonHint::TNeroltBalloonHint(QWidget *window) : QObject(window)
 {
@@ -49,7 +76,7 @@ void TNeroltBalloonHint::showFor(QWidget *field, const QPoint &globalPos)
     m_field = field;
     m_balloon->setText(field->toolTip());
     m_balloon->adjustSize();
-    m_balloon->move(globalPos + QPoint(2, 16));
+    m_balloon->move(placeOnScreen(globalPos, m_balloon->size()));
     m_balloon->show();
     m_hideTimer.start(field->toolTipDuration());
 }

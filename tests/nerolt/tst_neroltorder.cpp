@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -188,7 +189,8 @@ private slots:
     }
 
     // Resting the mouse on a field shows its hint in the balloon, which goes by itself after
-    // 2.5 seconds, never sooner, and at once when the mouse leaves the field.
+    // 2.5 seconds, never sooner, and at once when the mouse leaves the field. Near an edge of
+    // the screen (a form moved to a corner) the balloon goes beside or above the pointer, whole.
     void balloonHint()
     {
         configure({"$SERVER-ORDER-HOST=127.0.0.1"});
@@ -215,6 +217,25 @@ private slots:
         QApplication::sendEvent(field, &leave);
         QVERIFY(!balloon->isShown());
         QVERIFY(!balloon->hideTimer().isActive());
+
+        auto *window = form.findChild<QLabel *>(QStringLiteral("NeroltBalloon"));
+        QVERIFY(window);
+        const QRect screen = form.screen()->availableGeometry();
+        // The pointer at the bottom right corner, at the right edge, at the bottom edge.
+        for (const QPoint fromCorner : {QPoint(-4, -4), QPoint(-4, -300), QPoint(-400, -4)}) {
+            const QPoint pointer = screen.bottomRight() + fromCorner;
+            QHelpEvent near(QEvent::ToolTip, at, pointer);
+            QApplication::sendEvent(field, &near);
+            QVERIFY(balloon->isShown());
+            const QRect placed = window->frameGeometry();
+            QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                             .arg(placed.x())
+                                                             .arg(placed.y())
+                                                             .arg(placed.width())
+                                                             .arg(placed.height())));
+            // Not over the pointer, which would hide what it points at.
+            QVERIFY(!placed.contains(pointer));
+        }
     }
 
     void totals_data()
