@@ -243,13 +243,6 @@ bool putInPlace(const QString &from, const QString &to)
            WriteFileChecked(to, bytes);
 }
 
-// A whole file through the one checked path of a file written as its bytes arrive.
-bool writeWhole(const QString &path, const QByteArray &bytes, FileAccess access)
-{
-    CheckedFileStream file(path, access);
-    return file.open() && file.write(bytes.constData(), bytes.size()) && file.commit();
-}
-
 } // namespace
 
 EntryKind PathEntryKind(const QString &path)
@@ -355,9 +348,16 @@ bool SyncFolder(const QString &folder)
 #endif
 }
 
-bool WriteFileChecked(const QString &path, const QByteArray &bytes)
+bool WriteFileChecked(const QString &path, const QByteArray &bytes, FileAccess access,
+                      QString *error)
 {
-    return writeWhole(path, bytes, FileAccess::Default);
+    // A whole file goes the one checked way of a file written as its bytes arrive.
+    CheckedFileStream file(path, access);
+    if (file.open() && file.write(bytes.constData(), bytes.size()) && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 bool CurrentFilePath(const QString &folder, const QString &name, QString &path)
@@ -608,8 +608,3 @@ void CheckedFileStream::discard()
 }
 
 #endif
-
-bool WriteOwnerOnlyFileChecked(const QString &path, const QByteArray &bytes)
-{
-    return writeWhole(path, bytes, FileAccess::OwnerOnly);
-}

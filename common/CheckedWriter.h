@@ -11,8 +11,12 @@
 // data is flushed and synced to the disk and the device's error is checked; only then is the
 // temporary file renamed over the old one and the folder synced. On any failure the temporary
 // file is removed, the old file keeps every byte and the result is false. (QSaveFile is not
-// used: the Qt we build on reports a commit as done after its last write failed.)
-bool WriteFileChecked(const QString &path, const QByteArray &bytes);
+// used: the Qt we build on reports a commit as done after its last write failed.) A file of
+// the OwnerOnly kind is readable by its owner alone from its creation on; error, when given,
+// gets the system's words for what failed.
+enum class FileAccess { Default, OwnerOnly };
+bool WriteFileChecked(const QString &path, const QByteArray &bytes,
+                      FileAccess access = FileAccess::Default, QString *error = nullptr);
 
 // What is at a path, the path's last step not followed when it is a link. Other: a FIFO, a
 // device, a socket, or an entry that cannot be looked at.
@@ -62,9 +66,6 @@ bool SyncFolder(const QString &folder);
 
 // ---- Files written as their bytes arrive -------------------------------------------------
 
-// Who may read a file: as the folder's files usually are, or its owner alone (personal data).
-enum class FileAccess { Default, OwnerOnly };
-
 class QFile;
 
 // A file whose bytes come piece by piece (a download). They go to a fresh temporary file in the
@@ -107,6 +108,3 @@ private:
     bool m_failed = false;
     QString m_error;
 };
-
-// WriteFileChecked for a file that only its owner may read or write, from its creation on.
-bool WriteOwnerOnlyFileChecked(const QString &path, const QByteArray &bytes);

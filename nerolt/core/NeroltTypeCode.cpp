@@ -205,11 +205,12 @@ bool WriteLineFile(const QString &path, const QStringList &lines, QString *error
         bytes += Cp1250::encode(line);
         bytes += "\r\n";
     }
-    const bool written = access == FileAccess::OwnerOnly ? WriteOwnerOnlyFileChecked(path, bytes)
-                                                         : WriteFileChecked(path, bytes);
-    if (!written && error)
-        *error = QStringLiteral("Cannot write %1").arg(path);
-    return written;
+    QString reason;
+    if (WriteFileChecked(path, bytes, access, &reason))
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
+    return false;
 }
 
 bool ReadTokenFile(const QString &path, TokenFileKind kind, QString &tokens, QString *error)
