@@ -81,15 +81,6 @@ class TestNeroltDiskFull : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        FtpSession::Timeouts timeouts;
-        timeouts.connectMs = 5000;
-        timeouts.responseSeconds = 5;
-        timeouts.lowSpeedSeconds = 5;
-        FtpSession::setDefaultTimeouts(timeouts);
-    }
-
     void init()
     {
         m_dir = new QTemporaryDir;
