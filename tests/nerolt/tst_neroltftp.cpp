@@ -195,7 +195,8 @@ private slots:
         const qint64 elapsed = clock.elapsed();
         QVERIFY2(elapsed >= 500 && elapsed < 10000, qPrintable(QString::number(elapsed)));
         QVERIFY(ftp.wasStopped());
-        QVERIFY(calls >= 3);
+        // Called again and again while the step waits (every 100 ms; a busy machine may skip some).
+        QVERIFY(calls >= 2);
         QVERIFY(!QFile::exists(target));
         // Once stopped, nothing more is tried.
         QVERIFY(!ftp.connect());

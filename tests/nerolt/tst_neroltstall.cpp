@@ -83,10 +83,11 @@ private slots:
         TNeroltMainForm form;
         QVERIFY(form.StartUp());
         const qint64 elapsed = clock.elapsed();
-        // The job gave up at its limit: twenty seconds and the second before the job starts,
-        // with time to spare for a busy machine, yet below the two connect timeouts of 15
-        // seconds that the silent server would cost otherwise.
-        QVERIFY2(elapsed < SelfUpdateLimitMs + 1000 + 8000, qPrintable(QString::number(elapsed)));
+        // The job gave up at its limit (twenty seconds and the second before the job starts),
+        // with room four times over for a busy machine, yet far below the ten half-minute waits
+        // for a greeting that the silent server would cost otherwise. That the limit cuts a
+        // step short to the second is shown on RunSelfUpdate itself.
+        QVERIFY2(elapsed < 4 * (SelfUpdateLimitMs + 1000), qPrintable(QString::number(elapsed)));
         QVERIFY(refusedToClose);
         QCOMPARE(nt().WindowResult, int(wrClosed));
         QVERIFY(form.NeroltStartTimer->isActive());

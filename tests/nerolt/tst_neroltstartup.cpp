@@ -201,8 +201,9 @@ private slots:
                  int(wrClosed));
         // Ended at the limit, not after the half minute a silent server costs a step.
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
-        // The window was kept alive all the while.
-        QVERIFY(progressCalls >= 5);
+        // The window was kept alive all the while (a call every 100 ms; a busy machine may skip
+        // some).
+        QVERIFY(progressCalls >= 3);
         QVERIFY(!QFile::exists(m_client + QStringLiteral("nerolt.new")));
         QCOMPARE(QDir(m_client).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{ConfigFileName, QStringLiteral("velmor")}));

@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(form.NeroltStartPanel->geometry(), form.rect());
         QCOMPARE(form.NeroltEndPanel->width(), 0);
         form.show();
-        QTRY_COMPARE_WITH_TIMEOUT(nt().MainPanelState, 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(nt().MainPanelState, 1, SoonMs);
         QCOMPARE(form.NeroltEndPanel->geometry(), form.rect());
         QCOMPARE(form.NeroltStartPanel->width(), 0);
         QCOMPARE(form.NeroltEndUpdateInfo->text(), UpdateFoundProgramText);
