@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # ccache, where the machine has it, makes rebuilds in fresh build folders cheap; it is optional.
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: run test setup build
+.PHONY: run test setup configure build
 
 setup:
 	@scripts/setup
@@ -14,11 +14,15 @@ setup:
 $(BUILD)/CMakeCache.txt:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) >/dev/null
 
-build: setup
+configure: setup
 	@$(MAKE) --no-print-directory $(BUILD)/CMakeCache.txt
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Builds only the program it starts (and what that needs), not the tests and benchmarks.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target velmor
 	$(BUILD)/bin/velmor
 
 test: build
