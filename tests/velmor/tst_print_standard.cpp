@@ -3,17 +3,21 @@
 #include "ProjectStore.h"
 #include "StoreNames.h"
 #include "VelmorControlCode.h"
+#include "VelmorEditorCode.h"
 #include "VelmorMainCode.h"
 #include "VelmorMessageBox.h"
+#include "VelmorPagePreparation.h"
 #include "VelmorPrintEstimateCode.h"
 #include "VelmorPrintStandardCode.h"
 #include "Waits.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -66,6 +70,8 @@ private slots:
     void noTemplateSelected();
     void sheetIsPortraitAfterPlan();
     void sheetLinesOnOnePageEach();
+    void sheetLengthsAsOnScreen_data();
+    void sheetLengthsAsOnScreen();
 
 private:
     std::unique_ptr<QTemporaryDir> program;
@@ -391,6 +397,147 @@ void TestPrintStandard::sheetLinesOnOnePageEach()
     for (int i = 1; i <= Paragraphs; ++i)
         split += pageOf[QStringLiteral("%1.").arg(i)] != pageOf[QStringLiteral("koniec%1.").arg(i)];
     QVERIFY(split >= 2);
+}
+
+namespace
+{
+
+struct Word {
+    QString text;
+    double left, top, right;
+};
+
+QVector<Word> wordsOf(const QString &bbox)
+{
+    QVector<Word> out;
+    const QRegularExpression word(
+        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="[-\d.]+">([^<]*)</word>)re");
+    for (auto it = word.globalMatch(bbox); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.push_back({m.captured(4), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                       m.captured(3).toDouble()});
+    }
+    return out;
+}
+
+const Word *findWord(const QVector<Word> &words, const QString &text)
+{
+    for (const Word &w : words) {
+        if (w.text == text)
+            return &w;
+    }
+    return nullptr;
+}
+
+// Where the line of the word ends: the right of the last word at its height.
+double lineEnd(const QVector<Word> &words, const Word &first)
+{
+    double end = first.right;
+    for (const Word &w : words) {
+        if (qAbs(w.top - first.top) < 1)
+            end = qMax(end, w.right);
+    }
+    return end;
+}
+
+QByteArray pngPictureRtf(int widthTwips, int heightTwips)
+{
+    QImage image(8, 2, QImage::Format_RGB32);
+    image.fill(Qt::darkGray);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return "{\\pict\\pngblip\\picw8\\pich2\\picwgoal" + QByteArray::number(widthTwips) +
+           "\\pichgoal" + QByteArray::number(heightTwips) + " " + png.toHex() + "}";
+}
+
+enum class Measure { Left, RightEnd, SpaceAbove };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Measure)
+
+void TestPrintStandard::sheetLengthsAsOnScreen_data()
+{
+    // Each length measured from the same line of the unindented paragraph, in points: a sheet
+    // prints at the size it has on screen, 96 pixels (1440 twips) an inch.
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<Measure>("measure");
+    QTest::addColumn<double>("points");
+    QTest::newRow("left indent") << "Lewy" << Measure::Left << 72.0;
+    QTest::newRow("first-line indent") << "Pierwszy" << Measure::Left << 72.0;
+    QTest::newRow("line after the first") << "Drugi" << Measure::Left << 0.0;
+    // A justified line ends where its paragraph's right indent begins.
+    QTest::newRow("right indent") << "Prawy" << Measure::RightEnd << -75.0;
+    // The list's own indent: 40 pixels a level.
+    QTest::newRow("bulleted item") << "Punkt" << Measure::Left << 30.0;
+    // The default tab stops, every 80 pixels.
+    QTest::newRow("tab stop") << "Po" << Measure::Left << 60.0;
+    QTest::newRow("picture width") << "Obraz" << Measure::Left << 72.0;
+    QTest::newRow("space before") << "Odstep" << Measure::SpaceAbove << 72.0;
+}
+
+void TestPrintStandard::sheetLengthsAsOnScreen()
+{
+    QFETCH(QString, word);
+    QFETCH(Measure, measure);
+    QFETCH(double, points);
+
+    const QByteArray filler = " Tekst akapitu do zawiniecia na kilka wierszy, tak by kazdy"
+                              " wiersz poza ostatnim byl wyrownany do obu brzegow strony.";
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}"
+                     "{\\f1\\fnil\\fcharset2 Symbol;}}\\f0\\fs24 ";
+    rtf += "\\pard\\qj Brzeg" + filler + filler + "\\par ";
+    rtf += "\\pard\\li1440 Lewy\\par ";
+    rtf += "\\pard\\fi1440 Pierwszy\\line Drugi\\par ";
+    rtf += "\\pard\\qj\\ri1500 Prawy" + filler + filler + "\\par ";
+    rtf += "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}"
+           "\\fi-360\\li360 Punkt\\par ";
+    rtf += "\\pard Tab\\tab Po\\par ";
+    rtf += "\\pard\\sb1440 Odstep\\par ";
+    rtf += "\\pard " + pngPictureRtf(1440, 360) + "Obraz\\par }";
+    FolderContent c;
+    c.StandardName = Name;
+    c.PreparationSheet = rtf;
+    writeTemplate(c);
+    EditorSheetPage *sheet = form->Editor->EditorRichEdit;
+    QVERIFY(sheet->LoadSheet(StandardFolder(vc().ProgramFolder, TemplateNumber)));
+    const QByteArray before = sheet->Sheet();
+    print(true, false, false);
+    // Printing works on a copy: the sheet keeps its own lengths.
+    QCOMPARE(sheet->Sheet(), before);
+
+    const QStringList files = QDir(pdf->path()).entryList({"job-*.pdf"}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QVector<Word> words =
+        wordsOf(run("pdftotext", {"-bbox", QDir(pdf->path()).filePath(files[0]), "-"}));
+    const Word *margin = findWord(words, "Brzeg");
+    const Word *measured = findWord(words, word);
+    QVERIFY(margin && measured);
+    double found = 0;
+    switch (measure) {
+    case Measure::Left:
+        found = measured->left - margin->left;
+        break;
+    case Measure::RightEnd:
+        found = lineEnd(words, *measured) - lineEnd(words, *margin);
+        break;
+    case Measure::SpaceAbove: {
+        // Beyond the distance of two lines of a paragraph without spacing.
+        const Word *above = findWord(words, "Tab");
+        const Word *next = nullptr;
+        for (const Word &w : words) {
+            if (w.top > margin->top + 1 && (!next || w.top < next->top))
+                next = &w;
+        }
+        QVERIFY(above && next);
+        found = (measured->top - above->top) - (next->top - margin->top);
+        break;
+    }
+    }
+    QVERIFY2(qAbs(found - points) < 1.5,
+             qPrintable(QStringLiteral("%1 pt instead of %2 pt").arg(found).arg(points)));
 }
 
 QTEST_MAIN(TestPrintStandard)

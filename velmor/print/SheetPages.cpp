@@ -1,8 +1,12 @@
 #include "SheetPages.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QScreen>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -44,7 +48,36 @@ std::vector<ContinuedBlock> continuedBlocks(QTextDocument &document, qreal top, 
     return out;
 }
 
+// The resolution the sheet has on screen: the one Qt scales the sheet's other lengths from.
+qreal screenDpiX()
+{
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        return 96;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInchX()) : 96;
+}
+
 } // namespace
+
+void LayOutSheetFor(QTextDocument &document, QPaintDevice &device)
+{
+    const qreal scale = device.logicalDpiX() / screenDpiX();
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.leftMargin() == 0 && format.rightMargin() == 0 && format.textIndent() == 0)
+            continue;
+        format.setLeftMargin(format.leftMargin() * scale);
+        format.setRightMargin(format.rightMargin() * scale);
+        format.setTextIndent(format.textIndent() * scale);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+    cursor.endEditBlock();
+    document.documentLayout()->setPaintDevice(&device);
+}
 
 void DrawSheetPage(QPainter &painter, QTextDocument &document, int page)
 {

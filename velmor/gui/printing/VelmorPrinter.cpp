@@ -4,7 +4,6 @@
 
 #include <QApplication>
 
-#include <QAbstractTextDocumentLayout>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -100,10 +99,10 @@ bool PrintRichText(const QString &title, const QTextDocument &document)
     const int h = printer.height();
     const QRect page(QPoint(w / 15, h / 25), QPoint(w - w / 25 - 1, h - h / 25 - 1));
 
-    // A copy laid out for the printer, so the sheet on screen keeps its own layout; fonts and
-    // pictures are sized for the printer's resolution.
+    // A copy laid out for the printer, so the sheet on screen keeps its own layout; fonts,
+    // indents and pictures are sized for the printer's resolution.
     std::unique_ptr<QTextDocument> doc(document.clone());
-    doc->documentLayout()->setPaintDevice(&printer);
+    LayOutSheetFor(*doc, printer);
     doc->setDocumentMargin(0);
     doc->setPageSize(page.size());
     const int pages = qMax(1, doc->pageCount());
