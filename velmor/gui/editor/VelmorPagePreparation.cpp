@@ -18,6 +18,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTextBlock>
@@ -91,6 +94,37 @@ QTextCharFormat commonFormat(const QTextDocument *doc, int start, int end,
     return result;
 }
 
+// The line edit above the font dialog's family list, which shows the family chosen there.
+QLineEdit *familyEdit(const QFontDialog &dialog, const QString &family)
+{
+    for (QLineEdit *edit : dialog.findChildren<QLineEdit *>()) {
+        const auto *list = qobject_cast<const QListView *>(edit->focusProxy());
+        if (edit->isReadOnly() && list && list->currentIndex().data().toString() == family &&
+            edit->text() == family)
+            return edit;
+    }
+    return nullptr;
+}
+
+// The text's font with what differs between the font a dialog offered and the one it gave back.
+QFont withChanges(const QFont &text, const QFont &offered, const QFont &chosen)
+{
+    QFont font = text;
+    if (chosen.family() != offered.family())
+        font.setFamilies(QStringList{chosen.family()});
+    if (chosen.pointSizeF() != offered.pointSizeF())
+        font.setPointSizeF(chosen.pointSizeF());
+    if (chosen.weight() != offered.weight())
+        font.setWeight(chosen.weight());
+    if (chosen.style() != offered.style())
+        font.setStyle(chosen.style());
+    if (chosen.underline() != offered.underline())
+        font.setUnderline(chosen.underline());
+    if (chosen.strikeOut() != offered.strikeOut())
+        font.setStrikeOut(chosen.strikeOut());
+    return font;
+}
+
 Qt::Alignment horizontal(Qt::Alignment alignment)
 {
     return alignment & Qt::AlignHorizontal_Mask;
@@ -105,11 +139,22 @@ VelmorPagePreparation::VelmorPagePreparation(QWidget *parent) : QWidget(parent)
         QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
     };
     Dialogs.ChooseFont = [](QWidget *parent, QFont *font) {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, *font, parent);
-        if (ok)
-            *font = chosen;
-        return ok;
+        // Handed a family or a style name the machine lacks, Qt's dialog falls to some family's
+        // first style (Bold for Liberation Sans): it is handed the face the text is drawn in,
+        // and what the user leaves as offered keeps the text's own value.
+        QFontDialog dialog(parent);
+        const QFontInfo drawn(*font);
+        QFont face = *font;
+        face.setFamilies(QStringList{drawn.family()});
+        face.setStyleName(drawn.styleName());
+        dialog.setCurrentFont(face);
+        if (QLineEdit *family = familyEdit(dialog, drawn.family()))
+            family->setText(font->family());
+        const QFont offered = dialog.currentFont();
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        *font = withChanges(*font, offered, dialog.selectedFont());
+        return true;
     };
     Dialogs.ChooseColour = [](QWidget *parent, const QString &title, QColor *colour) {
         const QColor chosen = QColorDialog::getColor(*colour, parent, title);
@@ -521,20 +566,26 @@ void VelmorPagePreparation::EditorImageToolButtonClick()
 
 void VelmorPagePreparation::EditorFontToolButtonClick()
 {
-    const QTextCharFormat current = CurrentTextAttributes();
-    QFont font = current.font();
-    if (current.fontPointSize() <= 0)
-        font.setPointSizeF(EditorRichEdit->document()->defaultFont().pointSizeF());
+    const QFont before =
+        CurrentTextAttributes().font().resolve(EditorRichEdit->document()->defaultFont());
+    QFont font = before;
     if (Dialogs.ChooseFont(this, &font)) {
+        // Only what was changed, so that each run of a mixed selection keeps the rest.
         QTextCharFormat modifier;
-        modifier.setFontFamilies(QStringList{font.family()});
-        if (font.pointSizeF() > 0)
+        if (font.family() != before.family())
+            modifier.setFontFamilies(QStringList{font.family()});
+        if (font.pointSizeF() > 0 && font.pointSizeF() != before.pointSizeF())
             modifier.setFontPointSize(font.pointSizeF());
-        modifier.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);
-        modifier.setFontItalic(font.italic());
-        modifier.setFontUnderline(font.underline());
-        modifier.setFontStrikeOut(font.strikeOut());
-        applyCharFormat(modifier);
+        if (font.bold() != before.bold())
+            modifier.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);
+        if (font.italic() != before.italic())
+            modifier.setFontItalic(font.italic());
+        if (font.underline() != before.underline())
+            modifier.setFontUnderline(font.underline());
+        if (font.strikeOut() != before.strikeOut())
+            modifier.setFontStrikeOut(font.strikeOut());
+        if (!modifier.properties().isEmpty())
+            applyCharFormat(modifier);
     }
     UpdateEditorToolButtons();
 }

@@ -1,0 +1,293 @@
+#include "EditorRichEdit.h"
+#include "FreshFonts.h"
+#include "ModalWindows.h"
+#include "VelmorControlCode.h"
+#include "VelmorFont.h"
+#include "VelmorPagePreparation.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QtTest>
+
+namespace
+{
+
+// A sheet made on Windows: Arial and Times New Roman, neither of which this machine has.
+// "Ala ma kota" is plain Arial 10; in "Pies i kot", "Pies" is bold and "kot" Times New Roman 12.
+const QByteArray WindowsSheet =
+    "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}"
+    "{\\f1\\froman\\fcharset238 Times New Roman;}}"
+    "\\pard\\f0\\fs20 Ala ma kota\\par \\pard{\\b Pies} i {\\f1\\fs24 kot}\\par }";
+
+// Where the words begin: "Ala", "ma", "Pies", " i ", "kot".
+constexpr int Ala = 0, Ma = 4, Pies = 12, And = 16, Kot = 19;
+
+// The parts of Qt's font dialog: each of its lists with the line edit above it.
+struct FontDialogParts {
+    QListView *familyList = nullptr, *styleList = nullptr, *sizeList = nullptr;
+    QLineEdit *familyEdit = nullptr, *styleEdit = nullptr, *sizeEdit = nullptr;
+    QCheckBox *underline = nullptr;
+    QDialogButtonBox *buttons = nullptr;
+
+    explicit FontDialogParts(QWidget *dialog)
+    {
+        // The lists tell apart by what they hold; the family and style edits hand their focus
+        // to their lists, the size edit takes sizes alone.
+        for (QListView *list : dialog->findChildren<QListView *>()) {
+            const QStringList rows = texts(list);
+            if (rows.contains(QStringLiteral("Liberation Serif")))
+                familyList = list;
+            else if (!rows.isEmpty() && rows.first().toInt() > 0)
+                sizeList = list;
+            else
+                styleList = list;
+        }
+        for (QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
+            if (edit->focusProxy() && edit->focusProxy() == familyList)
+                familyEdit = edit;
+            else if (edit->focusProxy() && edit->focusProxy() == styleList)
+                styleEdit = edit;
+            else if (edit->validator())
+                sizeEdit = edit;
+        }
+        const QString underlineText = QFontDialog::tr("&Underline");
+        for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+            if (box->text() == underlineText)
+                underline = box;
+        buttons = dialog->findChild<QDialogButtonBox *>();
+    }
+
+    bool complete() const
+    {
+        return familyList && styleList && sizeList && familyEdit && styleEdit && sizeEdit &&
+               underline && buttons;
+    }
+
+    static QStringList texts(QListView *list)
+    {
+        QStringList rows;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            rows << list->model()->index(row, 0).data().toString();
+        return rows;
+    }
+
+    // Clicks a list's item as the user does.
+    static bool pick(QListView *list, const QString &text)
+    {
+        const int row = texts(list).indexOf(text);
+        if (row < 0)
+            return false;
+        const QModelIndex index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        return list->currentIndex() == index;
+    }
+};
+
+// A character's font as "family size[ bold][ italic][ underline]".
+QString fontAt(QTextDocument *doc, int at)
+{
+    QTextCursor cursor(doc);
+    cursor.setPosition(at + 1);
+    const QTextCharFormat f = cursor.charFormat();
+    QString text = f.fontFamilies().toStringList().value(0) + QLatin1Char(' ') +
+                   QString::number(f.fontPointSize());
+    if (f.fontWeight() >= QFont::DemiBold)
+        text += QStringLiteral(" bold");
+    if (f.fontItalic())
+        text += QStringLiteral(" italic");
+    if (f.fontUnderline())
+        text += QStringLiteral(" underline");
+    return text;
+}
+
+QStringList runFonts(QTextDocument *doc)
+{
+    return {fontAt(doc, Ala), fontAt(doc, Ma), fontAt(doc, Pies), fontAt(doc, And),
+            fontAt(doc, Kot)};
+}
+
+QByteArray savedSheet(VelmorPagePreparation &page, const QString &folder)
+{
+    if (!page.SaveSheet(folder))
+        return {};
+    QFile file(VelmorPagePreparation::SheetFile(folder));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void select(TEditorRichEdit *edit, int from, int to)
+{
+    QTextCursor cursor(edit->document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+}
+
+} // namespace
+
+// The font tool on a machine with only the Liberation faces: the dialog opens on the text's own
+// font, and confirming it changes only what the user changed there.
+class TestSheetFont : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        SetUpVelmorApplication();
+        const QStringList families = QFontDatabase::families();
+        QVERIFY(families.contains(QStringLiteral("Liberation Sans")));
+        QVERIFY(!families.contains(QStringLiteral("Arial")));
+        QVERIFY(!families.contains(QStringLiteral("Times New Roman")));
+        QVERIFY(m_dir.isValid());
+    }
+
+    void init()
+    {
+        ResetProgramState();
+        vc().EditorMode = emCorectStandard;
+    }
+
+    void dialogShowsTheTextsOwnFont_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QStringList>("shown"); // family edit, family list, style, size
+        const QString sans = QStringLiteral("Liberation Sans");
+        QTest::newRow("plain word at the caret")
+            << 5 << 5 << QStringList{"Arial", sans, "Regular", "10"};
+        QTest::newRow("plain selection")
+            << Ala << 11 << QStringList{"Arial", sans, "Regular", "10"};
+        QTest::newRow("bold word")
+            << Pies + 1 << Pies + 1 << QStringList{"Arial", sans, "Bold", "10"};
+        QTest::newRow("other family and size")
+            << Kot << Kot + 3
+            << QStringList{"Times New Roman", "Liberation Serif", "Regular", "12"};
+    }
+    void dialogShowsTheTextsOwnFont()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QStringList, shown);
+        VelmorPagePreparation page;
+        QVERIFY(page.SetSheet(WindowsSheet));
+        select(page.EditorRichEdit, from, to);
+        QStringList seen;
+        bool complete = false;
+        onNextModal([&](QWidget *dialog) {
+            const FontDialogParts parts(dialog);
+            complete = parts.complete();
+            if (complete)
+                seen = QStringList{parts.familyEdit->text(),
+                                   parts.familyList->currentIndex().data().toString(),
+                                   parts.styleEdit->text(), parts.sizeEdit->text()};
+            if (complete && parts.styleList->currentIndex().isValid())
+                seen << parts.styleList->currentIndex().data().toString();
+            dialog->close();
+        });
+        page.EditorFontToolButton->trigger();
+        QVERIFY(complete);
+        // The style list's own item is chosen, not merely written in the edit.
+        QCOMPARE(seen, shown + QStringList{shown.at(2)});
+    }
+
+    // Ok with no change leaves the sheet as it was, byte for byte; a change applies that alone,
+    // so the other attributes keep their value in each run, however many the selection covers.
+    void okAppliesOnlyWhatChanged_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("change"); // which list or box, and what is picked there
+        QTest::addColumn<QStringList>("fonts");
+        const QStringList original{"Arial 10", "Arial 10", "Arial 10 bold", "Arial 10",
+                                   "Times New Roman 12"};
+        QTest::newRow("word at the caret, no change") << 5 << 5 << QString() << original;
+        QTest::newRow("plain line, no change") << Ala << 11 << QString() << original;
+        QTest::newRow("mixed line, no change") << Pies << Kot + 3 << QString() << original;
+        QTest::newRow("whole sheet, no change") << 0 << Kot + 3 << QString() << original;
+        QTest::newRow("mixed line, size") << Pies << Kot + 3 << "size 14"
+                                          << QStringList{"Arial 10", "Arial 10", "Arial 14 bold",
+                                                         "Arial 14", "Times New Roman 14"};
+        QTest::newRow("plain line, style")
+            << Ala << 11 << "style Bold"
+            << QStringList{"Arial 10 bold", "Arial 10 bold", "Arial 10 bold", "Arial 10",
+                           "Times New Roman 12"};
+        QTest::newRow("word at the caret, style")
+            << 5 << 5 << "style Italic"
+            << QStringList{"Arial 10", "Arial 10 italic", "Arial 10 bold", "Arial 10",
+                           "Times New Roman 12"};
+        QTest::newRow("mixed line, family")
+            << Pies << Kot + 3 << "family Liberation Serif"
+            << QStringList{"Arial 10", "Arial 10", "Liberation Serif 10 bold",
+                           "Liberation Serif 10", "Liberation Serif 12"};
+        QTest::newRow("whole sheet, underline")
+            << 0 << Kot + 3 << "underline"
+            << QStringList{"Arial 10 underline", "Arial 10 underline", "Arial 10 bold underline",
+                           "Arial 10 underline", "Times New Roman 12 underline"};
+    }
+    void okAppliesOnlyWhatChanged()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, change);
+        QFETCH(QStringList, fonts);
+        VelmorPagePreparation page;
+        QVERIFY(page.SetSheet(WindowsSheet));
+        const QString before = QTest::currentDataTag() + QStringLiteral(" before");
+        QVERIFY(QDir(m_dir.path()).mkpath(before));
+        const QByteArray saved = savedSheet(page, m_dir.filePath(before));
+        QVERIFY(!saved.isEmpty());
+        select(page.EditorRichEdit, from, to);
+
+        bool done = false;
+        onNextModal([&](QWidget *dialog) {
+            const FontDialogParts parts(dialog);
+            if (!parts.complete()) {
+                dialog->close();
+                return;
+            }
+            const QString what = change.section(QLatin1Char(' '), 0, 0);
+            const QString choice = change.section(QLatin1Char(' '), 1);
+            if (what == QStringLiteral("size")) {
+                done = FontDialogParts::pick(parts.sizeList, choice);
+            } else if (what == QStringLiteral("style")) {
+                done = FontDialogParts::pick(parts.styleList, choice);
+            } else if (what == QStringLiteral("family")) {
+                done = FontDialogParts::pick(parts.familyList, choice);
+            } else if (what == QStringLiteral("underline")) {
+                QTest::keyClick(parts.underline, Qt::Key_Space);
+                done = parts.underline->isChecked();
+            } else {
+                done = true;
+            }
+            parts.buttons->button(QDialogButtonBox::Ok)->click();
+        });
+        page.EditorFontToolButton->trigger();
+        QVERIFY(done);
+        QCOMPARE(runFonts(page.EditorRichEdit->document()), fonts);
+
+        if (change.isEmpty()) {
+            QVERIFY(!page.IsModified());
+            QVERIFY(!page.EditorRichEdit->document()->isUndoAvailable());
+            const QString after = QTest::currentDataTag() + QStringLiteral(" after");
+            QVERIFY(QDir(m_dir.path()).mkpath(after));
+            QCOMPARE(savedSheet(page, m_dir.filePath(after)), saved);
+        } else {
+            QVERIFY(page.IsModified());
+        }
+    }
+};
+
+LIBERATION_ONLY_TEST_MAIN(TestSheetFont)
+#include "tst_sheetfont.moc"
