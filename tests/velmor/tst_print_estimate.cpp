@@ -46,6 +46,7 @@ QString run(const QString &program, const QStringList &args)
 }
 
 struct Job {
+    QString file;
     QString title;
     QString pageSize;
     QString text;
@@ -59,6 +60,59 @@ struct Job {
 
 // The parts as switches in the dialog's order: 1, 1A, 2, 3, 4, 5, 6.
 using Parts = QVector<bool>;
+
+// A printed word and its box in points, as pdftotext finds it.
+struct Word {
+    QString text;
+    QRectF box;
+};
+
+QVector<Word> wordsOf(const Job &job)
+{
+    const QString html = run("pdftotext", {"-bbox", job.file, "-"});
+    const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QVector<Word> out;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out << Word{m.captured(5),
+                    QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                           QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))};
+    }
+    return out;
+}
+
+// The words that spell out the text without its blanks, in reading order (a word broken over
+// lines prints as several); empty unless all of it is there.
+QVector<Word> spelling(const QVector<Word> &words, const QString &text)
+{
+    QString rest = text;
+    rest.remove(QLatin1Char(' '));
+    QVector<Word> out;
+    for (const Word &w : words) {
+        if (!rest.isEmpty() && !w.text.isEmpty() && rest.startsWith(w.text)) {
+            out << w;
+            rest.remove(0, w.text.size());
+        }
+    }
+    return rest.isEmpty() ? out : QVector<Word>();
+}
+
+// Page units of a job's printable area in points, as the printer lays out its pages.
+struct Printable {
+    QRectF area;
+    explicit Printable(bool landscape)
+    {
+        QPageLayout layout = VelmorPrinter::Printer().pageLayout();
+        layout.setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        area = layout.paintRectPoints();
+    }
+    double x(int units) const { return area.left() + area.width() * units / 10000; }
+    double y(int units) const { return area.top() + area.height() * units / 10000; }
+};
+
+// Half a border of 1/150 inch, in points: what a cell's line covers inside the cell.
+constexpr double HalfBorder = 72.0 / 150 / 2;
 
 } // namespace
 
@@ -84,6 +138,10 @@ private slots:
     void sheetIsPortraitAfterPlan();
     void sheetPagesCarryOnlyTheirOwnLines();
     void longNamesAndWordsStayInTheirCells();
+    void planCellsHoldTheirTextsWhole_data();
+    void planCellsHoldTheirTextsWhole();
+    void summaryPageHoldsTheNameWhole_data();
+    void summaryPageHoldsTheNameWhole();
     void secondPrintCommandWhilePrintingDoesNothing();
     void nothingPrintedWithoutAssessment();
     void waitWindow();
@@ -176,6 +234,7 @@ QVector<Job> TestPrintEstimate::jobs() const
     for (const QString &f : files) {
         const QString path = QDir(pdf->path()).filePath(f);
         Job job;
+        job.file = path;
         for (const QString &line : run("pdfinfo", {path}).split('\n')) {
             if (line.startsWith("Title:"))
                 job.title = line.mid(6).trimmed();
@@ -557,12 +616,6 @@ void TestPrintEstimate::longNamesAndWordsStayInTheirCells()
     writeEstimate(c);
     print(Parts{true, false, true, true, true, true, true});
 
-    // Page units of the printable area, as the printer lays out its pages.
-    const auto printable = [](bool landscape) {
-        QPageLayout layout = VelmorPrinter::Printer().pageLayout();
-        layout.setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        return layout.paintRectPoints();
-    };
     struct Cell {
         QString title;
         int page;     // which page of the jobs with that title
@@ -588,49 +641,172 @@ void TestPrintEstimate::longNamesAndWordsStayInTheirCells()
         {t(EstimatePart::Acquaintance), 0, 4550, 6350, family2},
         {t(EstimatePart::Acquaintance), 0, 4550, 6350, family3},
     };
-    const QStringList files = QDir(pdf->path()).entryList({"job-*.pdf"}, QDir::Files, QDir::Name);
     const QVector<Job> printed = jobs();
-    QCOMPARE(files.size(), printed.size());
-    const QRegularExpression word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    const double halfBorder = 72.0 / 150 / 2;
     for (const Cell &cell : cells) {
         int index = -1;
         for (int i = 0, seen = 0; i < printed.size() && index < 0; ++i)
             if (printed[i].title == cell.title && seen++ == cell.page)
                 index = i;
         QVERIFY2(index >= 0, qPrintable(cell.title));
-        const QRectF area = printable(printed[index].landscape());
-        const double left = area.left() + area.width() * cell.x / 10000 + halfBorder;
-        const double right = area.left() + area.width() * cell.right / 10000 - halfBorder;
-        const QString html =
-            run("pdftotext", {"-bbox", QDir(pdf->path()).filePath(files[index]), "-"});
+        const Printable page(printed[index].landscape());
+        const double left = page.x(cell.x) + HalfBorder;
+        const double right = page.x(cell.right) - HalfBorder;
         QString spelt;
         double lowestFrameText = 0;
-        for (auto it = word.globalMatch(html); it.hasNext();) {
-            const auto m = it.next();
-            const QString w = m.captured(5);
+        for (const Word &word : wordsOf(printed[index])) {
+            const QString &w = word.text;
             const bool part = cell.what == "W" ? QRegularExpression("^W+$").match(w).hasMatch()
                                                : cell.what.startsWith(spelt + w);
             if (w == QStringLiteral("Wydruk")) {
                 // The credit line, clear below the frames (the plan's ends higher).
                 const double foot = printed[index].landscape() ? PlanBodyLimit : 9900;
-                QVERIFY(m.captured(2).toDouble() >=
-                        area.top() + area.height() * foot / 10000 + halfBorder + 2);
+                QVERIFY(word.box.top() >= page.y(foot) + HalfBorder + 2);
             } else {
-                lowestFrameText = qMax(lowestFrameText, m.captured(4).toDouble());
+                lowestFrameText = qMax(lowestFrameText, word.box.bottom());
             }
             if (!part || (cell.what != "W" && spelt == cell.what))
                 continue;
             spelt += w;
-            QVERIFY2(m.captured(1).toDouble() >= left && m.captured(3).toDouble() <= right,
+            QVERIFY2(word.box.left() >= left && word.box.right() <= right,
                      qPrintable(cell.title + " " + w));
         }
         if (cell.what != "W")
             QCOMPARE(spelt, cell.what);
         else
             QVERIFY(spelt.size() >= 40);
-        QVERIFY(lowestFrameText <= area.bottom());
+        QVERIFY(lowestFrameText <= page.area.bottom());
+    }
+}
+
+void TestPrintEstimate::planCellsHoldTheirTextsWhole_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("smaller"); // printed smaller than the rows' texts
+    QTest::newRow("longest amount") << 4 << "-999999999999,99" << true;
+    QTest::newRow("long count of persons") << 6 << "wszyscy pracownicy zmiany" << true;
+    QTest::newRow("number of four digits") << 0 << "1000" << true;
+    QTest::newRow("long deadline wraps") << 2 << "do końca pierwszego kwartału 2005" << false;
+    QTest::newRow("amount") << 4 << "1200,00" << false;
+    QTest::newRow("count of persons") << 6 << "4" << false;
+    QTest::newRow("number") << 0 << "1" << false;
+    QTest::newRow("deadline") << 2 << "30-06-2004" << false;
+}
+
+void TestPrintEstimate::planCellsHoldTheirTextsWhole()
+{
+    QFETCH(int, column);
+    QFETCH(QString, value);
+    QFETCH(bool, smaller);
+    PlanRow row{"1", "Wymiana osłon", "30-06-2004", "Jan Kowalski", "1200,00", "Hałas", "4"};
+    QString *const cells[] = {&row.Number, &row.Task,    &row.Deadline, &row.Responsible,
+                              &row.Amount, &row.Hazards, &row.Persons};
+    *cells[column] = value;
+    FolderContent c;
+    c.StandardName = Name;
+    c.Plan = {row};
+    writeEstimate(c);
+    print(Parts{false, false, false, false, false, true, false});
+    const QVector<Job> printed = jobs();
+    QCOMPARE(printed.size(), 1);
+    const Printable page(true);
+    const struct {
+        int x, width;
+    } boxes[] = {{50, 200},   {250, 4500},  {4750, 600}, {5350, 1200},
+                 {6550, 600}, {7150, 2100}, {9250, 700}};
+    // The row's words (below the column heads, above the frame's foot) that reach into the cell.
+    const auto wordsIn = [&](int c) {
+        QVector<Word> out;
+        for (const Word &w : wordsOf(printed[0]))
+            if (w.box.top() > page.y(PlanBodyTop) && w.box.bottom() < page.y(PlanBodyLimit) &&
+                w.box.right() > page.x(boxes[c].x) &&
+                w.box.left() < page.x(boxes[c].x + boxes[c].width))
+                out << w;
+        return out;
+    };
+    const double left = page.x(boxes[column].x) + HalfBorder;
+    const double right = page.x(boxes[column].x + boxes[column].width) - HalfBorder;
+    const QVector<Word> words = spelling(wordsIn(column), value);
+    QVERIFY2(!words.isEmpty(), qPrintable(value));
+    double start = right;
+    double end = left;
+    for (const Word &w : words) {
+        QVERIFY2(w.box.left() >= left && w.box.right() <= right, qPrintable(w.text));
+        start = qMin(start, w.box.left());
+        end = qMax(end, w.box.right());
+    }
+    // The size of the row's texts, as the task prints.
+    const QVector<Word> task = spelling(wordsIn(1), QStringLiteral("Wymiana"));
+    QCOMPARE(task.size(), 1);
+    const double normal = task[0].box.height();
+    for (const Word &w : words) {
+        if (smaller)
+            QVERIFY2(w.box.height() < normal - 0.1, qPrintable(w.text));
+        else
+            QVERIFY2(qAbs(w.box.height() - normal) < 0.01, qPrintable(w.text));
+    }
+    // Smaller only as far as it must be: the text still spans nearly the room it is given,
+    // 25 in from either line of its cell.
+    if (smaller)
+        QVERIFY(end - start > 0.9 * (page.x(boxes[column].width - 50) - page.x(0)));
+}
+
+void TestPrintEstimate::summaryPageHoldsTheNameWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("smaller");
+    QString hyphens = QStringLiteral("mięśniowo-szkieletowego-nadgarstkowego-Łukaszewicz-Dąbrowski-"
+                                     "Szczęśniak-");
+    hyphens += QString(128 - hyphens.size(), QChar(u'Ż'));
+    QCOMPARE(hyphens.size(), 128);
+    QTest::newRow("128 characters broken at hyphens") << hyphens << true;
+    QTest::newRow("128 of the widest letter") << QString(128, QLatin1Char('W')) << true;
+    QTest::newRow("a name of two lines") << Name << false;
+}
+
+void TestPrintEstimate::summaryPageHoldsTheNameWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, smaller);
+    FolderContent c;
+    c.StandardName = name;
+    writeEstimate(c);
+    print(Parts{false, false, false, false, true, false, false});
+    const QVector<Job> printed = jobs();
+    QCOMPARE(printed.size(), 1);
+    const Printable page(false);
+    const QVector<Word> all = wordsOf(printed[0]);
+    // Every character of the name, inside the workstation's cell and below its label.
+    const QVector<Word> label = spelling(all, QStringLiteral("stanowiska"));
+    QCOMPARE(label.size(), 1);
+    const QVector<Word> words = spelling(all, name);
+    QVERIFY(!words.isEmpty());
+    double lowest = 0;
+    for (const Word &w : words) {
+        QVERIFY2(w.box.left() >= page.x(550) + HalfBorder &&
+                     w.box.right() <= page.x(2550) - HalfBorder &&
+                     w.box.top() > label[0].box.bottom() &&
+                     w.box.bottom() <= page.y(3600) - HalfBorder,
+                 qPrintable(w.text));
+        lowest = qMax(lowest, w.box.bottom());
+    }
+    // The size the name prints at when it fits: that of the bold label below its cell.
+    double normal = 0;
+    for (const Word &w : all)
+        if (w.text == QStringLiteral("Sumaryczna") && w.box.top() > page.y(3600))
+            normal = w.box.height();
+    QVERIFY(normal > 0);
+    for (const Word &w : words) {
+        if (smaller)
+            QVERIFY2(w.box.height() < normal - 0.1, qPrintable(w.text));
+        else
+            QVERIFY2(qAbs(w.box.height() - normal) < 0.01, qPrintable(w.text));
+    }
+    // Smaller only as far as it must be: the lines still reach down near the cell's foot.
+    if (smaller) {
+        const double pitch =
+            (words.last().box.top() - words.first().box.top()) / qMax(1, int(words.size()) - 1);
+        QVERIFY(page.y(3600) - lowest < 2 * pitch);
     }
 }
 

@@ -178,8 +178,8 @@ constexpr double HalfBorder = 72.0 / 150 / 2;
 
 // The words that print `text`, in reading order: the page's words that, one after the other,
 // spell it out without its blanks (a word broken over lines prints as several). Empty when the
-// page does not hold all of it, unless a beginning will do.
-QVector<Word> wordsOf(const Page &page, const QString &text, bool whole = true)
+// page does not hold all of it.
+QVector<Word> wordsOf(const Page &page, const QString &text)
 {
     QString rest = text;
     rest.remove(QLatin1Char(' '));
@@ -190,7 +190,7 @@ QVector<Word> wordsOf(const Page &page, const QString &text, bool whole = true)
             rest.remove(0, w.text.size());
         }
     }
-    return rest.isEmpty() || !whole ? out : QVector<Word>();
+    return rest.isEmpty() ? out : QVector<Word>();
 }
 
 // The word lies inside the cell from left to right (page units) and clear of its lines.
@@ -324,9 +324,9 @@ void TestPrintLayout::longNameWrapsInsideTheFrame()
     });
     checkNoOverlap(p);
     // Every word of the name is printed, in order, inside the name's cell and clear of its lines;
-    // a word too long for a line is broken, never run over them. (The summary page's cell holds
-    // as many lines of the name as fit in it.)
-    const QVector<Word> words = wordsOf(p, name, page != 3);
+    // a word too long for a line is broken, never run over them. (The summary page's cell, of a
+    // fixed height, prints a name of more lines than it holds smaller.)
+    const QVector<Word> words = wordsOf(p, name);
     QVERIFY(!words.isEmpty());
     for (const Word &w : words)
         QVERIFY2(clearInside(p, w, left, right), qPrintable(w.text));

@@ -55,6 +55,9 @@ constexpr int TitleNameWidth = 8800;
 constexpr int NameStep = 170;
 constexpr int NamePadding = 40;
 
+// The foot of the summary page's workstation name, a little above its cell's bottom border.
+constexpr int CategoryNameFoot = 3590;
+
 // Text of a box that may hold more than the box: cut at the box's foot.
 void boxedLines(PrintCanvas &canvas, int x, int y, int width, int foot, const QString &s)
 {
@@ -190,9 +193,13 @@ void PrintCategoryPage(PrintCanvas &canvas, const QString &positionName,
     lines(canvas, 575, 1200, 1950, 150, fsRegular, 125, AlignCentre,
           QStringLiteral("Kategoria ryzyka zawodowego dla stanowiska"));
     {
-        // However long the name, it stays in its cell.
-        PrintFootScope foot(canvas, 3590);
-        lines(canvas, 575, 1800, 1950, 200, fsBold, 150, AlignCentre, positionName);
+        // A name of more lines than the cell holds is printed smaller, as far as it must, and
+        // stays whole in the cell.
+        const FittedLines name = FitTextLines(canvas, 1950, CategoryNameFoot - 1800, PrintFontName,
+                                              fsBold, 150, 200, positionName);
+        PrintFootScope foot(canvas, CategoryNameFoot);
+        lines(canvas, 575, 1800, 1950, name.LineStep, fsBold, name.FontHeight, AlignCentre,
+              positionName);
     }
 
     box(canvas, 2550, 800, 5400, 1400);

@@ -26,20 +26,22 @@ void lines(PrintCanvas &canvas, int x, int y, int width, int fontHeight, int hAl
                    PrintWhite);
 }
 
-// A bold line centred in its cell, shrunk where it would otherwise come closer than 25 to
-// either border, and only as far as that needs.
-void fittedText(PrintCanvas &canvas, int x, int y, int width, int height, int fontHeight,
-                const QString &s, PrintColour fill)
+// A line that stays whole in its cell: where it would come closer than `inset` to either side,
+// it is printed smaller, and only as far as that needs.
+void fittedText(PrintCanvas &canvas, int x, int y, int width, int height, int style, int fontHeight,
+                const QString &s, int hAlign = AlignCentre, PrintColour fill = PrintWhite,
+                int inset = 25)
 {
-    const int fitted = FitFontHeight(canvas, PrintFontName, fsBold, fontHeight, width - 50, s);
-    text(canvas, x, y, width, height, fsBold, fitted, s, AlignCentre, AlignCentre, fill);
+    const int fitted =
+        FitFontHeight(canvas, PrintFontName, style, fontHeight, width - 2 * inset, s);
+    text(canvas, x, y, width, height, style, fitted, s, hAlign, AlignCentre, fill);
 }
 
 // A heading on grey.
 void greyText(PrintCanvas &canvas, int x, int y, int width, int height, int fontHeight,
               const QString &s)
 {
-    fittedText(canvas, x, y, width, height, fontHeight, s, PrintGrey);
+    fittedText(canvas, x, y, width, height, fsBold, fontHeight, s, AlignCentre, PrintGrey);
 }
 
 void greyHead(PrintCanvas &canvas, int x, int y, int width, int height, int fontHeight,
@@ -131,13 +133,16 @@ int PrintPlanPage(PrintCanvas &canvas, const PlanRows &rows, int first)
             break;
         for (const PlanColumn &c : PlanColumns)
             box(canvas, c.x, y, c.width, h);
-        text(canvas, 50, y, 200, 150, fsRegular, PlanFontHeight, row.Number);
+        // The one-line cells print a text too wide for them smaller; the amount's cell already
+        // stands 25 in from its lines.
+        fittedText(canvas, 50, y, 200, 150, fsRegular, PlanFontHeight, row.Number);
         lines(canvas, 275, y + 12, 4450, PlanFontHeight, AlignStart, row.Task);
         lines(canvas, 4775, y + 12, 550, PlanFontHeight, AlignCentre, row.Deadline);
         lines(canvas, 5375, y + 12, 1150, PlanFontHeight, AlignCentre, row.Responsible);
-        text(canvas, 6575, y, 550, 150, fsRegular, PlanFontHeight, row.Amount, AlignEnd);
+        fittedText(canvas, 6575, y, 550, 150, fsRegular, PlanFontHeight, row.Amount, AlignEnd,
+                   PrintWhite, 0);
         lines(canvas, 7175, y + 12, 2050, PlanFontHeight, AlignStart, row.Hazards);
-        text(canvas, 9250, y, 700, 150, fsRegular, PlanFontHeight, row.Persons);
+        fittedText(canvas, 9250, y, 700, 150, fsRegular, PlanFontHeight, row.Persons);
         y += h;
     }
     return rows.isEmpty() ? int(rows.size()) : r;
@@ -195,8 +200,8 @@ int PrintAcquaintancePage(PrintCanvas &canvas, const QString &positionName, cons
         // too long for its cell is printed smaller, as the headings are.
         const QString &entry = persons.at(next);
         const int blank = int(entry.indexOf(QLatin1Char(' ')));
-        fittedText(canvas, 4550, y + 25, 1800, 125, 125, entry.left(blank + 1), PrintWhite);
-        fittedText(canvas, 4550, y + 150, 1800, 125, 125, entry.mid(blank + 1), PrintWhite);
+        fittedText(canvas, 4550, y + 25, 1800, 125, fsBold, 125, entry.left(blank + 1));
+        fittedText(canvas, 4550, y + 150, 1800, 125, fsBold, 125, entry.mid(blank + 1));
     }
     // Measures longer than the column are cut at its foot, clear of the frame.
     PrintFootScope foot(canvas, AcquaintanceFoot);

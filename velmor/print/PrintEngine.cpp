@@ -165,6 +165,12 @@ int onPaper(const PrintCanvas &canvas, int left, int width)
     return qMax(0, qMin(left, canvas.Width() - width));
 }
 
+// The next font height tried when a text does not fit: about 2 % smaller.
+int smallerFontHeight(int fontHeight)
+{
+    return fontHeight - qMax(1, fontHeight / 50);
+}
+
 int alignedStart(int start, int room, int extent, int align)
 {
     switch (align) {
@@ -314,8 +320,25 @@ int FitFontHeight(PrintCanvas &canvas, const QString &fontName, int fontStyle, i
 {
     int height = fontHeight;
     while (height > 1 && PrintTextWidth(canvas, fontName, fontStyle, height, text) > width)
-        height -= qMax(1, height / 50);
+        height = smallerFontHeight(height);
     return height;
+}
+
+FittedLines FitTextLines(PrintCanvas &canvas, int width, int height, const QString &fontName,
+                         int fontStyle, int fontHeight, int lineStep, const QString &text)
+{
+    FittedLines fit{fontHeight, lineStep};
+    // In pixels, as PrintTextLines places the lines and leaves out one that reaches too low.
+    const qint64 room = canvas.Y(height);
+    while (fit.FontHeight > 1) {
+        FontEntry &entry = fontEntry(canvas, fontName, fontStyle, fit.FontHeight);
+        const int lines = qMax(1, int(wrapped(canvas, entry, width, text).Lines.size()));
+        if (qint64(lines - 1) * canvas.Y(fit.LineStep) + entry.metrics.height() <= room)
+            break;
+        fit.FontHeight = smallerFontHeight(fit.FontHeight);
+        fit.LineStep = int(qint64(lineStep) * fit.FontHeight / fontHeight);
+    }
+    return fit;
 }
 
 int CountTextLines(PrintCanvas &canvas, int width, const QString &fontName, int fontStyle,

@@ -150,3 +150,13 @@ void ClearPrintCaches();
 // heading keeps its size where it fits its cell and shrinks only as far as it must.
 int FitFontHeight(PrintCanvas &canvas, const QString &fontName, int fontStyle, int fontHeight,
                   int width, const QString &text);
+
+// The font height and line step, at most fontHeight and lineStep and in their ratio, at which
+// the text wrapped to width reaches no further than height below the top of its first line: a
+// text in a cell of fixed size is printed smaller, only as far as it must, and loses no line.
+struct FittedLines {
+    int FontHeight;
+    int LineStep;
+};
+FittedLines FitTextLines(PrintCanvas &canvas, int width, int height, const QString &fontName,
+                         int fontStyle, int fontHeight, int lineStep, const QString &text);
