@@ -35,7 +35,10 @@ VelmorDialog::VelmorDialog(QWidget *parent, const QString &caption, int helpCont
     // The fixed sizes were laid out for this font; a wider one crowds and cuts the texts.
     setFont(VelmorWindowFont());
     setFixedSize(width, height);
-    setModal(true);
+    // Modal to the window it belongs to, not to the whole program: the help it opens is a window
+    // of its own and stays readable. A box over a dialog belongs to the main window as well and
+    // so blocks the dialog too. Only a dialog that belongs to no window blocks every window.
+    setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     setHelpContext(helpContext);
 }
 

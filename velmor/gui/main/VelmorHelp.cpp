@@ -102,6 +102,8 @@ void showPage(const QString &path)
 {
     initHelpResources();
     if (!viewer) {
+        // The viewer belongs to no window: the dialogs block only the window they belong to,
+        // so help opened from any of them is read while it stays open, and outlives it.
         viewer = new QWidget(nullptr, Qt::Window);
         viewer->setAttribute(Qt::WA_DeleteOnClose);
         viewer->setWindowTitle(
