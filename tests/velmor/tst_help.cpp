@@ -318,6 +318,26 @@ private slots:
         QCOMPARE(VelmorHelp::CurrentPage(), VelmorHelp::PageFolder + "2222.html");
     }
 
+    // Help left open does not keep the program running once its main window has closed.
+    void programEndsWithItsMainWindow()
+    {
+        TVelmorMainForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // The program's own loop: it ends when the main window closes, or the guard ends it.
+        QTimer::singleShot(0, &form, [&form] {
+            VelmorHelp::ShowContents();
+            form.close();
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        guard.start(60000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        // The help closes with the program.
+        QVERIFY(!VelmorHelp::Viewer());
+    }
+
     void viewerFollowsLinksOnlyWithinThePages()
     {
         VelmorHelp::ShowContents();

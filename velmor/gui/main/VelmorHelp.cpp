@@ -106,6 +106,8 @@ void showPage(const QString &path)
         // so help opened from any of them is read while it stays open, and outlives it.
         viewer = new QWidget(nullptr, Qt::Window);
         viewer->setAttribute(Qt::WA_DeleteOnClose);
+        // The program still ends with its main window.
+        viewer->setAttribute(Qt::WA_QuitOnClose, false);
         viewer->setWindowTitle(
             QStringLiteral("Pomoc - Ocena ryzyka zawodowego na stanowisku pracy"));
         auto *layout = new QVBoxLayout(viewer);
