@@ -44,6 +44,18 @@ bool isPlainHostName(const QString &host)
     return true;
 }
 
+// Whether a name can follow a command on its line: not empty, nothing that ends the line.
+bool isCommandArgument(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (QChar c : name) {
+        if (c.unicode() < 32 || c.unicode() == 127)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 struct FtpSession::Transfer {
@@ -56,6 +68,13 @@ struct FtpSession::Transfer {
     bool uploadStarted = false;
     QByteArray command; // sent after login, in the current folder
     bool writeFailed = false;
+    // A download asks the file's size right before and right after the transfer; -1 while the
+    // server has given none.
+    QByteArray sizeCommand;
+    qint64 sizeBefore = -1;
+    qint64 sizeAfter = -1;
+    bool transferOpened = false; // the server has answered the RETR with a 1xx reply
+    bool overrun = false;        // more bytes arrived than the size before the transfer
 };
 
 namespace
@@ -66,11 +85,34 @@ size_t writeToFile(char *data, size_t size, size_t count, void *user)
     auto *transfer = static_cast<FtpSession::Transfer *>(user);
     const qint64 bytes = qint64(size * count);
     transfer->received += bytes;
+    // Such a download fails anyway; a server that sends without end must not fill the disk.
+    if (transfer->sizeBefore >= 0 && transfer->received > transfer->sizeBefore) {
+        transfer->overrun = true;
+        return 0;
+    }
     if (!transfer->download->write(data, bytes)) {
         transfer->writeFailed = true;
         return 0; // makes libcurl end the transfer with a write error
     }
     return size_t(bytes);
+}
+
+// libcurl hands every reply line of the server here. The SIZE replies before and after the
+// transfer are told apart by whether the server has opened the transfer yet.
+size_t readReply(char *data, size_t size, size_t count, void *user)
+{
+    auto *transfer = static_cast<FtpSession::Transfer *>(user);
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    const bool lastLine = line.size() >= 4 && line.at(3) == ' ';
+    if (lastLine && line.startsWith('1')) {
+        transfer->transferOpened = true;
+    } else if (lastLine && line.startsWith("213")) {
+        bool ok = false;
+        const qint64 value = line.mid(4).trimmed().toLongLong(&ok);
+        if (ok && value >= 0)
+            (transfer->transferOpened ? transfer->sizeAfter : transfer->sizeBefore) = value;
+    }
+    return size * count;
 }
 
 // The replies of commands without a body (login, MDTM) would otherwise go to stdout.
@@ -270,6 +312,11 @@ bool FtpSession::perform(const QByteArray &url, Transfer &transfer)
     if (transfer.download) {
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+        // Left to itself libcurl stops reading at the size the server announced and calls a
+        // cut file complete; the data is read to its end and the sizes are compared by get().
+        curl_easy_setopt(curl, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, readReply);
+        curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     } else {
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
     }
@@ -285,14 +332,29 @@ bool FtpSession::perform(const QByteArray &url, Transfer &transfer)
         commands = curl_slist_append(nullptr, transfer.command.constData());
         curl_easy_setopt(curl, CURLOPT_QUOTE, commands);
     }
+    // A failed SIZE ("*") does not end the request: a server that knows no SIZE gives no size.
+    curl_slist *sizeCommands = nullptr;
+    if (!transfer.sizeCommand.isEmpty()) {
+        const QByteArray optional = '*' + transfer.sizeCommand;
+        sizeCommands = curl_slist_append(nullptr, optional.constData());
+        curl_easy_setopt(curl, CURLOPT_PREQUOTE, sizeCommands);
+        curl_easy_setopt(curl, CURLOPT_POSTQUOTE, sizeCommands);
+    }
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
 
     // libcurl calls the progress function only while data flows; waiting for a greeting or a
     // reply it does not, so the wait is cut into slices here.
-    if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+    const auto freeCommands = [&] {
+        curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
+        curl_easy_setopt(curl, CURLOPT_PREQUOTE, nullptr);
+        curl_easy_setopt(curl, CURLOPT_POSTQUOTE, nullptr);
         curl_slist_free_all(commands);
+        curl_slist_free_all(sizeCommands);
+    };
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+        freeCommands();
         return fail(QStringLiteral("The FTP library could not start the request"));
     }
     CURLcode result = CURLE_OK;
@@ -320,8 +382,7 @@ bool FtpSession::perform(const QByteArray &url, Transfer &transfer)
     }
     // Taken out in the middle of a step, libcurl closes that connection.
     curl_multi_remove_handle(multi, curl);
-    curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
-    curl_slist_free_all(commands);
+    freeCommands();
     if (result == CURLE_OK)
         return true;
     // libcurl itself may have ended the step at the deadline, by its own clock a little early.
@@ -334,6 +395,9 @@ bool FtpSession::perform(const QByteArray &url, Transfer &transfer)
         message = QString::fromUtf8(curl_easy_strerror(result));
     if (transfer.writeFailed && transfer.download)
         message = QStringLiteral("Cannot write the file: ") + transfer.download->errorString();
+    if (transfer.overrun)
+        message =
+            QStringLiteral("More than the %1 bytes announced arrived").arg(transfer.sizeBefore);
     return fail(message);
 }
 
@@ -363,6 +427,9 @@ bool FtpSession::get(const QString &remoteName, const QString &localPath)
 {
     if (!m_loggedIn)
         return fail(QStringLiteral("Not logged in"));
+    // The name also goes into a command line of its own: nothing in it may end that line.
+    if (!isCommandArgument(remoteName))
+        return fail(QStringLiteral("Not a file name"));
     if (QFileInfo::exists(localPath))
         return fail(QStringLiteral("The local file %1 exists already").arg(localPath));
     // Written under a temporary name and renamed only when complete, so a broken transfer or a
@@ -372,19 +439,25 @@ bool FtpSession::get(const QString &remoteName, const QString &localPath)
         return fail(QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()));
     Transfer transfer;
     transfer.download = &file;
+    transfer.sizeCommand = "SIZE " + remoteName.toUtf8();
     if (!perform(urlFor(m_folder, remoteName), transfer))
         return false;
-    // Complete only when every byte the server sent is in the file, as many as it announced.
-    curl_off_t announced = -1;
+    // Complete only when every byte that arrived is in the file, and as many arrived as the
+    // server gives as the file's size both before and after the transfer: a server whose SIZE
+    // is wrong, or a file replaced on the server meanwhile, fails the download. A server that
+    // knows no SIZE at all gives nothing to compare.
     curl_off_t counted = -1;
-    curl_easy_getinfo(handle(m_curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     curl_easy_getinfo(handle(m_curl), CURLINFO_SIZE_DOWNLOAD_T, &counted);
-    if (file.size() != transfer.received || qint64(counted) != transfer.received ||
-        (announced >= 0 && qint64(announced) != transfer.received))
-        return fail(QStringLiteral("%1: %2 bytes of %3 arrived")
+    const qint64 received = transfer.received;
+    const bool sized = transfer.sizeBefore >= 0 || transfer.sizeAfter >= 0;
+    if (file.size() != received || qint64(counted) != received ||
+        (sized && (transfer.sizeBefore != received || transfer.sizeAfter != received)))
+        return fail(QStringLiteral("%1: %2 bytes arrived, the server gave its size as %3 "
+                                   "before and %4 after")
                         .arg(remoteName)
-                        .arg(file.size())
-                        .arg(qint64(announced)));
+                        .arg(received)
+                        .arg(transfer.sizeBefore)
+                        .arg(transfer.sizeAfter));
     if (QFileInfo::exists(localPath))
         return fail(QStringLiteral("The local file %1 exists already").arg(localPath));
     if (!file.commit())
@@ -429,11 +502,7 @@ bool FtpSession::remove(const QString &remoteName)
     if (!m_loggedIn)
         return fail(QStringLiteral("Not logged in"));
     // The name goes into a command line of its own: nothing in it may end that line.
-    for (QChar c : remoteName) {
-        if (c.unicode() < 32 || c.unicode() == 127)
-            return fail(QStringLiteral("Not a file name"));
-    }
-    if (remoteName.isEmpty())
+    if (!isCommandArgument(remoteName))
         return fail(QStringLiteral("Not a file name"));
     Transfer transfer;
     transfer.noBody = true;

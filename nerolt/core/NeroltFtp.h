@@ -58,8 +58,9 @@ public:
     bool login();
     // Relative folders go below the login folder.
     bool changeDir(const QString &folder);
-    // Downloads into localPath, which must not exist yet. The file appears only once every byte
-    // the server sent (as many as it announced) is on the disk.
+    // Downloads into localPath, which must not exist yet. The data is read to its end and the
+    // file appears only once every byte the server sent is on the disk and their number is the
+    // size the server gives for the file both before and after the transfer.
     bool get(const QString &remoteName, const QString &localPath);
     // The remote file's modification time in seconds since 1970 (UTC); 0 when the server
     // gives none.

@@ -207,6 +207,41 @@ private slots:
         QVERIFY2(closing.elapsed() < 10000, qPrintable(QString::number(closing.elapsed())));
     }
 
+    // A server that knows no SIZE gives nothing to compare with: what it sends is kept.
+    void serverWithoutSize()
+    {
+        FtpFixture server;
+        const QByteArray content(70000, 's');
+        QVERIFY(server.putFile(QStringLiteral("nerolt.exe"), content));
+        QVERIFY2(server.start({QStringLiteral("--no-size")}), qPrintable(server.error()));
+        QTemporaryDir local;
+        FtpSession ftp;
+        QVERIFY(open(ftp, server));
+        QVERIFY2(ftp.get(QStringLiteral("nerolt.exe"), local.filePath("nerolt.new")),
+                 qPrintable(ftp.lastError()));
+        QCOMPARE(readAll(local.filePath("nerolt.new")), content);
+    }
+
+    // A server that sends far more than the size it gave: the transfer is broken off once that
+    // size is passed, not read on to fill the disk, and nothing is kept.
+    void moreThanTheSizeIsNotReadOn()
+    {
+        FtpFixture server;
+        const int size = 30 * 1024 * 1024;
+        QVERIFY(server.putFile(QStringLiteral("nerolt.exe"), QByteArray(size, 'x')));
+        QVERIFY2(server.start({QStringLiteral("--size-lie"),
+                               QStringLiteral("nerolt.exe:%1").arg(1000 - size)}),
+                 qPrintable(server.error()));
+        QTemporaryDir local;
+        FtpSession ftp;
+        qint64 mostProgress = 0;
+        ftp.setProgress([&](qint64 done, qint64) { mostProgress = qMax(mostProgress, done); });
+        QVERIFY(open(ftp, server));
+        QVERIFY(!ftp.get(QStringLiteral("nerolt.exe"), local.filePath("nerolt.new")));
+        QVERIFY2(mostProgress < 1024 * 1024, qPrintable(QString::number(mostProgress)));
+        QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     void unreachableServer()
     {
         FtpFixture server;
