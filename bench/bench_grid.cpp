@@ -1,8 +1,10 @@
 // Word-wrapped grid: re-laying out 1,000 rows of multi-line texts beside a plain Qt table that
 // sizes the same texts (goal: within 2x), and the layout tick that finds nothing to do
-// (goal: next to nothing).
+// (goal: next to nothing). The plan grid wrapping one long paragraph beside the same text in
+// lines of 80 characters (goal: the same order, growing with the length alone).
 #include "VelmorControlCode.h"
 #include "VelmorPageMenaces.h"
+#include "VelmorPagePlan.h"
 #include "VelmorPageRequirements.h"
 #include "VelmorPageTable.h"
 #include "WrappedGrid.h"
@@ -140,5 +142,62 @@ void BM_LayoutTickNothingChanged(benchmark::State &state)
         state.SkipWithError("an idle tick scheduled a re-measure");
 }
 BENCHMARK(BM_LayoutTickNothingChanged)->Unit(benchmark::kMicrosecond);
+
+// A task as it comes pasted or from a template: words of a few letters, `length` characters in
+// one paragraph, or broken by a line break wherever a line has reached 80 characters.
+QString planText(int length, bool inLines)
+{
+    static const QStringList words =
+        QStringLiteral(
+            "Zapewnić pracownikom środki ochrony indywidualnej słuchu oraz przeprowadzić pomiary "
+            "natężenia hałasu na stanowisku, a wyniki omówić z załogą i odnotować w dokumentacji")
+            .split(QLatin1Char(' '));
+    QString text;
+    int lineStart = 0;
+    for (int i = 0; text.size() < length; ++i) {
+        if (i > 0) {
+            if (inLines && text.size() - lineStart >= 80) {
+                text += QStringLiteral("\r\n");
+                lineStart = int(text.size());
+            } else {
+                text += QLatin1Char(' ');
+            }
+        }
+        text += words.at(i % words.size());
+    }
+    return text;
+}
+
+// Re-laying out the plan page at its smallest size with one task whose description and hazards
+// hold the text: every cell wrapped anew, as after a renumbering.
+void planGridRelayout(benchmark::State &state, bool inLines)
+{
+    VelmorPagePlan page;
+    page.resize(592, 360);
+    page.SetMode(11);
+    PlanRow row;
+    row.Number = QStringLiteral("1");
+    row.Task = planText(int(state.range(0)), inLines);
+    row.Hazards = row.Task;
+    page.SetRows({row});
+    PlanGrid *grid = page.PlanStringGrid;
+    for (auto _ : state) {
+        grid->SetAllRowHeights(PlanRowHeight);
+        benchmark::DoNotOptimize(grid->GrowRows());
+    }
+    state.counters["lines"] = grid->WrappedCell(1, 0).LineCount();
+}
+
+void BM_PlanGridOneParagraph(benchmark::State &state)
+{
+    planGridRelayout(state, false);
+}
+BENCHMARK(BM_PlanGridOneParagraph)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_PlanGridLinesOf80(benchmark::State &state)
+{
+    planGridRelayout(state, true);
+}
+BENCHMARK(BM_PlanGridLinesOf80)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -98,6 +98,8 @@ private slots:
     void amountFieldThroughTheGrid();
     void numberingResetsRowHeights();
     void wrappedRowsGrow();
+    void fontLineBreaks_data();
+    void fontLineBreaks();
     void standardPlnRoundTrip();
 };
 
@@ -338,6 +340,46 @@ void TestPlanPage::wrappedRowsGrow()
     grid->SetColumnWidthOf(1, 4 * width);
     grid->GrowRows();
     QCOMPARE(grid->RowHeightOf(1), lines * 13);
+}
+
+void TestPlanPage::fontLineBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    // Kerning pairs change a prefix's width by the character that follows it: measured on its
+    // own, a line would break elsewhere.
+    QTest::newRow("quoted answers")
+        << QStringLiteral("Odpowiedź \"Tak\" lub \"Nie\"; gdy \"Tak\", to wg \"Tabeli 7\" "
+                          "\"Tak\"/\"Nie\" (\"Tak\")");
+    QTest::newRow("kerning pairs")
+        << QStringLiteral("AVATAR, WAVY. Tymczasowe TY Tv \"Wykaz\" P.T. r. y, Yo LT AV Te");
+    QTest::newRow("task") << QStringLiteral(
+        "Wyposażyć \"Tak\" pracowników w AVT-7, ochronniki słuchu (efficient) i rękawice; "
+        "Termin: 12-05-2024. Tymczasowo: WAVY \"Wykaz\" P.T.");
+}
+
+// The grid's own measurement breaks the lines where measuring every prefix inside the whole
+// text does, at every column width.
+void TestPlanPage::fontLineBreaks()
+{
+    QFETCH(QString, text);
+    PlanGrid grid;
+    PlanRow row;
+    row.Task = text;
+    grid.SetRows({row});
+    const QFontMetrics metrics(grid.font());
+    const TextWidthFunction wholeText = [&metrics](const QString &t, int length) {
+        return metrics.horizontalAdvance(t, length);
+    };
+    for (int width = 8; width <= 240; ++width) {
+        grid.SetColumnWidthOf(1, width);
+        const WrappedText expected = PlanWrapText(text, width, wholeText);
+        const WrappedText wrapped = grid.WrappedCell(1, 0);
+        if (wrapped.Lines != expected.Lines || wrapped.Widths != expected.Widths)
+            QFAIL(qPrintable(QStringLiteral("width %1: \"%2\" instead of \"%3\"")
+                                 .arg(width)
+                                 .arg(wrapped.Lines.join(QLatin1Char('|')),
+                                      expected.Lines.join(QLatin1Char('|')))));
+    }
 }
 
 void TestPlanPage::standardPlnRoundTrip()

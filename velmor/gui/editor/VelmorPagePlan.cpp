@@ -36,11 +36,17 @@ Align alignmentOf(int column)
     }
 }
 
+// The line breaking measures prefixes of the whole rest of a paragraph; shaping all of it for
+// each prefix made a long paragraph cost seconds. Only a few characters after the prefix are
+// shaped with it: a kerning pair or a ligature across its end changes its width, and with it
+// where the lines break.
+constexpr int ShapingContext = 4;
+
 TextWidthFunction fontWidthFunction(const QFont &font)
 {
     const QFontMetrics metrics(font);
     return [metrics](const QString &text, int length) {
-        return metrics.horizontalAdvance(text, length);
+        return metrics.horizontalAdvance(text.left(length + ShapingContext), length);
     };
 }
 
