@@ -455,11 +455,12 @@ private slots:
         QVERIFY(CreateItemFolder(program + name));
         QVERIFY(!CreateItemFolder(program + name));
 
-        // Bytes behind the counter stay; an empty file starts at 100000 again.
+        // The counter is read as its four bytes and written back as them; an empty file starts
+        // at 100000 again.
         writeFile(program + "Velmor.std", QByteArray("\x05\x00\x00\x00tail", 8));
         QVERIFY(NextStandardFolderName(program, name));
         QCOMPARE(name, QStringLiteral("St000005.std"));
-        QCOMPARE(readFile(program + "Velmor.std"), QByteArray("\x06\x00\x00\x00tail", 8));
+        QCOMPARE(readFile(program + "Velmor.std"), QByteArray("\x06\x00\x00\x00", 4));
         writeFile(program + "Velmor.std", QByteArray());
         QVERIFY(NextStandardFolderName(program, name));
         QCOMPARE(name, QStringLiteral("St100000.std"));
@@ -549,13 +550,15 @@ private slots:
         QVERIFY(!LoadPosition(folder, 6, loaded)); // short
         QCOMPARE(loaded, previous);
 
-        // A corrected name leaves the tail of the old one; bytes after the record are kept.
+        // A corrected name leaves the tail of the old one. The file is read as its record and
+        // written back as it: bytes after the record are no part of it.
         writeFile(folder + "Po000005.pos/Po000005.pos", expected + "extra");
         QVERIFY(LoadPosition(folder, 5, loaded));
+        QCOMPARE(loaded.bytes(), expected);
         loaded.setName(QStringLiteral("Tok"));
         QVERIFY(SavePosition(folder, 5, loaded));
         expected[0] = 3;
-        QCOMPARE(readFile(folder + "Po000005.pos/Po000005.pos"), expected + "extra");
+        QCOMPARE(readFile(folder + "Po000005.pos/Po000005.pos"), expected);
     }
 
     void standardMarker()

@@ -31,17 +31,16 @@ bool readRecordFile(const QString &path, QByteArray &bytes, qint64 maxSize = Max
     return read != FileRead::Refused;
 }
 
-// Reads the whole record `index` of a record file.
+// Reads the whole record `index` of a record file, and nothing else of the file.
 bool readRecordAt(const QString &path, qint32 index, int size, QByteArray &record,
                   qint64 maxSize = MaxStoredFileSize)
 {
     QByteArray bytes;
-    if (index < 0 || ReadStoredFile(path, bytes, maxSize) != FileRead::Done)
+    if (index < 0 ||
+        ReadStoredRange(path, qint64(index) * size, size, bytes, maxSize) != FileRead::Done ||
+        bytes.size() != size)
         return false;
-    const qint64 offset = qint64(index) * size;
-    if (bytes.size() < offset + size)
-        return false;
-    record = bytes.mid(offset, size);
+    record = bytes;
     return true;
 }
 
@@ -69,13 +68,14 @@ bool writeRecordAt(const QString &path, qint32 index, const QByteArray &record,
     return WriteWholeFile(path, bytes);
 }
 
-// Reads a counter file: the Int32 at offset 0, `first` when the file is missing or empty.
-bool readCounter(const QString &path, qint32 first, QByteArray &bytes, qint32 &value)
+// Reads a counter file as far as its Int32 at offset 0: `first` when the file is missing or
+// empty. The counter is written back as its four bytes alone (writeCounter).
+bool readCounter(const QString &path, qint32 first, qint32 &value)
 {
-    if (!readRecordFile(path, bytes))
+    QByteArray bytes; // stays empty when the file is missing
+    if (ReadStoredRange(path, 0, 4, bytes) == FileRead::Refused)
         return false;
     if (bytes.isEmpty()) {
-        bytes = QByteArray(4, '\0');
         value = first;
         return true;
     }
@@ -83,6 +83,13 @@ bool readCounter(const QString &path, qint32 first, QByteArray &bytes, qint32 &v
         return false;
     value = ReadInt32LE(bytes.constData());
     return true;
+}
+
+bool writeCounter(const QString &path, qint32 value)
+{
+    QByteArray bytes(4, '\0');
+    WriteInt32LE(bytes.data(), value);
+    return WriteWholeFile(path, bytes);
 }
 
 // The template folders directly in the program folder: real folders of the exact name form.
@@ -360,16 +367,12 @@ bool NextStandardFolderName(const QString &programFolder, QString &name)
 {
     name.clear();
     const QString path = WithTrailingSlash(programFolder) + StandardCounterFileName;
-    QByteArray bytes;
     qint32 v = 0;
-    if (!readCounter(path, FirstStandardNumber, bytes, v) || v < 0)
+    if (!readCounter(path, FirstStandardNumber, v) || v < 0)
         return false;
     while (v <= MaxStoredNumber && IsPathTaken(StandardFolder(programFolder, v)))
         ++v;
-    if (v > MaxStoredNumber)
-        return false;
-    WriteInt32LE(bytes.data(), v + 1);
-    if (!WriteWholeFile(path, bytes))
+    if (v > MaxStoredNumber || !writeCounter(path, v + 1))
         return false;
     name = StandardFolderName(v);
     return true;
@@ -395,9 +398,8 @@ bool NextProjectItemNumber(const QString &projectFolder, qint32 &n, const Projec
 {
     const QString folder = WithTrailingSlash(projectFolder);
     const QString path = folder + ItemCounterFileName;
-    QByteArray bytes;
     qint32 v = 0;
-    if (!readCounter(path, 0, bytes, v) || v < 0)
+    if (!readCounter(path, 0, v) || v < 0)
         return false;
 
     // A counter that was reset or damaged must not hand out a number twice: the next number
@@ -411,10 +413,7 @@ bool NextProjectItemNumber(const QString &projectFolder, qint32 &n, const Projec
            (IsPathTaken(PositionFolder(folder, v)) ||
             (workstation >= 0 && IsPathTaken(EstimateFolder(folder, workstation, v)))))
         ++v;
-    if (v > MaxStoredNumber)
-        return false;
-    WriteInt32LE(bytes.data(), v + 1);
-    if (!WriteWholeFile(path, bytes))
+    if (v > MaxStoredNumber || !writeCounter(path, v + 1))
         return false;
     n = v;
     return true;
@@ -436,15 +435,14 @@ bool SavePosition(const QString &projectFolder, qint32 n, const PositionRecord &
         return false;
     const QString path = PositionFile(projectFolder, n);
     const QString folder = PositionFolder(projectFolder, n);
+    // Only what stands there is judged (nothing is written through a link, a FIFO or a
+    // folder), not the bytes behind the record: the file becomes its record.
     QByteArray bytes;
-    bool missing = false;
-    if (!readRecordFile(path, bytes, MaxStoredFileSize, &missing))
+    const FileRead read = ReadStoredRange(path, 0, PositionRecord::RecordSize, bytes);
+    if (read == FileRead::Refused)
         return false;
-    if (missing && (!ItemFoldersLinkFree(folder) || !QDir().mkpath(folder) ||
-                    !SyncFolder(WithTrailingSlash(projectFolder))))
+    if (read == FileRead::Missing && (!ItemFoldersLinkFree(folder) || !QDir().mkpath(folder) ||
+                                      !SyncFolder(WithTrailingSlash(projectFolder))))
         return false;
-    if (bytes.size() < PositionRecord::RecordSize)
-        bytes.resize(PositionRecord::RecordSize);
-    bytes.replace(0, PositionRecord::RecordSize, record.bytes());
-    return WriteWholeFile(path, bytes);
+    return WriteWholeFile(path, record.bytes());
 }
