@@ -27,17 +27,18 @@ using namespace StoreSamples;
 
 // What a case opens and then saves, as the commands do.
 enum class Target {
-    Project,         // open a project; add a department, save
-    NewProject,      // list the projects; a new project
-    Persons,         // list the employees; add one
-    Position,        // select a workstation; correct it
-    ItemCounter,     // take a number for a new department, then one for the next
-    StandardCounter, // take a number for a new template
-    Pages,           // open an assessment in the editor; Ok
-    TemplatePages,   // open a template in the editor; use it for a workstation and Ok
-    TemplateList,    // list the templates at start
-    NewEstimate,     // select a workstation; a new assessment under it
-    RemoveEstimate,  // open an assessment; delete it
+    Project,          // open a project; add a department, save
+    ProjectEmployees, // open a project and list its employees; save the tree
+    NewProject,       // list the projects; a new project
+    Persons,          // list the employees; add one
+    Position,         // select a workstation; correct it
+    ItemCounter,      // take a number for a new department, then one for the next
+    StandardCounter,  // take a number for a new template
+    Pages,            // open an assessment in the editor; Ok
+    TemplatePages,    // open a template in the editor; use it for a workstation and Ok
+    TemplateList,     // list the templates at start
+    NewEstimate,      // select a workstation; a new assessment under it
+    RemoveEstimate,   // open an assessment; delete it
 };
 
 // The planted damage: (the sample store, a folder outside the program folder).
@@ -53,13 +54,27 @@ constexpr rlim_t Headroom = rlim_t(16) << 20;
 // A user other than root, who cannot read what has no read permission.
 constexpr uid_t Nobody = 65534;
 
-bool open(Target target, const SampleStore &s)
+// Opens the target; `employees`, when given, receives the texts of the employee list where the
+// target lists it.
+bool open(Target target, const SampleStore &s, QStringList *employees = nullptr)
 {
     switch (target) {
     case Target::Project: {
         ProjectRecord record;
         ProjectTree tree;
         return LoadProject(s.program, 0, record, tree);
+    }
+    case Target::ProjectEmployees: {
+        ProjectRecord record;
+        ProjectTree tree;
+        QVector<PersonItem> items;
+        if (!LoadProject(s.program, 0, record, tree) || !LoadPersons(s.project, items))
+            return false;
+        for (const PersonItem &item : items) {
+            if (employees)
+                employees->append(item.record.listText());
+        }
+        return true;
     }
     case Target::NewProject: {
         QVector<ProjectRecord> records;
@@ -102,6 +117,11 @@ bool open(Target target, const SampleStore &s)
 bool save(Target target, const SampleStore &s)
 {
     switch (target) {
+    case Target::ProjectEmployees: {
+        qint32 number = 0;
+        return SaveProject(s.program, number, projectRecord(QStringLiteral("Pierwszy")),
+                           smallTree());
+    }
     case Target::Project: {
         // The department takes the number the sample's counter holds next.
         ProjectTree tree = smallTree();
@@ -254,6 +274,17 @@ Plant pendingList(const Where &folder, const QByteArray &list, const QStringList
         for (const QString &name : copies)
             writeFile(path + name + ".new", readFile(path + name));
         writeFile(path + PendingSetFileName, list);
+    };
+}
+
+// A list of a set being stored that names the employee file, beside its new copy, which lists
+// one employee more than the file itself.
+Plant employeesListed()
+{
+    return [](const SampleStore &s, const QString &) {
+        const QString path = inProject(PersonsFileName).in(s);
+        writeFile(path + ".new", readFile(path) + personRecord("Ewa", "Lis").bytes());
+        writeFile(inProject(PendingSetFileName).in(s), "Project.per\r\n");
     };
 }
 
@@ -420,6 +451,9 @@ private slots:
         row("list cut inside a name",
             pendingList(inProject(), "Project.tre\r\nProject.l", {"Project.tre", "Project.lnk"}),
             T::Project, false, NotRun);
+        row("list naming the employee file", employeesListed(), T::ProjectEmployees, true, 1);
+        row("list naming the employee file without its new copy",
+            pendingList(inProject(), "Project.per\r\n", {}), T::ProjectEmployees, false, NotRun);
         row(
             "list naming a linked new copy",
             [both](const SampleStore &s, const QString &o) {
@@ -506,12 +540,15 @@ private slots:
                 if (asUser && !becomeOrdinaryUser(root))
                     return int(NoUser);
                 const qint64 movedBefore = bytesMoved();
-                int r = open(target, s) ? Opened : 0;
+                // What the user saw of the employees stays after the save.
+                QStringList shown;
+                int r = open(target, s, &shown) ? Opened : 0;
                 if (saves != NotRun) {
                     r |= SaveRan;
                     if (save(target, s)) {
                         r |= Saved;
-                        if (open(target, s))
+                        QStringList again;
+                        if (open(target, s, &again) && again == shown)
                             r |= Reopened;
                     }
                 }
@@ -535,7 +572,7 @@ private slots:
             QCOMPARE(bool(report & Saved), saves == 1);
         }
         if (report & Saved) {
-            QVERIFY(report & Reopened);
+            QVERIFY2(report & Reopened, "the store does not open again as it opened before");
             QCOMPARE(linksAndSpecials(store.program), QStringList());
         } else {
             QCOMPARE(snapshot(store.program), before);

@@ -154,6 +154,26 @@ bool readOrCreateRecordFile(const QString &path, QByteArray &bytes,
            (!missing || WriteWholeFile(path, QByteArray()));
 }
 
+// The employee list and the item counter lie beside the tree files, whose saves leave a list
+// of new copies while they settle (WriteFileSet), and they go by that list as the tree files
+// do: they are read from the copy it lists, and a writer finishes the save first, so that the
+// file it changes is the one that was read and no later save puts a listed copy over it. A
+// damaged list stops them as it stops the project.
+bool projectFileReadPath(const QString &projectFolder, const QString &name, QString &path)
+{
+    return StoredFilePath(WithTrailingSlash(projectFolder), name, path);
+}
+
+bool projectFileWritePath(const QString &projectFolder, const QString &name, QString &path)
+{
+    path.clear();
+    const QString folder = WithTrailingSlash(projectFolder);
+    if (!ItemFoldersLinkFree(folder) || !SettleFileSet(folder))
+        return false;
+    path = folder + name;
+    return true;
+}
+
 } // namespace
 
 // --- Projects ---------------------------------------------------------------------------
@@ -288,9 +308,10 @@ bool SaveProjectRecord(const QString &programFolder, qint32 n, const ProjectReco
 bool LoadPersons(const QString &projectFolder, QVector<PersonItem> &items)
 {
     items.clear();
-    const QString path = WithTrailingSlash(projectFolder) + PersonsFileName;
+    QString path;
     QByteArray bytes;
-    if (!readOrCreateRecordFile(path, bytes))
+    if (!projectFileReadPath(projectFolder, PersonsFileName, path) ||
+        !readOrCreateRecordFile(path, bytes))
         return false;
     const qsizetype count = bytes.size() / PersonRecord::RecordSize;
     QVector<QPair<QString, PersonItem>> listed;
@@ -313,9 +334,10 @@ bool LoadPersons(const QString &projectFolder, QVector<PersonItem> &items)
 
 bool LoadPerson(const QString &projectFolder, qint32 index, PersonRecord &record)
 {
+    QString path;
     QByteArray bytes;
-    if (!readRecordAt(WithTrailingSlash(projectFolder) + PersonsFileName, index,
-                      PersonRecord::RecordSize, bytes))
+    if (!projectFileReadPath(projectFolder, PersonsFileName, path) ||
+        !readRecordAt(path, index, PersonRecord::RecordSize, bytes))
         return false;
     record.setBytes(bytes);
     return true;
@@ -323,9 +345,9 @@ bool LoadPerson(const QString &projectFolder, qint32 index, PersonRecord &record
 
 bool AppendPerson(const QString &projectFolder, const PersonRecord &record, qint32 &index)
 {
-    const QString path = WithTrailingSlash(projectFolder) + PersonsFileName;
+    QString path;
     QByteArray bytes;
-    if (!readRecordFile(path, bytes))
+    if (!projectFileWritePath(projectFolder, PersonsFileName, path) || !readRecordFile(path, bytes))
         return false;
     const qint32 next = qint32(bytes.size() / PersonRecord::RecordSize);
     if (!writeRecordAt(path, next, record.bytes()))
@@ -336,19 +358,25 @@ bool AppendPerson(const QString &projectFolder, const PersonRecord &record, qint
 
 bool SavePerson(const QString &projectFolder, qint32 index, const PersonRecord &record)
 {
-    PersonRecord current;
-    if (!LoadPerson(projectFolder, index, current))
-        return false;
-    return writeRecordAt(WithTrailingSlash(projectFolder) + PersonsFileName, index, record.bytes());
+    // Only an existing record is rewritten.
+    QString path;
+    QByteArray current;
+    return projectFileWritePath(projectFolder, PersonsFileName, path) &&
+           readRecordAt(path, index, PersonRecord::RecordSize, current) &&
+           writeRecordAt(path, index, record.bytes());
 }
 
 bool MarkPersonDeleted(const QString &projectFolder, qint32 index)
 {
-    PersonRecord record;
-    if (!LoadPerson(projectFolder, index, record))
+    QString path;
+    QByteArray bytes;
+    if (!projectFileWritePath(projectFolder, PersonsFileName, path) ||
+        !readRecordAt(path, index, PersonRecord::RecordSize, bytes))
         return false;
+    PersonRecord record;
+    record.setBytes(bytes);
     record.setStatus(PersonRecord::StatusDeleted);
-    return writeRecordAt(WithTrailingSlash(projectFolder) + PersonsFileName, index, record.bytes());
+    return writeRecordAt(path, index, record.bytes());
 }
 
 // --- Templates ----------------------------------------------------------------------------
@@ -397,9 +425,10 @@ bool NextProjectItemNumber(const QString &projectFolder, qint32 &n, const Projec
                            qint32 workstation)
 {
     const QString folder = WithTrailingSlash(projectFolder);
-    const QString path = folder + ItemCounterFileName;
+    QString path;
     qint32 v = 0;
-    if (!readCounter(path, 0, v) || v < 0)
+    if (!projectFileWritePath(folder, ItemCounterFileName, path) || !readCounter(path, 0, v) ||
+        v < 0)
         return false;
 
     // A counter that was reset or damaged must not hand out a number twice: the next number

@@ -67,6 +67,9 @@ bool SaveProject(const QString &programFolder, qint32 &n, const ProjectRecord &r
 bool SaveProjectRecord(const QString &programFolder, qint32 n, const ProjectRecord &record);
 
 // --- Employees (Project.per of a project folder) ----------------------------------------
+// Project.per, like Project.pco, goes by the list of a save in progress of its folder as the
+// tree files do: read from the new copy that the list names, and written only once that save
+// is finished; a damaged list fails every routine here, as it fails LoadProject.
 
 // The employees whose Status is not -1, sorted by their list text (family name, a space, first
 // name) in Polish order, ties by record index. Creates the empty file when it is missing.
