@@ -277,8 +277,64 @@ void BM_StoreSaveLargeProject(benchmark::State &state)
     saveProjectAgain(state, f.program, f.record, f.tree);
 }
 
+// Workstation 1 with a file that is its record, workstation 2 with one padded to 250 MB behind
+// its record (a hole in the file: made at once, read as slowly as written data).
+struct PaddedPosition {
+    static constexpr qint64 PaddedSize = qint64(250) << 20;
+    QTemporaryDir temp;
+    QString project;
+    PositionRecord record;
+
+    PaddedPosition()
+    {
+        project = temp.path() + QStringLiteral("/Pr000000.prj/");
+        record.setName(QStringLiteral("Stanowisko spawacza"));
+        record.setStandardNumber(100000);
+        if (!SavePosition(project, 1, record) || !SavePosition(project, 2, record) || !pad())
+            qFatal("cannot write the padded workstation");
+    }
+    bool pad() const { return QFile::resize(PositionFile(project, 2), PaddedSize); }
+};
+
+PaddedPosition &paddedPosition()
+{
+    static PaddedPosition f;
+    return f;
+}
+
+// Selecting a workstation: the padded one should cost what the plain one costs, and no memory.
+void BM_StoreSelectWorkstation(benchmark::State &state)
+{
+    PaddedPosition &f = paddedPosition();
+    const qint32 n = qint32(state.range(0));
+    for (auto _ : state) {
+        PositionRecord record;
+        if (!LoadPosition(f.project, n, record))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(record);
+    }
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+}
+
+// Renaming the padded workstation writes its record, not its padding.
+void BM_StoreRenamePaddedWorkstation(benchmark::State &state)
+{
+    PaddedPosition &f = paddedPosition();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!f.pad())
+            state.SkipWithError("cannot pad the file");
+        state.ResumeTiming();
+        if (!SavePosition(f.project, 2, f.record))
+            state.SkipWithError("save failed");
+    }
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+}
+
 } // namespace
 
+BENCHMARK(BM_StoreSelectWorkstation)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreRenamePaddedWorkstation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreNewItemLargeProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreSaveLargeProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreRefuseDamagedTree)->Unit(benchmark::kMillisecond);

@@ -268,10 +268,14 @@ EntryKind PathEntryKind(const QString &path)
 #endif
 }
 
-FileRead ReadFileChecked(const QString &path, qint64 maxSize, QByteArray &bytes)
-{
-    maxSize = qBound<qint64>(0, maxSize, std::numeric_limits<qint64>::max() / 2);
 #ifdef Q_OS_WIN
+
+namespace
+{
+
+// Opens a stored file for reading when it is a plain file of at most maxSize bytes.
+FileRead openPlainFile(const QString &path, qint64 maxSize, QFile &file)
+{
     switch (PathEntryKind(path)) {
     case EntryKind::Missing:
         return FileRead::Missing;
@@ -280,28 +284,85 @@ FileRead ReadFileChecked(const QString &path, qint64 maxSize, QByteArray &bytes)
     default:
         return FileRead::Refused;
     }
-    QFile file(path);
+    file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > maxSize)
         return FileRead::Refused;
+    return FileRead::Done;
+}
+
+} // namespace
+
+FileRead ReadFileChecked(const QString &path, qint64 maxSize, QByteArray &bytes)
+{
+    maxSize = qBound<qint64>(0, maxSize, std::numeric_limits<qint64>::max() / 2);
+    QFile file;
+    const FileRead opened = openPlainFile(path, maxSize, file);
+    if (opened != FileRead::Done)
+        return opened;
     QByteArray data = file.read(maxSize + 1);
     if (file.error() != QFileDevice::NoError || data.size() > maxSize)
         return FileRead::Refused;
     bytes = std::move(data);
     return FileRead::Done;
+}
+
+FileRead ReadFileRange(const QString &path, qint64 offset, qint64 size, qint64 maxSize,
+                       QByteArray &bytes)
+{
+    if (offset < 0 || size < 0)
+        return FileRead::Refused;
+    maxSize = qBound<qint64>(0, maxSize, std::numeric_limits<qint64>::max() / 2);
+    QFile file;
+    const FileRead opened = openPlainFile(path, maxSize, file);
+    if (opened != FileRead::Done)
+        return opened;
+    QByteArray data;
+    if (offset < file.size()) {
+        if (!file.seek(offset))
+            return FileRead::Refused;
+        data = file.read(qMin(size, file.size() - offset));
+        if (file.error() != QFileDevice::NoError)
+            return FileRead::Refused;
+    }
+    bytes = std::move(data);
+    return FileRead::Done;
+}
+
 #else
-    // Non-blocking, so that opening a FIFO returns at once; fstat then refuses it.
-    int fd;
+
+namespace
+{
+
+// Opens a stored file for reading when it is a plain file of at most maxSize bytes: never
+// through a link, and non-blocking, so that opening a FIFO returns at once and fstat refuses
+// it. fd and st are set only on Done; the caller closes fd.
+FileRead openPlainFile(const QString &path, qint64 maxSize, int &fd, struct stat &st)
+{
+    int opened;
     do {
-        fd = ::open(QFile::encodeName(path).constData(),
-                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+        opened = ::open(QFile::encodeName(path).constData(),
+                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (opened < 0 && errno == EINTR);
+    if (opened < 0)
         return errno == ENOENT ? FileRead::Missing : FileRead::Refused;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxSize) {
-        ::close(fd);
+    if (::fstat(opened, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxSize) {
+        ::close(opened);
         return FileRead::Refused;
     }
+    fd = opened;
+    return FileRead::Done;
+}
+
+} // namespace
+
+FileRead ReadFileChecked(const QString &path, qint64 maxSize, QByteArray &bytes)
+{
+    maxSize = qBound<qint64>(0, maxSize, std::numeric_limits<qint64>::max() / 2);
+    int fd = -1;
+    struct stat st;
+    const FileRead opened = openPlainFile(path, maxSize, fd, st);
+    if (opened != FileRead::Done)
+        return opened;
     // One byte more than the file should hold shows a file that grew beyond the limit.
     QByteArray data(qsizetype(st.st_size + 1), Qt::Uninitialized);
     qint64 got = 0;
@@ -330,8 +391,43 @@ FileRead ReadFileChecked(const QString &path, qint64 maxSize, QByteArray &bytes)
     data.truncate(qsizetype(got));
     bytes = std::move(data);
     return FileRead::Done;
-#endif
 }
+
+FileRead ReadFileRange(const QString &path, qint64 offset, qint64 size, qint64 maxSize,
+                       QByteArray &bytes)
+{
+    if (offset < 0 || size < 0)
+        return FileRead::Refused;
+    maxSize = qBound<qint64>(0, maxSize, std::numeric_limits<qint64>::max() / 2);
+    int fd = -1;
+    struct stat st;
+    const FileRead opened = openPlainFile(path, maxSize, fd, st);
+    if (opened != FileRead::Done)
+        return opened;
+    // Never more than the file holds there, whatever size is asked for.
+    const qint64 there = offset < st.st_size ? qMin(size, qint64(st.st_size) - offset) : 0;
+    QByteArray data(qsizetype(there), Qt::Uninitialized);
+    qint64 got = 0;
+    bool ok = true;
+    while (got < there) {
+        const ssize_t r = ::pread(fd, data.data() + got, size_t(there - got), off_t(offset + got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0) {
+            ok = r == 0; // the file was cut meanwhile: what is there
+            break;
+        }
+        got += r;
+    }
+    ::close(fd);
+    if (!ok)
+        return FileRead::Refused;
+    data.truncate(qsizetype(got));
+    bytes = std::move(data);
+    return FileRead::Done;
+}
+
+#endif
 
 bool SyncFolder(const QString &folder)
 {

@@ -33,6 +33,12 @@ enum class FileRead { Done, Missing, Refused };
 // memory. bytes is set only when the result is Done.
 FileRead ReadFileChecked(const QString &path, qint64 maxSize, QByteArray &bytes);
 
+// Reads at most `size` bytes from `offset` of a stored file, with the checks of ReadFileChecked,
+// and nothing else of it: a record of a large file costs its own size alone. bytes gets what the
+// file holds there, fewer bytes or none past its end; it is set only when the result is Done.
+FileRead ReadFileRange(const QString &path, qint64 offset, qint64 size, qint64 maxSize,
+                       QByteArray &bytes);
+
 // A set of files of one folder that belong together (a project's tree text and node data, the
 // page files the editor writes on Ok): each new file is created afresh as name + ".new" (a
 // leftover of that name is removed first, whatever it is, so nothing is ever written through

@@ -1,8 +1,9 @@
 // A whole project folder: Velmor.prj, Project.tre, Project.lnk, Project.per, Project.pco, and
-// a save in progress: its list Pending.set and the new copies Project.tre.new and
-// Project.lnk.new (parts separated by the part marker; a missing part is a missing file). A
-// project that loads is saved and loads again unchanged; one that does not load leaves nothing
-// changed, and when its list is at fault a save refuses it alike.
+// a save in progress: its list Pending.set and the new copies Project.tre.new, Project.lnk.new
+// and Project.per.new (parts separated by the part marker; a missing part is a missing file). A
+// project that loads is saved and loads again unchanged, its employees included; one that does
+// not load leaves nothing changed, and when its list is at fault a save refuses it alike, and
+// its employees cannot be read either.
 
 #include "FuzzSupport.h"
 
@@ -12,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const std::vector<QByteArray> files = Fuzz::parts(Fuzz::bytes(data, size), 8);
+    const std::vector<QByteArray> files = Fuzz::parts(Fuzz::bytes(data, size), 9);
     const QString program = Fuzz::freshFolder(QStringLiteral("program")) + QLatin1Char('/');
     const QString project = ProjectFolderPath(program, 0);
     QDir().mkpath(project);
@@ -24,9 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Fuzz::putFile(project + PendingSetFileName, files[5]);
     Fuzz::putFile(project + TreeTextFileName + QStringLiteral(".new"), files[6]);
     Fuzz::putFile(project + NodeDataFileName + QStringLiteral(".new"), files[7]);
+    Fuzz::putFile(project + PersonsFileName + QStringLiteral(".new"), files[8]);
 
     QVector<PersonItem> persons;
-    LoadPersons(project, persons);
+    const bool personsLoaded = LoadPersons(project, persons);
     ProjectRecord record;
     record.setName(QStringLiteral("untouched"));
     ProjectTree tree;
@@ -37,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(record == recordBefore && tree == treeBefore);
         QString path;
         if (!CurrentFilePath(project, TreeTextFileName, path)) {
+            FUZZ_CHECK(!personsLoaded);
             qint32 n = 0;
             FUZZ_CHECK(!SaveProject(program, n, record, ProjectTree()));
         }
@@ -50,5 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(LoadProject(program, 0, recordBack, treeBack));
     FUZZ_CHECK(recordBack == record);
     FUZZ_CHECK(treeBack == tree);
+    QVector<PersonItem> personsBack;
+    FUZZ_CHECK(LoadPersons(project, personsBack) == personsLoaded);
+    FUZZ_CHECK(personsBack.size() == persons.size());
+    for (qsizetype i = 0; i < persons.size(); ++i)
+        FUZZ_CHECK(personsBack[i].index == persons[i].index &&
+                   personsBack[i].record == persons[i].record);
     return 0;
 }

@@ -38,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (NextProjectItemNumber(project, first)) {
             qint32 second = -1;
             FUZZ_CHECK(first >= 0 && first <= MaxStoredNumber);
+            // The counter is written back as its four bytes alone.
+            QFile counter(project + file);
+            FUZZ_CHECK(counter.open(QIODevice::ReadOnly) && counter.size() == 4);
             if (NextProjectItemNumber(project, second))
                 FUZZ_CHECK(second > first);
         }
@@ -50,8 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QDir().mkpath(PositionFolder(project, 7));
         Fuzz::putFile(PositionFile(project, 7), input);
         PositionRecord record;
-        if (LoadPosition(project, 7, record))
+        if (LoadPosition(project, 7, record)) {
             FUZZ_CHECK(record.bytes() == input.left(PositionRecord::RecordSize));
+            // Written back as its record, whatever lay behind it.
+            FUZZ_CHECK(SavePosition(project, 7, record));
+            QFile position(PositionFile(project, 7));
+            FUZZ_CHECK(position.open(QIODevice::ReadOnly) && position.readAll() == record.bytes());
+        }
     } else if (file == QStringLiteral("Standard.cfg")) {
         const QString folder = StandardFolder(program, 100000);
         QDir().mkpath(folder);

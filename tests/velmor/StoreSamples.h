@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -148,12 +149,23 @@ inline int runInChild(const std::function<int()> &step, qint64 limit = -1, int m
     const pid_t pid = fork();
     if (pid == 0) {
         std::signal(SIGXFSZ, SIG_IGN);
+        // A crash, an exception that escapes the step included, ends the child at once: the
+        // test framework's handlers would go on with the tests in the child, or stop it to
+        // print a trace.
+        std::signal(SIGABRT, SIG_DFL);
+        std::signal(SIGSEGV, SIG_DFL);
         if (limit >= 0) {
             const rlimit rl{rlim_t(limit), rlim_t(limit)};
             if (setrlimit(RLIMIT_FSIZE, &rl) != 0)
                 _exit(3);
         }
-        _exit(step() & 0xFF);
+        int result = 0;
+        try {
+            result = step();
+        } catch (...) {
+            std::abort();
+        }
+        _exit(result & 0xFF);
     }
     int status = 0;
     if (milliseconds < 0) {

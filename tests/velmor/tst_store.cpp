@@ -437,6 +437,81 @@ private slots:
         QCOMPARE(index, 0);
     }
 
+    // A save in progress whose list names the employee file and the item counter: their listed
+    // copies are what the project holds, for the readers now and after the next save alike.
+    void projectFilesOfASaveInProgress()
+    {
+        qint32 n = -1;
+        QVERIFY(SaveProject(program, n, ProjectRecord(), sampleTree()));
+        const QString folder = ProjectFolderPath(program, n);
+        const QByteArray old = person("Jan", "Nowak") + person("Anna", "Kowalska");
+        const QByteArray listed = old + person("Ewa", "Lis");
+        writeFile(folder + "Project.per", old);
+        writeFile(folder + "Project.per.new", listed);
+        writeFile(folder + "Project.pco", QByteArray("\x04\x00\x00\x00", 4));
+        writeFile(folder + "Project.pco.new", QByteArray("\x09\x00\x00\x00", 4));
+        writeFile(folder + "Pending.set", "Project.per\r\nProject.pco\r\n");
+        const auto before = snapshot(program);
+
+        QVector<PersonItem> items;
+        QVERIFY(LoadPersons(folder, items));
+        QStringList texts;
+        for (const PersonItem &item : items)
+            texts << item.record.listText();
+        QCOMPARE(texts, QStringList({"Kowalska Anna", "Lis Ewa", "Nowak Jan"}));
+        PersonRecord loaded;
+        QVERIFY(LoadPerson(folder, 2, loaded));
+        QCOMPARE(loaded.listText(), QStringLiteral("Lis Ewa"));
+        QCOMPARE(snapshot(program), before); // reading changes nothing
+
+        // A writer finishes the set first, and so changes the listed copy.
+        PersonRecord added;
+        QVERIFY(added.setBytes(person("Ola", "Sowa")));
+        qint32 index = -1;
+        QVERIFY(AppendPerson(folder, added, index));
+        QCOMPARE(index, 3);
+        QCOMPARE(readFile(folder + "Project.per"), listed + person("Ola", "Sowa"));
+        QVERIFY(!QFile::exists(folder + "Pending.set"));
+        QVERIFY(!QFile::exists(folder + "Project.per.new"));
+        qint32 item = -1;
+        QVERIFY(NextProjectItemNumber(folder, item));
+        QCOMPARE(item, 9);
+
+        // The next save of the tree leaves the employees as they were read.
+        ProjectRecord project;
+        ProjectTree tree;
+        QVERIFY(LoadProject(program, n, project, tree));
+        QVERIFY(SaveProject(program, n, project, tree));
+        QCOMPARE(readFile(folder + "Project.per"), listed + person("Ola", "Sowa"));
+    }
+
+    // A list that names the employee file without its new copy is damage: no employee command
+    // reads or writes the file, and the project itself is refused.
+    void damagedListStopsTheEmployeeFile()
+    {
+        qint32 n = -1;
+        QVERIFY(SaveProject(program, n, ProjectRecord(), sampleTree()));
+        const QString folder = ProjectFolderPath(program, n);
+        writeFile(folder + "Project.per", person("Jan", "Nowak"));
+        writeFile(folder + "Pending.set", "Project.per\r\n");
+        const auto before = snapshot(program);
+
+        QVector<PersonItem> items;
+        QVERIFY(!LoadPersons(folder, items));
+        PersonRecord record;
+        QVERIFY(!LoadPerson(folder, 0, record));
+        qint32 index = -1;
+        QVERIFY(!AppendPerson(folder, record, index));
+        QVERIFY(!SavePerson(folder, 0, record));
+        QVERIFY(!MarkPersonDeleted(folder, 0));
+        qint32 item = -1;
+        QVERIFY(!NextProjectItemNumber(folder, item));
+        ProjectRecord project;
+        ProjectTree tree;
+        QVERIFY(!LoadProject(program, n, project, tree));
+        QCOMPARE(snapshot(program), before);
+    }
+
     void standardCounter()
     {
         QString name;
@@ -455,11 +530,12 @@ private slots:
         QVERIFY(CreateItemFolder(program + name));
         QVERIFY(!CreateItemFolder(program + name));
 
-        // Bytes behind the counter stay; an empty file starts at 100000 again.
+        // The counter is read as its four bytes and written back as them; an empty file starts
+        // at 100000 again.
         writeFile(program + "Velmor.std", QByteArray("\x05\x00\x00\x00tail", 8));
         QVERIFY(NextStandardFolderName(program, name));
         QCOMPARE(name, QStringLiteral("St000005.std"));
-        QCOMPARE(readFile(program + "Velmor.std"), QByteArray("\x06\x00\x00\x00tail", 8));
+        QCOMPARE(readFile(program + "Velmor.std"), QByteArray("\x06\x00\x00\x00", 4));
         writeFile(program + "Velmor.std", QByteArray());
         QVERIFY(NextStandardFolderName(program, name));
         QCOMPARE(name, QStringLiteral("St100000.std"));
@@ -549,13 +625,15 @@ private slots:
         QVERIFY(!LoadPosition(folder, 6, loaded)); // short
         QCOMPARE(loaded, previous);
 
-        // A corrected name leaves the tail of the old one; bytes after the record are kept.
+        // A corrected name leaves the tail of the old one. The file is read as its record and
+        // written back as it: bytes after the record are no part of it.
         writeFile(folder + "Po000005.pos/Po000005.pos", expected + "extra");
         QVERIFY(LoadPosition(folder, 5, loaded));
+        QCOMPARE(loaded.bytes(), expected);
         loaded.setName(QStringLiteral("Tok"));
         QVERIFY(SavePosition(folder, 5, loaded));
         expected[0] = 3;
-        QCOMPARE(readFile(folder + "Po000005.pos/Po000005.pos"), expected + "extra");
+        QCOMPARE(readFile(folder + "Po000005.pos/Po000005.pos"), expected);
     }
 
     void standardMarker()

@@ -1,8 +1,10 @@
 // Program folders that someone else has tampered with, opened and saved through the store on a
 // real file system: links (symbolic and hard) where the store writes new copies, records and
 // item folders; FIFOs and endless devices where it expects plain files; damaged lists of a save
-// in progress; a tree text of one endless line. Each case runs in a child process that is
-// killed when it takes far longer than it should, so a hang fails instead of blocking. Every
+// in progress; a tree text of one endless line; record files padded far beyond their record.
+// Each case runs in a child process that is killed when it takes far longer than it should, so
+// a hang fails instead of blocking, and that may take little more memory and disk than it holds
+// at the start, so a store that reads or writes far more than it needs fails too. Every
 // byte outside the program folder stays as it was; the store either opens the case soundly and
 // saves it, leaving no link behind, or refuses it with nothing changed.
 #include "CheckedWriter.h"
@@ -25,17 +27,18 @@ using namespace StoreSamples;
 
 // What a case opens and then saves, as the commands do.
 enum class Target {
-    Project,         // open a project; add a department, save
-    NewProject,      // list the projects; a new project
-    Persons,         // list the employees; add one
-    Position,        // select a workstation; correct it
-    ItemCounter,     // take a number for a new department
-    StandardCounter, // take a number for a new template
-    Pages,           // open an assessment in the editor; Ok
-    TemplatePages,   // open a template in the editor; use it for a workstation and Ok
-    TemplateList,    // list the templates at start
-    NewEstimate,     // select a workstation; a new assessment under it
-    RemoveEstimate,  // open an assessment; delete it
+    Project,          // open a project; add a department, save
+    ProjectEmployees, // open a project and list its employees; save the tree
+    NewProject,       // list the projects; a new project
+    Persons,          // list the employees; add one
+    Position,         // select a workstation; correct it
+    ItemCounter,      // take a number for a new department, then one for the next
+    StandardCounter,  // take a number for a new template
+    Pages,            // open an assessment in the editor; Ok
+    TemplatePages,    // open a template in the editor; use it for a workstation and Ok
+    TemplateList,     // list the templates at start
+    NewEstimate,      // select a workstation; a new assessment under it
+    RemoveEstimate,   // open an assessment; delete it
 };
 
 // The planted damage: (the sample store, a folder outside the program folder).
@@ -44,16 +47,34 @@ using Plant = std::function<void(const SampleStore &, const QString &)>;
 // The writer is not run: the command cannot be reached when the open failed.
 constexpr int NotRun = -1;
 
+// What a case may take beyond what the process holds: memory, the size of a file written, and
+// the bytes read and written in all.
+constexpr rlim_t Headroom = rlim_t(16) << 20;
+
 // A user other than root, who cannot read what has no read permission.
 constexpr uid_t Nobody = 65534;
 
-bool open(Target target, const SampleStore &s)
+// Opens the target; `employees`, when given, receives the texts of the employee list where the
+// target lists it.
+bool open(Target target, const SampleStore &s, QStringList *employees = nullptr)
 {
     switch (target) {
     case Target::Project: {
         ProjectRecord record;
         ProjectTree tree;
         return LoadProject(s.program, 0, record, tree);
+    }
+    case Target::ProjectEmployees: {
+        ProjectRecord record;
+        ProjectTree tree;
+        QVector<PersonItem> items;
+        if (!LoadProject(s.program, 0, record, tree) || !LoadPersons(s.project, items))
+            return false;
+        for (const PersonItem &item : items) {
+            if (employees)
+                employees->append(item.record.listText());
+        }
+        return true;
     }
     case Target::NewProject: {
         QVector<ProjectRecord> records;
@@ -96,6 +117,11 @@ bool open(Target target, const SampleStore &s)
 bool save(Target target, const SampleStore &s)
 {
     switch (target) {
+    case Target::ProjectEmployees: {
+        qint32 number = 0;
+        return SaveProject(s.program, number, projectRecord(QStringLiteral("Pierwszy")),
+                           smallTree());
+    }
     case Target::Project: {
         // The department takes the number the sample's counter holds next.
         ProjectTree tree = smallTree();
@@ -127,6 +153,7 @@ bool save(Target target, const SampleStore &s)
     case Target::RemoveEstimate:
         return RemoveItemFolder(s.program, s.estimate);
     case Target::ItemCounter:
+        return open(target, s);
     case Target::StandardCounter:
     case Target::TemplateList:
         break;
@@ -230,6 +257,15 @@ Plant newCopyLinkedOut(const Where &file, bool hard)
     };
 }
 
+// The file made `size` bytes long with zeros behind what it holds: a hole in the file, cheap to
+// make, costly to read.
+Plant padded(const Where &file, qint64 size)
+{
+    return [file, size](const SampleStore &s, const QString &) {
+        QVERIFY(QFile::resize(file.in(s), size));
+    };
+}
+
 // A list of a set being stored, written over the folder's own, beside new copies of `copies`.
 Plant pendingList(const Where &folder, const QByteArray &list, const QStringList &copies)
 {
@@ -239,6 +275,42 @@ Plant pendingList(const Where &folder, const QByteArray &list, const QStringList
             writeFile(path + name + ".new", readFile(path + name));
         writeFile(path + PendingSetFileName, list);
     };
+}
+
+// A list of a set being stored that names the employee file, beside its new copy, which lists
+// one employee more than the file itself.
+Plant employeesListed()
+{
+    return [](const SampleStore &s, const QString &) {
+        const QString path = inProject(PersonsFileName).in(s);
+        writeFile(path + ".new", readFile(path) + personRecord("Ewa", "Lis").bytes());
+        writeFile(inProject(PendingSetFileName).in(s), "Project.per\r\n");
+    };
+}
+
+// The bytes the process has read and written through the system so far; -1 when it cannot
+// tell.
+qint64 bytesMoved()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    qint64 moved = 0;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:") || line.startsWith("wchar:"))
+            moved += line.mid(6).trimmed().toLongLong();
+    }
+    return moved;
+}
+
+// The address space the process holds.
+rlim_t addressSpaceInUse()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return rlim_t(statm.readAll().split(' ').value(0).toULongLong()) *
+           rlim_t(::sysconf(_SC_PAGESIZE));
 }
 
 // The entries of the folder that are not a plain file with one name or a real folder.
@@ -270,9 +342,9 @@ bool becomeOrdinaryUser(const QString &folder)
     return ok && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
 }
 
-// The child's report: what opening gave, whether the save ran and what it gave, and whether
-// the folder opened again after it.
-enum Report { Opened = 1, SaveRan = 2, Saved = 4, Reopened = 8, NoUser = 64 };
+// The child's report: what opening gave, whether the save ran and what it gave, whether the
+// folder opened again after it, and whether it all read and wrote no more than Headroom.
+enum Report { Opened = 1, SaveRan = 2, Saved = 4, Reopened = 8, MovedLittle = 16, NoUser = 64 };
 
 } // namespace
 
@@ -379,6 +451,9 @@ private slots:
         row("list cut inside a name",
             pendingList(inProject(), "Project.tre\r\nProject.l", {"Project.tre", "Project.lnk"}),
             T::Project, false, NotRun);
+        row("list naming the employee file", employeesListed(), T::ProjectEmployees, true, 1);
+        row("list naming the employee file without its new copy",
+            pendingList(inProject(), "Project.per\r\n", {}), T::ProjectEmployees, false, NotRun);
         row(
             "list naming a linked new copy",
             [both](const SampleStore &s, const QString &o) {
@@ -398,8 +473,15 @@ private slots:
         row("workstation record linked out", linkedOut(workstationRecord), T::Position, false, 0);
         row("workstation record hard-linked out", linkedOut(workstationRecord, true), T::Position,
             true, 1);
+        // Read only as far as their record, written back as it.
+        row("workstation record padded to 250 MB", padded(workstationRecord, 250 << 20),
+            T::Position, true, 1);
+        row("project list padded to 60 MB", padded(inProgram(ProjectListFileName), 60 << 20),
+            T::Project, true, 1);
         row("item counter a FIFO", fifo(inProject(ItemCounterFileName)), T::ItemCounter, false,
             NotRun);
+        row("item counter padded to 250 MB", padded(inProject(ItemCounterFileName), 250 << 20),
+            T::ItemCounter, true, 1);
         row("item counter endless", endless(inProject(ItemCounterFileName)), T::ItemCounter, false,
             NotRun);
         row("template counter a FIFO", fifo(inProgram(StandardCounterFileName)), T::StandardCounter,
@@ -443,35 +525,46 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const auto outsideBefore = snapshot(outside);
-        const auto before = snapshot(store.program);
+        // Only a case that must not save is compared with what was there before.
+        const auto before = saves == 1 ? QMap<QString, QByteArray>() : snapshot(store.program);
 
         const SampleStore s = store;
         const QString root = temp->path();
         const int report = runInChild(
             [&] {
-                // A store that reads without bound fails here rather than exhausting the machine.
-                const rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
+                // A store that reads or writes far more than the case needs fails here: the
+                // cases need a few kilobytes, their damage is tens or hundreds of megabytes.
+                const rlim_t room = addressSpaceInUse() + Headroom;
+                const rlimit memory{room, room};
                 setrlimit(RLIMIT_AS, &memory);
                 if (asUser && !becomeOrdinaryUser(root))
                     return int(NoUser);
-                int r = open(target, s) ? Opened : 0;
+                const qint64 movedBefore = bytesMoved();
+                // What the user saw of the employees stays after the save.
+                QStringList shown;
+                int r = open(target, s, &shown) ? Opened : 0;
                 if (saves != NotRun) {
                     r |= SaveRan;
                     if (save(target, s)) {
                         r |= Saved;
-                        if (open(target, s))
+                        QStringList again;
+                        if (open(target, s, &again) && again == shown)
                             r |= Reopened;
                     }
                 }
+                const qint64 moved = bytesMoved();
+                if (movedBefore < 0 || moved < 0 || moved - movedBefore < qint64(Headroom))
+                    r |= MovedLittle;
                 return r;
             },
-            -1, 20000);
+            Headroom, 20000);
         QVERIFY2(report != TimedOut, "the store hung");
         if (report == NoUser)
             QSKIP("cannot run as an ordinary user here");
         QVERIFY2(report < 100, qPrintable(QStringLiteral("the store crashed: %1").arg(report)));
 
         QCOMPARE(bool(report & Opened), opens);
+        QVERIFY2(report & MovedLittle, "the store read or wrote far more than the case needs");
         QCOMPARE(snapshot(outside), outsideBefore);
         if (saves == NotRun) {
             QVERIFY(!(report & SaveRan));
@@ -479,7 +572,7 @@ private slots:
             QCOMPARE(bool(report & Saved), saves == 1);
         }
         if (report & Saved) {
-            QVERIFY(report & Reopened);
+            QVERIFY2(report & Reopened, "the store does not open again as it opened before");
             QCOMPARE(linksAndSpecials(store.program), QStringList());
         } else {
             QCOMPARE(snapshot(store.program), before);

@@ -31,17 +31,16 @@ bool readRecordFile(const QString &path, QByteArray &bytes, qint64 maxSize = Max
     return read != FileRead::Refused;
 }
 
-// Reads the whole record `index` of a record file.
+// Reads the whole record `index` of a record file, and nothing else of the file.
 bool readRecordAt(const QString &path, qint32 index, int size, QByteArray &record,
                   qint64 maxSize = MaxStoredFileSize)
 {
     QByteArray bytes;
-    if (index < 0 || ReadStoredFile(path, bytes, maxSize) != FileRead::Done)
+    if (index < 0 ||
+        ReadStoredRange(path, qint64(index) * size, size, bytes, maxSize) != FileRead::Done ||
+        bytes.size() != size)
         return false;
-    const qint64 offset = qint64(index) * size;
-    if (bytes.size() < offset + size)
-        return false;
-    record = bytes.mid(offset, size);
+    record = bytes;
     return true;
 }
 
@@ -69,13 +68,14 @@ bool writeRecordAt(const QString &path, qint32 index, const QByteArray &record,
     return WriteWholeFile(path, bytes);
 }
 
-// Reads a counter file: the Int32 at offset 0, `first` when the file is missing or empty.
-bool readCounter(const QString &path, qint32 first, QByteArray &bytes, qint32 &value)
+// Reads a counter file as far as its Int32 at offset 0: `first` when the file is missing or
+// empty. The counter is written back as its four bytes alone (writeCounter).
+bool readCounter(const QString &path, qint32 first, qint32 &value)
 {
-    if (!readRecordFile(path, bytes))
+    QByteArray bytes; // stays empty when the file is missing
+    if (ReadStoredRange(path, 0, 4, bytes) == FileRead::Refused)
         return false;
     if (bytes.isEmpty()) {
-        bytes = QByteArray(4, '\0');
         value = first;
         return true;
     }
@@ -83,6 +83,13 @@ bool readCounter(const QString &path, qint32 first, QByteArray &bytes, qint32 &v
         return false;
     value = ReadInt32LE(bytes.constData());
     return true;
+}
+
+bool writeCounter(const QString &path, qint32 value)
+{
+    QByteArray bytes(4, '\0');
+    WriteInt32LE(bytes.data(), value);
+    return WriteWholeFile(path, bytes);
 }
 
 // The template folders directly in the program folder: real folders of the exact name form.
@@ -145,6 +152,26 @@ bool readOrCreateRecordFile(const QString &path, QByteArray &bytes,
     bool missing = false;
     return readRecordFile(path, bytes, maxSize, &missing) &&
            (!missing || WriteWholeFile(path, QByteArray()));
+}
+
+// The employee list and the item counter lie beside the tree files, whose saves leave a list
+// of new copies while they settle (WriteFileSet), and they go by that list as the tree files
+// do: they are read from the copy it lists, and a writer finishes the save first, so that the
+// file it changes is the one that was read and no later save puts a listed copy over it. A
+// damaged list stops them as it stops the project.
+bool projectFileReadPath(const QString &projectFolder, const QString &name, QString &path)
+{
+    return StoredFilePath(WithTrailingSlash(projectFolder), name, path);
+}
+
+bool projectFileWritePath(const QString &projectFolder, const QString &name, QString &path)
+{
+    path.clear();
+    const QString folder = WithTrailingSlash(projectFolder);
+    if (!ItemFoldersLinkFree(folder) || !SettleFileSet(folder))
+        return false;
+    path = folder + name;
+    return true;
 }
 
 } // namespace
@@ -281,9 +308,10 @@ bool SaveProjectRecord(const QString &programFolder, qint32 n, const ProjectReco
 bool LoadPersons(const QString &projectFolder, QVector<PersonItem> &items)
 {
     items.clear();
-    const QString path = WithTrailingSlash(projectFolder) + PersonsFileName;
+    QString path;
     QByteArray bytes;
-    if (!readOrCreateRecordFile(path, bytes))
+    if (!projectFileReadPath(projectFolder, PersonsFileName, path) ||
+        !readOrCreateRecordFile(path, bytes))
         return false;
     const qsizetype count = bytes.size() / PersonRecord::RecordSize;
     QVector<QPair<QString, PersonItem>> listed;
@@ -306,9 +334,10 @@ bool LoadPersons(const QString &projectFolder, QVector<PersonItem> &items)
 
 bool LoadPerson(const QString &projectFolder, qint32 index, PersonRecord &record)
 {
+    QString path;
     QByteArray bytes;
-    if (!readRecordAt(WithTrailingSlash(projectFolder) + PersonsFileName, index,
-                      PersonRecord::RecordSize, bytes))
+    if (!projectFileReadPath(projectFolder, PersonsFileName, path) ||
+        !readRecordAt(path, index, PersonRecord::RecordSize, bytes))
         return false;
     record.setBytes(bytes);
     return true;
@@ -316,9 +345,9 @@ bool LoadPerson(const QString &projectFolder, qint32 index, PersonRecord &record
 
 bool AppendPerson(const QString &projectFolder, const PersonRecord &record, qint32 &index)
 {
-    const QString path = WithTrailingSlash(projectFolder) + PersonsFileName;
+    QString path;
     QByteArray bytes;
-    if (!readRecordFile(path, bytes))
+    if (!projectFileWritePath(projectFolder, PersonsFileName, path) || !readRecordFile(path, bytes))
         return false;
     const qint32 next = qint32(bytes.size() / PersonRecord::RecordSize);
     if (!writeRecordAt(path, next, record.bytes()))
@@ -329,19 +358,25 @@ bool AppendPerson(const QString &projectFolder, const PersonRecord &record, qint
 
 bool SavePerson(const QString &projectFolder, qint32 index, const PersonRecord &record)
 {
-    PersonRecord current;
-    if (!LoadPerson(projectFolder, index, current))
-        return false;
-    return writeRecordAt(WithTrailingSlash(projectFolder) + PersonsFileName, index, record.bytes());
+    // Only an existing record is rewritten.
+    QString path;
+    QByteArray current;
+    return projectFileWritePath(projectFolder, PersonsFileName, path) &&
+           readRecordAt(path, index, PersonRecord::RecordSize, current) &&
+           writeRecordAt(path, index, record.bytes());
 }
 
 bool MarkPersonDeleted(const QString &projectFolder, qint32 index)
 {
-    PersonRecord record;
-    if (!LoadPerson(projectFolder, index, record))
+    QString path;
+    QByteArray bytes;
+    if (!projectFileWritePath(projectFolder, PersonsFileName, path) ||
+        !readRecordAt(path, index, PersonRecord::RecordSize, bytes))
         return false;
+    PersonRecord record;
+    record.setBytes(bytes);
     record.setStatus(PersonRecord::StatusDeleted);
-    return writeRecordAt(WithTrailingSlash(projectFolder) + PersonsFileName, index, record.bytes());
+    return writeRecordAt(path, index, record.bytes());
 }
 
 // --- Templates ----------------------------------------------------------------------------
@@ -360,16 +395,12 @@ bool NextStandardFolderName(const QString &programFolder, QString &name)
 {
     name.clear();
     const QString path = WithTrailingSlash(programFolder) + StandardCounterFileName;
-    QByteArray bytes;
     qint32 v = 0;
-    if (!readCounter(path, FirstStandardNumber, bytes, v) || v < 0)
+    if (!readCounter(path, FirstStandardNumber, v) || v < 0)
         return false;
     while (v <= MaxStoredNumber && IsPathTaken(StandardFolder(programFolder, v)))
         ++v;
-    if (v > MaxStoredNumber)
-        return false;
-    WriteInt32LE(bytes.data(), v + 1);
-    if (!WriteWholeFile(path, bytes))
+    if (v > MaxStoredNumber || !writeCounter(path, v + 1))
         return false;
     name = StandardFolderName(v);
     return true;
@@ -394,10 +425,10 @@ bool NextProjectItemNumber(const QString &projectFolder, qint32 &n, const Projec
                            qint32 workstation)
 {
     const QString folder = WithTrailingSlash(projectFolder);
-    const QString path = folder + ItemCounterFileName;
-    QByteArray bytes;
+    QString path;
     qint32 v = 0;
-    if (!readCounter(path, 0, bytes, v) || v < 0)
+    if (!projectFileWritePath(folder, ItemCounterFileName, path) || !readCounter(path, 0, v) ||
+        v < 0)
         return false;
 
     // A counter that was reset or damaged must not hand out a number twice: the next number
@@ -411,10 +442,7 @@ bool NextProjectItemNumber(const QString &projectFolder, qint32 &n, const Projec
            (IsPathTaken(PositionFolder(folder, v)) ||
             (workstation >= 0 && IsPathTaken(EstimateFolder(folder, workstation, v)))))
         ++v;
-    if (v > MaxStoredNumber)
-        return false;
-    WriteInt32LE(bytes.data(), v + 1);
-    if (!WriteWholeFile(path, bytes))
+    if (v > MaxStoredNumber || !writeCounter(path, v + 1))
         return false;
     n = v;
     return true;
@@ -436,15 +464,14 @@ bool SavePosition(const QString &projectFolder, qint32 n, const PositionRecord &
         return false;
     const QString path = PositionFile(projectFolder, n);
     const QString folder = PositionFolder(projectFolder, n);
+    // Only what stands there is judged (nothing is written through a link, a FIFO or a
+    // folder), not the bytes behind the record: the file becomes its record.
     QByteArray bytes;
-    bool missing = false;
-    if (!readRecordFile(path, bytes, MaxStoredFileSize, &missing))
+    const FileRead read = ReadStoredRange(path, 0, PositionRecord::RecordSize, bytes);
+    if (read == FileRead::Refused)
         return false;
-    if (missing && (!ItemFoldersLinkFree(folder) || !QDir().mkpath(folder) ||
-                    !SyncFolder(WithTrailingSlash(projectFolder))))
+    if (read == FileRead::Missing && (!ItemFoldersLinkFree(folder) || !QDir().mkpath(folder) ||
+                                      !SyncFolder(WithTrailingSlash(projectFolder))))
         return false;
-    if (bytes.size() < PositionRecord::RecordSize)
-        bytes.resize(PositionRecord::RecordSize);
-    bytes.replace(0, PositionRecord::RecordSize, record.bytes());
-    return WriteWholeFile(path, bytes);
+    return WriteWholeFile(path, record.bytes());
 }

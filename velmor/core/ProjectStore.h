@@ -13,8 +13,9 @@
 // Every routine works on the folders it is given (a program folder or a project folder, each
 // ending in '/'), touches no shared state and returns false on any failure, which it reports to
 // no one else. Files are replaced whole or not at all; a record is changed by rewriting its
-// file. A short read is a failure; a partial record at the end of a record file is ignored by
-// the readers and overwritten by the next append, and never shifts the records before it.
+// file. A reader of one record or counter reads that record alone, however long its file. A
+// short read is a failure; a partial record at the end of a record file is ignored by the
+// readers and overwritten by the next append, and never shifts the records before it.
 // A file that is there but is no plain file within its size (a link, a FIFO, a device, a
 // folder), or that lies in a linked item folder, is damage: its reader fails at once, and
 // nothing is written through it (see StoreIo.h).
@@ -66,6 +67,9 @@ bool SaveProject(const QString &programFolder, qint32 &n, const ProjectRecord &r
 bool SaveProjectRecord(const QString &programFolder, qint32 n, const ProjectRecord &record);
 
 // --- Employees (Project.per of a project folder) ----------------------------------------
+// Project.per, like Project.pco, goes by the list of a save in progress of its folder as the
+// tree files do: read from the new copy that the list names, and written only once that save
+// is finished; a damaged list fails every routine here, as it fails LoadProject.
 
 // The employees whose Status is not -1, sorted by their list text (family name, a space, first
 // name) in Polish order, ties by record index. Creates the empty file when it is missing.
@@ -92,9 +96,9 @@ bool LoadStandardList(const QString &programFolder, QVector<StandardItem> &items
 bool LoadStandardChoices(const QString &programFolder, QVector<StandardItem> &items);
 
 // Takes the next template number from Velmor.std (100000 when the file is missing or empty),
-// skipping numbers whose folder already exists, and stores the number after it. name receives
-// "St" + six digits + ".std" (no folder); empty on failure. The caller creates the folder with
-// CreateItemFolder.
+// skipping numbers whose folder already exists, and stores the number after it as the file's
+// four bytes. name receives "St" + six digits + ".std" (no folder); empty on failure. The caller
+// creates the folder with CreateItemFolder.
 bool NextStandardFolderName(const QString &programFolder, QString &name);
 
 // Creates the empty marker Standard.fla in the existing folder of template t.
@@ -105,17 +109,17 @@ bool IsStandardUnused(const QString &programFolder, qint32 t);
 // --- Project items and workstations --------------------------------------------------------
 
 // Takes the next item number from Project.pco (0 when the file is missing or empty), and
-// stores the number after it. The number is above every number of `tree` (the open project's)
-// and names no existing workstation folder of the project, nor, when `workstation` is given
-// (the workstation a new assessment goes under), an assessment folder of that workstation: only
-// these folders are looked at, so the cost does not grow with the project's folders.
-// False (n unchanged) on failure.
+// stores the number after it as the file's four bytes. The number is above every number of
+// `tree` (the open project's) and names no existing workstation folder of the project, nor, when
+// `workstation` is given (the workstation a new assessment goes under), an assessment folder of
+// that workstation: only these folders are looked at, so the cost does not grow with the
+// project's folders. False (n unchanged) on failure.
 bool NextProjectItemNumber(const QString &projectFolder, qint32 &n,
                            const ProjectTree &tree = ProjectTree(), qint32 workstation = -1);
 
-// Reads the 80-byte record of workstation n; false (record unchanged) when the file is missing
-// or shorter than a record.
+// Reads the 80-byte record of workstation n, and no more of its file; false (record unchanged)
+// when the file is missing or shorter than a record.
 bool LoadPosition(const QString &projectFolder, qint32 n, PositionRecord &record);
-// Writes the record of workstation n, creating its folder when missing; bytes behind the
-// record in an existing file are kept.
+// Writes the record of workstation n as the whole file, creating its folder when missing;
+// bytes behind the record in an existing file are no part of it and go.
 bool SavePosition(const QString &projectFolder, qint32 n, const PositionRecord &record);

@@ -21,6 +21,14 @@ FileRead ReadStoredFile(const QString &path, QByteArray &bytes, qint64 maxSize)
     return ReadFileChecked(path, maxSize, bytes);
 }
 
+FileRead ReadStoredRange(const QString &path, qint64 offset, qint64 size, QByteArray &bytes,
+                         qint64 maxSize)
+{
+    if (!ItemFoldersLinkFree(folderOf(path)))
+        return FileRead::Refused;
+    return ReadFileRange(path, offset, size, maxSize, bytes);
+}
+
 bool WriteWholeFile(const QString &path, const QByteArray &bytes)
 {
     return ItemFoldersLinkFree(folderOf(path)) && WriteFileChecked(path, bytes);

@@ -21,6 +21,12 @@ constexpr qint64 MaxStoredFileSize = 256 * 1024 * 1024;
 // leads through a linked item folder. bytes is set only on Done.
 FileRead ReadStoredFile(const QString &path, QByteArray &bytes, qint64 maxSize = MaxStoredFileSize);
 
+// Reads `size` bytes at `offset` of a stored file and nothing else of it, with the checks of
+// ReadStoredFile: a record is read as far as the record. bytes gets fewer bytes, or none, where
+// the file ends before.
+FileRead ReadStoredRange(const QString &path, qint64 offset, qint64 size, QByteArray &bytes,
+                         qint64 maxSize = MaxStoredFileSize);
+
 // Writes the whole file through a temporary file in the same folder that replaces the old one
 // only when every byte is written: a failure leaves the earlier file as it was. False, with
 // nothing written, when the path leads through a linked item folder.
