@@ -10,6 +10,7 @@
 #include "NeroltUpdateCode.h"
 #include "NeroltWarningCode.h"
 #include "TestFiles.h"
+#include "UpdateInstall.h"
 #include "Waits.h"
 
 #include <QApplication>
@@ -68,33 +69,6 @@ class TestNeroltInstall : public QObject
         QCOMPARE(readAll(m_product + QStringLiteral("setup.run")), installer);
     }
 
-    // Clicks "Zainstaluj" in a fresh update window, closes the notice and returns the text of
-    // the warning that followed, if any.
-    QString install(TNeroltUpdateForm &window)
-    {
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            return QStringLiteral("not shown");
-        QString warning;
-        onNextModal(
-            [&warning, &window](QWidget *modal) {
-                QVERIFY(qobject_cast<TNeroltMessageForm *>(modal));
-                modal->close();
-                onNextModal(
-                    [&warning, modal](QWidget *next) {
-                        auto *box = qobject_cast<TNeroltWarningForm *>(next);
-                        if (box) {
-                            warning = box->NeroltWarningHelpLabel->toPlainText();
-                            box->close();
-                        }
-                    },
-                    modal);
-            },
-            &window);
-        window.NeroltUpdateInstallImageClick();
-        return warning;
-    }
-
 private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
@@ -130,7 +104,7 @@ private slots:
                 QVERIFY(window);
                 // The notice comes first; the installer waits for it.
                 QVERIFY(!QFile::exists(m_product + QStringLiteral("installer.ran")));
-                warning = install(*window);
+                warning = InstallFromUpdateWindow(*window);
             },
             &summary);
         summary.NeroltEndUpdateImageClick();
@@ -169,7 +143,7 @@ private slots:
         }
 
         TNeroltUpdateForm window;
-        QCOMPARE(install(window), InstallerNotStartedWarning);
+        QCOMPARE(InstallFromUpdateWindow(window), InstallerNotStartedWarning);
         // The client stays, with the window as it was.
         QVERIFY(window.isVisible());
         QVERIFY(!window.InstallChosen());

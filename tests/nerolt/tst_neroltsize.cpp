@@ -9,6 +9,7 @@
 #include "NeroltUpdateCode.h"
 #include "NeroltWarningCode.h"
 #include "TestFiles.h"
+#include "UpdateInstall.h"
 #include "Waits.h"
 
 #include <QApplication>
@@ -80,33 +81,6 @@ class TestNeroltSize : public QObject
             WriteTokenFile(nt().ClientFolder + ConfigFileName, TokenFileKind::Scrambled, tokens));
     }
 
-    // Chooses "Zainstaluj" in a fresh update window, closes the notice and returns the text of
-    // the warning that followed, if any.
-    static QString install()
-    {
-        TNeroltUpdateForm window;
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            return QStringLiteral("not shown");
-        QString warning;
-        onNextModal(
-            [&warning, &window](QWidget *modal) {
-                QVERIFY(qobject_cast<TNeroltMessageForm *>(modal));
-                modal->close();
-                onNextModal(
-                    [&warning](QWidget *next) {
-                        if (auto *box = qobject_cast<TNeroltWarningForm *>(next)) {
-                            warning = box->NeroltWarningHelpLabel->toPlainText();
-                            box->close();
-                        }
-                    },
-                    modal);
-            },
-            &window);
-        window.NeroltUpdateInstallImageClick();
-        return warning;
-    }
-
 private slots:
     void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
@@ -155,7 +129,10 @@ private slots:
             QCOMPARE(verdict, UpdateFoundProgramText);
             QVERIFY(nt().UpdateFound);
             QCOMPARE(readFile(installer), script);
-            QCOMPARE(install(), QString());
+            {
+                TNeroltUpdateForm window;
+                QCOMPARE(InstallFromUpdateWindow(window), QString());
+            }
             QTRY_COMPARE_WITH_TIMEOUT(readFile(marker), QByteArray("start\ncomplete\n"), SoonMs);
             return;
         }
@@ -163,7 +140,8 @@ private slots:
         QCOMPARE(QDir(product).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("opis.txt")});
         // Nor run from the update window, which the downloaded tokens would still enable.
-        QCOMPARE(install(), InstallerNotStartedWarning);
+        TNeroltUpdateForm window;
+        QCOMPARE(InstallFromUpdateWindow(window), InstallerNotStartedWarning);
         QTest::qWait(300);
         QVERIFY(!QFile::exists(marker));
         // Every attempt failed on the installer, as on any failed download, and nothing is
