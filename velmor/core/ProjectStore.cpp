@@ -465,9 +465,9 @@ bool SavePosition(const QString &projectFolder, qint32 n, const PositionRecord &
     const QString path = PositionFile(projectFolder, n);
     const QString folder = PositionFolder(projectFolder, n);
     // Only what stands there is judged (nothing is written through a link, a FIFO or a
-    // folder), not the bytes behind the record: the file becomes its record.
-    QByteArray bytes;
-    const FileRead read = ReadStoredRange(path, 0, PositionRecord::RecordSize, bytes);
+    // folder), none of its bytes: the file becomes the record.
+    QByteArray none;
+    const FileRead read = ReadStoredRange(path, 0, 0, none);
     if (read == FileRead::Refused)
         return false;
     if (read == FileRead::Missing && (!ItemFoldersLinkFree(folder) || !QDir().mkpath(folder) ||
