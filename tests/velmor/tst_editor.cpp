@@ -420,15 +420,26 @@ private slots:
         editor()->EditorRichEdit->SetSheet(SheetBytes);
         editor()->UpdateEditorToolButtons();
         QVERIFY(okEnabled());
+        // The name is one line, as every name of the dialogs: a TAB or a line break, typed on
+        // any page, keeps Ok disabled.
+        for (const char *name : {"Spawalnia\tA", "Spawalnia\r\n", "\nSpawalnia"}) {
+            editor()->page(4)->StandardEdit->setText(QString::fromLatin1(name));
+            QVERIFY2(!okEnabled(), name);
+        }
+        editor()->page(4)->StandardEdit->setText(QStringLiteral("Spawalnia"));
+        QVERIFY(okEnabled());
         editor()->Requirements->SetRows({});
         editor()->Requirements->UpdateRequirementButtons();
         QVERIFY(!okEnabled());
         editor()->EditorCancelButtonClick();
 
-        // A template needs no dates and no acquainted employees; the view modes keep the rule.
+        // A template needs no dates and no acquainted employees; the view modes keep the rule,
+        // and a stored name is only shown there.
+        QVERIFY(SaveStandardName(templateFolder(), QStringLiteral("Spawacz\tA")));
         open(emViewStandard);
         QVERIFY(okEnabled());
         editor()->EditorCancelButtonClick();
+        QVERIFY(SaveStandardName(templateFolder(), QStringLiteral("Spawacz")));
         open(emNewStandard);
         QVERIFY(!okEnabled());
         editor()->EditorCancelButtonClick();

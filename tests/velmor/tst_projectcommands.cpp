@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <map>
 #include <memory>
 
 namespace
@@ -47,6 +48,22 @@ void blockFile(const QString &path)
 {
     QFile::remove(path);
     QVERIFY(QDir().mkpath(path));
+}
+
+// The edit of a naming dialog that a field of the pastedNames table names: "dialog" or
+// "dialog.first" / "dialog.family".
+QLineEdit *editOf(QWidget *dialog, const QString &field)
+{
+    const bool family = field.endsWith(QLatin1String(".family"));
+    if (auto *d = qobject_cast<TVelmorNewProjectForm *>(dialog))
+        return d->NewEdit;
+    if (auto *d = qobject_cast<TVelmorCorectProjectForm *>(dialog))
+        return d->CorectEdit;
+    if (auto *d = qobject_cast<TVelmorNewPersonForm *>(dialog))
+        return family ? d->FamilyEdit : d->NameEdit;
+    if (auto *d = qobject_cast<TVelmorCorectPersonForm *>(dialog))
+        return family ? d->FamilyEdit : d->NameEdit;
+    return nullptr;
 }
 
 QByteArray int32s(std::initializer_list<quint32> values)
@@ -539,9 +556,9 @@ private slots:
         newPerson(QStringLiteral("Jan"), QStringLiteral("Żak"));
         newPerson(QStringLiteral("Anna"), QStringLiteral("Zając"));
         newPerson(QStringLiteral("Ewa"), QStringLiteral("Łoś"));
-        newPerson(QStringLiteral(" Piotr"), QStringLiteral("Lis "));
+        newPerson(QStringLiteral(" Piotr"), QStringLiteral("Lis ")); // leading blanks go
         QCOMPARE(personItems(),
-                 QStringList({"Lis   Piotr#3", "Łoś Ewa#2", "Zając Anna#1", "Żak Jan#0"}));
+                 QStringList({"Lis  Piotr#3", "Łoś Ewa#2", "Zając Anna#1", "Żak Jan#0"}));
         QCOMPARE(form->PersonComboBox->currentIndex(), 0); // the one just added
         const QString per = projectFolder() + "Project.per";
         QCOMPARE(QFileInfo(per).size(), 4 * 72);
@@ -556,7 +573,7 @@ private slots:
         });
         trigger(MainCommand::CorectPerson);
         QCOMPARE(personItems(),
-                 QStringList({"Adamska Anna#1", "Lis   Piotr#3", "Łoś Ewa#2", "Żak Jan#0"}));
+                 QStringList({"Adamska Anna#1", "Lis  Piotr#3", "Łoś Ewa#2", "Żak Jan#0"}));
         QCOMPARE(form->PersonComboBox->currentIndex(), 0);
         PersonRecord record;
         QVERIFY(LoadPerson(projectFolder(), 1, record));
@@ -573,7 +590,7 @@ private slots:
         QCOMPARE(boxes.last().context, 8240);
         QCOMPARE(form->PersonComboBox->count(), 4);
         trigger(MainCommand::DeletePerson);
-        QCOMPARE(personItems(), QStringList({"Adamska Anna#1", "Lis   Piotr#3", "Żak Jan#0"}));
+        QCOMPARE(personItems(), QStringList({"Adamska Anna#1", "Lis  Piotr#3", "Żak Jan#0"}));
         QCOMPARE(form->PersonComboBox->currentIndex(), 1);
         QByteArray expected = beforeDelete;
         expected.replace(2 * 72 + 68, 4, int32s({0xFFFFFFFF}));
@@ -583,18 +600,18 @@ private slots:
         form->PersonComboBox->setCurrentIndex(0);
         trigger(MainCommand::DeletePerson);
         QCOMPARE(form->PersonComboBox->currentIndex(), 0);
-        QCOMPARE(form->PersonComboBox->currentText(), QStringLiteral("Lis   Piotr"));
+        QCOMPARE(form->PersonComboBox->currentText(), QStringLiteral("Lis  Piotr"));
 
         // Reopening lists the others with their record indices.
         QVERIFY(form->OpenProjectView(vc().ProjectOpenNumber));
-        QCOMPARE(personItems(), QStringList({"Lis   Piotr#3", "Żak Jan#0"}));
+        QCOMPARE(personItems(), QStringList({"Lis  Piotr#3", "Żak Jan#0"}));
 
         // A record that cannot be written is not listed.
         boxes.clear();
         blockFile(per);
         newPerson(QStringLiteral("Adam"), QStringLiteral("Nowak"));
         QCOMPARE(warnings(), QStringList{DiskErrorText});
-        QCOMPARE(personItems(), QStringList({"Lis   Piotr#3", "Żak Jan#0"}));
+        QCOMPARE(personItems(), QStringList({"Lis  Piotr#3", "Żak Jan#0"}));
         answers = {6};
         trigger(MainCommand::DeletePerson);
         QCOMPARE(warnings(), QStringList({DiskErrorText, DiskErrorText}));
@@ -628,6 +645,128 @@ private slots:
         QCOMPARE(form->ProjectNamePanel->text(), QStringLiteral("Ao 2024"));
         QCOMPARE(form->ProjectTreeView->topLevelItem(0)->text(0), QStringLiteral("Dział Ao"));
         QCOMPARE(personItems(), QStringList{"Muoz José#0"});
+    }
+
+    // A text is pasted into each name field of the project and employee dialogs. The field
+    // holds what the code page keeps, cut to the field's size; a TAB or a line break keeps Ok
+    // disabled, as in the department and workstation dialogs, since each place that shows the
+    // name would take it its own way. What Ok accepts is stored in Windows-1250 and reads back
+    // the same after a reopen: project names as typed, employee names without leading blanks.
+    void pastedNames_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("kept");      // the name as stored and listed
+        QTest::addColumn<QByteArray>("stored"); // its FixedString: length byte and characters
+
+        const QString projectBreak = QStringLiteral("Projekt\tąę\r\nDruga");
+        const QString personBreak = QStringLiteral("Żółkiewska-Ślęzak\tX\r\nYzzzzzzzz");
+        const struct {
+            const char *field;
+            int size;
+        } fields[] = {{"newProject", 64},         {"corectProject", 64},
+                      {"newPerson.first", 32},    {"newPerson.family", 32},
+                      {"corectPerson.first", 32}, {"corectPerson.family", 32}};
+        for (const auto &f : fields) {
+            const QString field = QString::fromLatin1(f.field);
+            const bool person = field.contains(QLatin1String("Person"));
+            auto row = [&](const char *tag) -> QTestData & {
+                return QTest::newRow(QByteArray(f.field) + ": " + tag) << field;
+            };
+            auto refused = [&](const char *tag, const QString &text) {
+                row(tag) << text << text << false << QString() << QByteArray();
+            };
+            refused("project name with TAB and CR LF", projectBreak);
+            refused("employee name with TAB and CR LF", personBreak);
+            refused("lone CR at the end", QStringLiteral("Kowalski\r"));
+            refused("lone LF at the start", QStringLiteral("\nKowalski"));
+            refused("TAB at the start", QStringLiteral("\tKowalski"));
+            refused("TAB at the end", QStringLiteral("Kowalski\t"));
+            refused("only blanks", QStringLiteral("    "));
+            if (person)
+                row("blanks around") << "  Łódź  "
+                                     << "  Łódź  " << true << "Łódź  "
+                                     << QByteArray("\x06\xA3\xF3"
+                                                   "d\x9F  ");
+            else
+                row("blanks around") << "  Łódź  "
+                                     << "  Łódź  " << true << "  Łódź  "
+                                     << QByteArray("\x08  \xA3\xF3"
+                                                   "d\x9F  ");
+            const QString full(f.size, QChar(u'ż'));
+            row("longer than the field") << QString(f.size + 6, QChar(u'ż')) << full << true << full
+                                         << char(f.size) + QByteArray(f.size, '\xBF');
+            row("outside the code page") << "Muñoz→ Łódź"
+                                         << "Muoz Łódź" << true << "Muoz Łódź"
+                                         << QByteArray("\x09Muoz \xA3\xF3"
+                                                       "d\x9F");
+        }
+    }
+    void pastedNames()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(bool, ok);
+        QFETCH(QString, kept);
+        QFETCH(QByteArray, stored);
+
+        const QString dialog = field.section(QLatin1Char('.'), 0, 0);
+        const bool person = dialog.endsWith(QLatin1String("Person"));
+        const bool family = field.endsWith(QLatin1String(".family"));
+        newProject(QStringLiteral("Projekt"));
+        if (dialog == QLatin1String("corectPerson"))
+            newPerson(QStringLiteral("Jan"), QStringLiteral("Kowalski"));
+        const QString records =
+            person ? projectFolder() + "Project.per" : programFolder() + "Velmor.prj";
+        const QByteArray before = fileBytes(records);
+
+        QString fieldText;
+        bool okEnabled = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *d = qobject_cast<VelmorNameDialog *>(QApplication::activeModalWidget());
+            QVERIFY2(d, "no dialog");
+            if (auto *x = qobject_cast<TVelmorNewPersonForm *>(d))
+                (family ? x->NameEdit : x->FamilyEdit)
+                    ->setText(family ? QStringLiteral("Jan") : QStringLiteral("Kowalski"));
+            QLineEdit *edit = editOf(d, field);
+            edit->selectAll();
+            pasteText(edit, pasted);
+            fieldText = edit->text();
+            okEnabled = d->OkButton->isEnabled();
+            (okEnabled ? d->OkButton : d->CancelButton)->click();
+        });
+        const std::map<QString, MainCommand> commands{{"newProject", MainCommand::NewProject},
+                                                      {"corectProject", MainCommand::CorectProject},
+                                                      {"newPerson", MainCommand::NewPerson},
+                                                      {"corectPerson", MainCommand::CorectPerson}};
+        trigger(commands.at(dialog));
+        QCOMPARE(fieldText, shown);
+        QCOMPARE(okEnabled, ok);
+        QVERIFY(warnings().isEmpty());
+        if (!ok) {
+            QCOMPARE(fileBytes(records), before);
+            return;
+        }
+
+        // The record: the project's own (a new project is number 1), or the employee's
+        // first or family name.
+        const int at = dialog == QLatin1String("newProject") ? 72 : family ? 33 : 0;
+        QCOMPARE(fileBytes(records).mid(at, stored.size()), stored);
+        const QString listed = !person  ? kept
+                               : family ? kept + QStringLiteral(" Jan")
+                                        : QStringLiteral("Kowalski ") + kept;
+        auto shownName = [&] {
+            return person ? form->PersonComboBox->currentText() : form->ProjectNamePanel->text();
+        };
+        QCOMPARE(shownName(), listed);
+        QVERIFY(form->OpenProjectView(vc().ProjectOpenNumber));
+        if (person)
+            QCOMPARE(personItems(), QStringList{listed + "#0"});
+        else
+            QCOMPARE(shownName(), listed);
     }
 
     void deletingTheLastEmployeeEmptiesTheList()

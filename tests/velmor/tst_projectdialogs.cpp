@@ -115,8 +115,8 @@ private slots:
     void init() { warnings.clear(); }
 
     // Ok is enabled exactly when the names have text besides characters of code 32 or lower
-    // at their ends; department and workstation names may hold no control characters, and a
-    // workstation needs a template. The name a node gets loses its leading spaces.
+    // at their ends and no control character, and a workstation needs a template. The name a
+    // node gets loses its leading spaces.
     void okRules_data()
     {
         QTest::addColumn<QString>("dialog");
@@ -135,7 +135,7 @@ private slots:
             QTest::newRow(tag + " padded")
                 << d << QStringList{"  Zakład  "} << false << true << none;
             QTest::newRow(tag + " inner TAB")
-                << d << QStringList{"Zakład\tA"} << false << true << none;
+                << d << QStringList{"Zakład\tA"} << false << false << none;
         }
         for (const char *d : {"newSection", "corectSection", "newPosition", "corectPosition"}) {
             const QByteArray tag(d);

@@ -45,6 +45,34 @@ private slots:
         QCOMPARE(UpperCasePolish(text), upper);
     }
 
+    // A name is accepted when it is not blank and holds no control character; the stored form
+    // of a department, workstation or employee name loses its leading spaces.
+    void names_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("oneLine");
+        QTest::addColumn<QString>("withoutLeadingBlanks");
+        QTest::newRow("plain") << "Magazyn" << true << "Magazyn";
+        QTest::newRow("blanks around") << "  Łódź  " << true << "Łódź  ";
+        QTest::newRow("inner blank") << "Jan Maria" << true << "Jan Maria";
+        QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("only blanks") << "   " << false << "";
+        QTest::newRow("TAB and CR LF") << "Projekt\tąę\r\nDruga" << false << "Projekt\tąę\r\nDruga";
+        QTest::newRow("lone CR") << "Kowalski\r" << false << "Kowalski\r";
+        QTest::newRow("low codes around") << "\x01 A \x1f" << false << "\x01 A \x1f";
+        QTest::newRow("DEL") << "Mag\x7f" << false << "Mag\x7f";
+        QTest::newRow("C1 control")
+            << QStringLiteral("Mag\u0085") << false << QStringLiteral("Mag\u0085");
+    }
+    void names()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, oneLine);
+        QFETCH(QString, withoutLeadingBlanks);
+        QCOMPARE(IsOneLineName(text), oneLine);
+        QCOMPARE(WithoutLeadingBlanks(text), withoutLeadingBlanks);
+    }
+
     void isValidDateText_data()
     {
         QTest::addColumn<QString>("text");

@@ -51,3 +51,32 @@ bool IsValidDateText(const QString &text)
     return digits.left(2).toInt() <= 31 && digits.mid(2, 2).toInt() <= 12 &&
            digits.mid(4, 4).toInt() >= 2001;
 }
+
+bool HasNameText(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 32)
+            return true;
+    return false;
+}
+
+bool HasControlCharacter(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+bool IsOneLineName(const QString &text)
+{
+    return HasNameText(text) && !HasControlCharacter(text);
+}
+
+QString WithoutLeadingBlanks(const QString &text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start) == QLatin1Char(' '))
+        ++start;
+    return text.mid(start);
+}

@@ -16,3 +16,19 @@ QString UpperCasePolish(const QString &text);
 // A date "dd-mm-yyyy": hyphens at the 3rd and 6th place, eight digits, day at most 31,
 // month at most 12, year at least 2001.
 bool IsValidDateText(const QString &text);
+
+// True when the text holds something besides characters of code 32 or lower at its ends: a
+// name that is not empty or blank.
+bool HasNameText(const QString &text);
+
+// True when the text holds a control character (TAB, CR, LF, ...). A name stands on one line
+// wherever it is shown, stored or printed, and each of these places would take such a
+// character its own way: a second line, a gap, nothing, or a new node in the tree text.
+bool HasControlCharacter(const QString &text);
+
+// A name that can be stored: it has text and no control character.
+bool IsOneLineName(const QString &text);
+
+// The text without its leading spaces. The tree text would read them as nesting levels, and a
+// printed name that is split at its first blank would start with an empty line.
+QString WithoutLeadingBlanks(const QString &text);

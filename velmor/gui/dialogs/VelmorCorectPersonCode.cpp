@@ -12,6 +12,8 @@ TVelmorCorectPersonForm::TVelmorCorectPersonForm(QWidget *parent)
     FamilyEdit = placeEdit(64, 48, 315, 32);
     placeButtons(88, QStringLiteral("Zatwierdza korektę pracownika"),
                  QStringLiteral("Rezygnuje z korekty pracownika"));
+    dropLeadingBlanksOnOk(NameEdit);
+    dropLeadingBlanksOnOk(FamilyEdit);
     setTabOrder(NameEdit, FamilyEdit);
     setTabOrder(FamilyEdit, OkButton);
     setTabOrder(OkButton, CancelButton);
@@ -23,7 +25,7 @@ TVelmorCorectPersonForm::TVelmorCorectPersonForm(QWidget *parent)
 
 void TVelmorCorectPersonForm::NameEditChange()
 {
-    OkButton->setEnabled(HasNameText(NameEdit->text()) && HasNameText(FamilyEdit->text()));
+    OkButton->setEnabled(IsOneLineName(NameEdit->text()) && IsOneLineName(FamilyEdit->text()));
 }
 
 void TVelmorCorectPersonForm::showEvent(QShowEvent *event)

@@ -30,7 +30,7 @@ TVelmorCorectPositionForm::TVelmorCorectPositionForm(const PositionRecord &recor
 
 QString TVelmorCorectPositionForm::name() const
 {
-    return TreeNameOf(CorectEdit->text());
+    return WithoutLeadingBlanks(CorectEdit->text());
 }
 
 qint32 TVelmorCorectPositionForm::standardNumber() const
@@ -50,7 +50,7 @@ void TVelmorCorectPositionForm::FormShow()
 
 void TVelmorCorectPositionForm::CorectEditChange()
 {
-    OkButton->setEnabled(IsTreeNameText(CorectEdit->text()) && CorectComboBox->currentIndex() >= 0);
+    OkButton->setEnabled(IsOneLineName(CorectEdit->text()) && CorectComboBox->currentIndex() >= 0);
 }
 
 void TVelmorCorectPositionForm::showEvent(QShowEvent *event)

@@ -26,7 +26,7 @@ void TVelmorCorectProjectForm::FormShow()
 
 void TVelmorCorectProjectForm::CorectEditChange()
 {
-    OkButton->setEnabled(HasNameText(CorectEdit->text()));
+    OkButton->setEnabled(IsOneLineName(CorectEdit->text()));
 }
 
 void TVelmorCorectProjectForm::showEvent(QShowEvent *event)

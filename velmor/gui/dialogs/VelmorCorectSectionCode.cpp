@@ -19,7 +19,7 @@ TVelmorCorectSectionForm::TVelmorCorectSectionForm(QWidget *parent)
 
 QString TVelmorCorectSectionForm::name() const
 {
-    return TreeNameOf(CorectEdit->text());
+    return WithoutLeadingBlanks(CorectEdit->text());
 }
 
 void TVelmorCorectSectionForm::FormShow()
@@ -30,7 +30,7 @@ void TVelmorCorectSectionForm::FormShow()
 
 void TVelmorCorectSectionForm::CorectEditChange()
 {
-    OkButton->setEnabled(IsTreeNameText(CorectEdit->text()));
+    OkButton->setEnabled(IsOneLineName(CorectEdit->text()));
 }
 
 void TVelmorCorectSectionForm::showEvent(QShowEvent *event)

@@ -10,32 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-bool HasNameText(const QString &text)
-{
-    for (const QChar c : text)
-        if (c.unicode() > 32)
-            return true;
-    return false;
-}
-
-bool IsTreeNameText(const QString &text)
-{
-    if (!HasNameText(text))
-        return false;
-    for (const QChar c : text)
-        if (c.category() == QChar::Other_Control)
-            return false;
-    return true;
-}
-
-QString TreeNameOf(const QString &text)
-{
-    qsizetype start = 0;
-    while (start < text.size() && text.at(start) == QLatin1Char(' '))
-        ++start;
-    return text.mid(start);
-}
-
 void FillTemplateChoices(QComboBox *list)
 {
     list->setUpdatesEnabled(false);
@@ -84,4 +58,17 @@ void VelmorNameDialog::placeButtons(int y, const QString &okHint, const QString 
     HelpButton->move(8, y);
     OkButton->move(224, y);
     CancelButton->move(304, y);
+}
+
+void VelmorNameDialog::dropLeadingBlanksOnOk(QLineEdit *edit)
+{
+    editsWithoutLeadingBlanks.append(edit);
+}
+
+void VelmorNameDialog::done(int result)
+{
+    if (result == mrOk)
+        for (QLineEdit *edit : editsWithoutLeadingBlanks)
+            edit->setText(WithoutLeadingBlanks(edit->text()));
+    VelmorDialog::done(result);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "VelmorDialog.h"
+#include "VelmorText.h"
 
+#include <QList>
 #include <QString>
 
 class QComboBox;
@@ -9,19 +11,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// What the small naming dialogs share beyond their look: the Ok rules on the typed names and
-// the fixed places of their labels, edits and buttons.
-
-// True when the text holds something besides characters of code 32 or lower at its ends.
-bool HasNameText(const QString &text);
-
-// A department or workstation name: it has text and no control character. Control characters
-// (TAB, line breaks) would split or shift the node in the stored tree text.
-bool IsTreeNameText(const QString &text);
-
-// The name a department or workstation node gets: the typed text without its leading spaces,
-// which the stored tree text would read back as nesting levels.
-QString TreeNameOf(const QString &text);
+// What the small naming dialogs share beyond their look: the fixed places of their labels,
+// edits and buttons. Their Ok rules are the name routines of VelmorText: every name is
+// IsOneLineName, and department, workstation and employee names are stored
+// WithoutLeadingBlanks.
 
 // Fills the template list of the workstation dialogs from the template folders (a folder without
 // Standard.cfg is listed with an empty name), in Polish order, each item's data its template
@@ -47,4 +40,12 @@ protected:
     // Creates the three buttons at row y with their hints.
     void placeButtons(int y, const QString &okHint, const QString &cancelHint,
                       const QString &helpHint = QStringLiteral("Uruchamia system pomocy"));
+    // The edit loses its leading blanks when the dialog is confirmed, so that the caller reads
+    // the name from it as it is to be stored.
+    void dropLeadingBlanksOnOk(QLineEdit *edit);
+
+    void done(int result) override;
+
+private:
+    QList<QLineEdit *> editsWithoutLeadingBlanks;
 };

@@ -12,6 +12,8 @@ TVelmorNewPersonForm::TVelmorNewPersonForm(QWidget *parent)
     FamilyEdit = placeEdit(64, 48, 315, 32);
     placeButtons(88, QStringLiteral("Zatwierdza nowego pracownika"),
                  QStringLiteral("Rezygnuje z nowego pracownika"));
+    dropLeadingBlanksOnOk(NameEdit);
+    dropLeadingBlanksOnOk(FamilyEdit);
     setTabOrder(NameEdit, FamilyEdit);
     setTabOrder(FamilyEdit, OkButton);
     setTabOrder(OkButton, CancelButton);
@@ -23,7 +25,7 @@ TVelmorNewPersonForm::TVelmorNewPersonForm(QWidget *parent)
 
 void TVelmorNewPersonForm::NameEditChange()
 {
-    OkButton->setEnabled(HasNameText(NameEdit->text()) && HasNameText(FamilyEdit->text()));
+    OkButton->setEnabled(IsOneLineName(NameEdit->text()) && IsOneLineName(FamilyEdit->text()));
 }
 
 void TVelmorNewPersonForm::showEvent(QShowEvent *event)

@@ -5,6 +5,7 @@
 class QLineEdit;
 
 // "Nowy pracownik": the first and family name of a new employee.
+// Confirmed, both edits hold the names as they are stored: without their leading blanks.
 class TVelmorNewPersonForm : public VelmorNameDialog
 {
     Q_OBJECT

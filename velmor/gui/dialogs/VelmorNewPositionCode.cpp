@@ -27,7 +27,7 @@ TVelmorNewPositionForm::TVelmorNewPositionForm(QWidget *parent)
 
 QString TVelmorNewPositionForm::name() const
 {
-    return TreeNameOf(NewEdit->text());
+    return WithoutLeadingBlanks(NewEdit->text());
 }
 
 qint32 TVelmorNewPositionForm::standardNumber() const
@@ -46,7 +46,7 @@ void TVelmorNewPositionForm::FormShow()
 
 void TVelmorNewPositionForm::NewEditChange()
 {
-    OkButton->setEnabled(IsTreeNameText(NewEdit->text()) && NewComboBox->currentIndex() >= 0);
+    OkButton->setEnabled(IsOneLineName(NewEdit->text()) && NewComboBox->currentIndex() >= 0);
 }
 
 void TVelmorNewPositionForm::showEvent(QShowEvent *event)

@@ -27,7 +27,7 @@ void TVelmorNewProjectForm::FormShow()
 
 void TVelmorNewProjectForm::NewEditChange()
 {
-    OkButton->setEnabled(HasNameText(NewEdit->text()));
+    OkButton->setEnabled(IsOneLineName(NewEdit->text()));
 }
 
 void TVelmorNewProjectForm::showEvent(QShowEvent *event)

@@ -19,7 +19,7 @@ TVelmorNewSectionForm::TVelmorNewSectionForm(QWidget *parent)
 
 QString TVelmorNewSectionForm::name() const
 {
-    return TreeNameOf(NewEdit->text());
+    return WithoutLeadingBlanks(NewEdit->text());
 }
 
 void TVelmorNewSectionForm::FormShow()
@@ -31,7 +31,7 @@ void TVelmorNewSectionForm::FormShow()
 
 void TVelmorNewSectionForm::NewEditChange()
 {
-    OkButton->setEnabled(IsTreeNameText(NewEdit->text()));
+    OkButton->setEnabled(IsOneLineName(NewEdit->text()));
 }
 
 void TVelmorNewSectionForm::showEvent(QShowEvent *event)

@@ -381,6 +381,9 @@ void VelmorEditor::UpdateOkButtons()
     const qint32 mode = s.EditorMode;
     bool ok = s.EditorTextLength > 0 && !Menaces->MenaceStringGrid()->Cell(0, 0).isEmpty() &&
               !Requirements->RequirementStringGrid()->Cell(0, 0).isEmpty();
+    // The name goes into lists and headings of one line, as the names of the dialogs do.
+    if (IsEditableMode(mode))
+        ok = ok && !HasControlCharacter(EditorStandardEdit()->text());
     if (!IsTemplateMode(mode)) {
         ok = ok && Acquaintance->RiskListBox->count() > 0;
         if (IsAnsweringMode(mode))
