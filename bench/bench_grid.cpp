@@ -1,7 +1,8 @@
 // Word-wrapped grid: re-laying out 1,000 rows of multi-line texts beside a plain Qt table that
 // sizes the same texts (goal: within 2x), and the layout tick that finds nothing to do
 // (goal: next to nothing). The plan grid wrapping one long paragraph beside the same text in
-// lines of 80 characters (goal: the same order, growing with the length alone).
+// lines of 80 characters (goal: the same order, growing with the length alone), and a long
+// text in the plan's narrow columns (goal: growing with the length alone).
 #include "VelmorControlCode.h"
 #include "VelmorPageMenaces.h"
 #include "VelmorPagePlan.h"
@@ -168,36 +169,47 @@ QString planText(int length, bool inLines)
     return text;
 }
 
-// Re-laying out the plan page at its smallest size with one task whose description and hazards
+// Re-laying out the plan page at its smallest size with one task whose two cells of `columns`
 // hold the text: every cell wrapped anew, as after a renumbering.
-void planGridRelayout(benchmark::State &state, bool inLines)
+void planGridRelayout(benchmark::State &state, bool inLines, QPair<int, int> columns)
 {
     VelmorPagePlan page;
     page.resize(592, 360);
     page.SetMode(11);
     PlanRow row;
     row.Number = QStringLiteral("1");
-    row.Task = planText(int(state.range(0)), inLines);
-    row.Hazards = row.Task;
-    page.SetRows({row});
+    QStringList cells = PlanCells(row);
+    const QString text = planText(int(state.range(0)), inLines);
+    cells[columns.first] = text;
+    cells[columns.second] = text;
+    page.SetRows({PlanRowFromCells(cells)});
     PlanGrid *grid = page.PlanStringGrid;
     for (auto _ : state) {
         grid->SetAllRowHeights(PlanRowHeight);
         benchmark::DoNotOptimize(grid->GrowRows());
     }
-    state.counters["lines"] = grid->WrappedCell(1, 0).LineCount();
+    state.counters["lines"] = grid->WrappedCell(columns.second, 0).LineCount();
 }
 
+// The task and the hazards, the two wide columns.
 void BM_PlanGridOneParagraph(benchmark::State &state)
 {
-    planGridRelayout(state, false);
+    planGridRelayout(state, false, {1, 5});
 }
 BENCHMARK(BM_PlanGridOneParagraph)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 void BM_PlanGridLinesOf80(benchmark::State &state)
 {
-    planGridRelayout(state, true);
+    planGridRelayout(state, true, {1, 5});
 }
 BENCHMARK(BM_PlanGridLinesOf80)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// The deadline and the persons, the narrow columns: a few characters a line, so thousands of
+// lines (goal: three times the text, three times the time).
+void BM_PlanGridNarrowColumn(benchmark::State &state)
+{
+    planGridRelayout(state, false, {2, 6});
+}
+BENCHMARK(BM_PlanGridNarrowColumn)->Arg(12000)->Arg(36000)->Unit(benchmark::kMillisecond);
 
 } // namespace

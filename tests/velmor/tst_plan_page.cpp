@@ -55,6 +55,62 @@ QStringList numbers(const PlanRows &rows)
     return out;
 }
 
+// The plan's line breaking taken literally: characters taken one at a time, the line measured
+// after each inside the whole of its paragraph (the text up to its line feed, carriage returns
+// dropped), as the grid's own measurement is to agree with.
+WrappedText referencePlanWrap(const QString &text, int width, const TextWidthFunction &measure)
+{
+    WrappedText out;
+    const int n = int(text.size());
+    int pos = 0;
+    while (pos < n) {
+        QString paragraph;
+        QVector<int> source;
+        int end = pos;
+        for (; end < n && text.at(end) != QLatin1Char('\n'); ++end) {
+            if (text.at(end) != QLatin1Char('\r')) {
+                paragraph.append(text.at(end));
+                source.append(end);
+            }
+        }
+        // The line fits while 2 pixels are left to spare.
+        int length = 0;
+        while (length < paragraph.size() && measure(paragraph, length + 1) + 2 <= width)
+            ++length;
+        int keep = length;
+        if (length == paragraph.size()) {
+            pos = end + 1;
+        } else {
+            // The character that made the line too wide is on it when its last space is sought.
+            const int space = int(paragraph.left(length + 1).lastIndexOf(QLatin1Char(' ')));
+            if (space > 0) {
+                keep = space;
+                pos = source.at(space);
+            } else {
+                // A word may take the whole column; where it is wider, it breaks after its last
+                // hyphen that fits, else before the first character that does not fit.
+                int fits = 0;
+                while (fits < paragraph.size() && measure(paragraph, fits + 1) <= width)
+                    ++fits;
+                keep = fits;
+                if (fits < paragraph.size()) {
+                    const int hyphen = int(paragraph.left(fits).lastIndexOf(QLatin1Char('-')));
+                    keep = hyphen > 0 ? hyphen + 1 : qMax(1, fits);
+                }
+                pos = source.at(keep - 1) + 1;
+            }
+        }
+        QString line = paragraph.left(keep);
+        while (!line.isEmpty() && line.front().unicode() <= 32)
+            line.remove(0, 1);
+        while (!line.isEmpty() && line.back().unicode() <= 32)
+            line.chop(1);
+        out.Lines.append(line);
+        out.Widths.append(line.isEmpty() ? 0 : measure(line, int(line.size())));
+    }
+    return out;
+}
+
 QString enabledButtons(const VelmorPagePlan &page)
 {
     QString out;
@@ -355,10 +411,18 @@ void TestPlanPage::fontLineBreaks_data()
     QTest::newRow("task") << QStringLiteral(
         "Wyposażyć \"Tak\" pracowników w AVT-7, ochronniki słuchu (efficient) i rękawice; "
         "Termin: 12-05-2024. Tymczasowo: WAVY \"Wykaz\" P.T.");
+    // What the narrow columns hold: dates, counts, words wider than the column, broken inside
+    // and after their hyphens, empty lines and stray carriage returns.
+    QTest::newRow("deadline") << QStringLiteral(
+        "do 31.12.2024r.\r\n(II-kwartał)\r\n\r\nTAW/VAT\rWYKAZ-URZĄDZEŃ-PRZECIWWYBUCHOWYCH");
+    QTest::newRow("persons") << QStringLiteral(
+        "12 osób: 4+4+4 (3 zmiany) \r\n Wszyscy \"Tak\"/\"Nie\"  \r\nTy, Yo, AV. 1500");
+    QTest::newRow("one word") << QStringLiteral("AVATAR\"TYTAN\"WAVY").repeated(5);
 }
 
 // The grid's own measurement breaks the lines where measuring every prefix inside the whole
-// text does, at every column width.
+// paragraph, character after character, does, at every column width: the wide task column and
+// the narrow deadline and persons columns alike.
 void TestPlanPage::fontLineBreaks()
 {
     QFETCH(QString, text);
@@ -372,7 +436,7 @@ void TestPlanPage::fontLineBreaks()
     };
     for (int width = 8; width <= 240; ++width) {
         grid.SetColumnWidthOf(1, width);
-        const WrappedText expected = PlanWrapText(text, width, wholeText);
+        const WrappedText expected = referencePlanWrap(text, width, wholeText);
         const WrappedText wrapped = grid.WrappedCell(1, 0);
         if (wrapped.Lines != expected.Lines || wrapped.Widths != expected.Widths)
             QFAIL(qPrintable(QStringLiteral("width %1: \"%2\" instead of \"%3\"")

@@ -23,8 +23,37 @@ int mixedWidth(const QString &text, int length)
     return w;
 }
 
-// The line breaking taken literally: one character at a time, measuring the line after each.
-QStringList referenceWrap(QString rest, int width, const TextWidthFunction &measure)
+// As mixedWidth, but a "W" is 3 pixels narrower before an "a" or an "i", as a kerning pair is:
+// a prefix's width depends on the character after it, so the wrapping must measure each line
+// followed by the rest of its paragraph, as the print engine's shaping does.
+int kernedWidth(const QString &text, int length)
+{
+    int w = mixedWidth(text, length);
+    for (int i = 0; i < length && i + 1 < text.size(); ++i) {
+        const QChar next = text.at(i + 1);
+        if (text.at(i) == QLatin1Char('W') &&
+            (next == QLatin1Char('a') || next == QLatin1Char('i')))
+            w -= 3;
+    }
+    return w;
+}
+
+// What follows the start of `rest` up to its first line feed, carriage returns dropped.
+QString paragraphOf(const QString &rest)
+{
+    QString out;
+    for (QChar c : rest) {
+        if (c == QLatin1Char('\n'))
+            break;
+        if (c != QLatin1Char('\r'))
+            out.append(c);
+    }
+    return out;
+}
+
+// The line breaking taken literally: one character at a time, measuring the line after each
+// inside its paragraph.
+WrappedText referenceWrap(QString rest, int width, const TextWidthFunction &measure)
 {
     auto trim = [](const QString &s) {
         int b = 0, e = int(s.size());
@@ -34,22 +63,28 @@ QStringList referenceWrap(QString rest, int width, const TextWidthFunction &meas
             --e;
         return s.mid(b, e - b);
     };
-    QStringList lines;
+    WrappedText out;
     while (!rest.isEmpty()) {
         QString line;
         int space = -1;
+        bool lineFeed = false;
+        auto lineWidth = [&] {
+            return measure(lineFeed ? line : line + paragraphOf(rest), int(line.size()));
+        };
         do {
             const QChar c = rest.at(0);
             rest.remove(0, 1);
-            if (c == QLatin1Char('\n'))
+            if (c == QLatin1Char('\n')) {
+                lineFeed = true;
                 break;
+            }
             if (c == QLatin1Char('\r'))
                 continue;
             line.append(c);
             if (c == QLatin1Char(' '))
                 space = int(line.size()) - 1;
-        } while (measure(line, int(line.size())) <= width && !rest.isEmpty());
-        if (measure(line, int(line.size())) > width) {
+        } while (lineWidth() <= width && !rest.isEmpty());
+        if (lineWidth() > width) {
             // Cut at the last space; without one, give back the character that did not fit, or
             // all behind the last hyphen before it, but keep at least one character.
             int keep = space;
@@ -62,9 +97,11 @@ QStringList referenceWrap(QString rest, int width, const TextWidthFunction &meas
             line.truncate(keep);
         }
         rest = trim(rest);
-        lines.append(trim(line));
+        line = trim(line);
+        out.Lines.append(line);
+        out.Widths.append(line.isEmpty() ? 0 : measure(line, int(line.size())));
     }
-    return lines;
+    return out;
 }
 
 } // namespace
@@ -77,6 +114,7 @@ private slots:
     void wrapTable_data();
     void wrapTable();
     void widthsOfLines();
+    void agreesWithLiteralRule_data();
     void agreesWithLiteralRule();
     void cacheKeysOnTextAndWidth();
 };
@@ -128,7 +166,7 @@ void TestWrap::wrapTable()
     const WrappedText w = WrapText(text, width, fixedWidth);
     QCOMPARE(w.Lines, lines);
     QCOMPARE(w.LineCount(), count);
-    QCOMPARE(w.Lines, referenceWrap(text, width, fixedWidth));
+    QCOMPARE(w.Lines, referenceWrap(text, width, fixedWidth).Lines);
 }
 
 void TestWrap::widthsOfLines()
@@ -138,24 +176,47 @@ void TestWrap::widthsOfLines()
     QCOMPARE(w.Widths, (QVector<int>{18, 19}));
 }
 
+void TestWrap::agreesWithLiteralRule_data()
+{
+    QTest::addColumn<QString>("alphabet");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<int>("maxWidth");
+    QTest::addColumn<bool>("kerned");
+
+    QTest::newRow("short words") << QStringLiteral("aiW  \r\n\tbcąŹ-") << 120 << 90 << false;
+    QTest::newRow("kerning across the end of a line")
+        << QStringLiteral("aiW  \r\n\tbcąŹ-") << 120 << 90 << true;
+    // Thousands of characters with a rare space or line break: words far wider than the
+    // column, broken into many lines of a few characters.
+    QTest::newRow("long words in a narrow column")
+        << QStringLiteral("aiWbcąŹaiWbcąŹaiWbcąŹaiW-\r \n") << 2500 << 40 << true;
+}
+
 void TestWrap::agreesWithLiteralRule()
 {
     // The search for the overflowing character must give what measuring after every
     // character gives, whatever the mix of words, breaks and widths.
+    QFETCH(QString, alphabet);
+    QFETCH(int, maxLength);
+    QFETCH(int, maxWidth);
+    QFETCH(bool, kerned);
+    const TextWidthFunction measure = kerned ? kernedWidth : mixedWidth;
+    // Measured alone, a line loses the kerning with the character that followed it.
+    const int kerning = kerned ? 3 : 0;
     QRandomGenerator rng(1234);
-    const QString alphabet = QStringLiteral("aiW  \r\n\tbcąŹ-");
-    for (int round = 0; round < 2000; ++round) {
+    const int rounds = 240000 / maxLength;
+    for (int round = 0; round < rounds; ++round) {
         QString text;
-        const int length = int(rng.bounded(120));
+        const int length = int(rng.bounded(maxLength));
         for (int i = 0; i < length; ++i)
             text.append(alphabet.at(int(rng.bounded(alphabet.size()))));
-        const int width = int(rng.bounded(90));
-        const WrappedText w = WrapText(text, width, mixedWidth);
-        const QStringList expected = referenceWrap(text, width, mixedWidth);
+        const int width = int(rng.bounded(maxWidth));
+        const WrappedText w = WrapText(text, width, measure);
+        const WrappedText expected = referenceWrap(text, width, measure);
         // No line is wider than the width but one of a single character.
         for (int i = 0; i < w.Lines.size(); ++i)
-            QVERIFY(w.Widths.at(i) <= width || w.Lines.at(i).size() == 1);
-        if (w.Lines != expected)
+            QVERIFY(w.Widths.at(i) <= width + kerning || w.Lines.at(i).size() == 1);
+        if (w.Lines != expected.Lines || w.Widths != expected.Widths)
             QFAIL(qPrintable(QStringLiteral("width %1, text %2")
                                  .arg(width)
                                  .arg(text.toUtf8().toPercentEncoding())));

@@ -155,45 +155,31 @@ WrappedText PlanWrapText(const QString &text, int width, const TextWidthFunction
     WrappedText out;
     const int n = int(text.size());
     const int limit = width - 2; // a line needs 2 pixels to spare
+    ParagraphLines paragraphs(text);
     int pos = 0;
-    QString line;
-    QVector<int> source; // where each character of the line stands in the text
     while (pos < n) {
-        line.clear();
-        source.clear();
-        int i = pos;
-        bool lineFeed = false;
-        for (; i < n; ++i) {
-            const QChar c = text.at(i);
-            if (c == QLatin1Char('\n')) {
-                lineFeed = true;
-                break;
-            }
-            if (c == QLatin1Char('\r'))
-                continue;
-            line.append(c);
-            source.append(i);
-        }
+        const QString line = paragraphs.From(pos, n);
+        int keep;
         const int over = FirstOverflow(line, limit, measure);
         if (over < 0) {
-            pos = lineFeed ? i + 1 : n;
+            keep = int(line.size());
+            pos = paragraphs.LineFeed() < 0 ? n : paragraphs.LineFeed() + 1;
         } else {
             // A space that begins the line is not a place to cut: cutting there would give
             // the same rest back and never end.
-            const int space = int(line.left(over).lastIndexOf(QLatin1Char(' ')));
+            const int space = int(QStringView(line).left(over).lastIndexOf(QLatin1Char(' ')));
             if (space > 0) {
-                pos = source.at(space);
-                line.truncate(space);
+                keep = space;
+                pos = paragraphs.SourceOf(space);
             } else {
                 // A line without a space to cut at is a word: it may take the whole column
                 // (a date in the deadline column stays whole) but never reach past it.
                 const int wordOver = FirstOverflow(line, width, measure);
-                const int keep = wordOver < 0 ? int(line.size()) : WordBreak(line, wordOver);
-                pos = source.at(keep - 1) + 1;
-                line.truncate(keep);
+                keep = wordOver < 0 ? int(line.size()) : WordBreak(line, wordOver);
+                pos = paragraphs.SourceOf(keep - 1) + 1;
             }
         }
-        const QString finished = TrimControl(line);
+        const QString finished = TrimControl(QStringView(line).left(keep));
         out.Lines.append(finished);
         out.Widths.append(finished.isEmpty() ? 0 : measure(finished, int(finished.size())));
     }

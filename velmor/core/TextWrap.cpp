@@ -1,5 +1,7 @@
 #include "TextWrap.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -10,21 +12,48 @@ bool isTrimmed(QChar c)
 
 } // namespace
 
-QString TrimControl(const QString &s)
+QString TrimControl(QStringView s)
 {
-    int begin = 0;
-    int end = int(s.size());
+    qsizetype begin = 0;
+    qsizetype end = s.size();
     while (begin < end && isTrimmed(s.at(begin)))
         ++begin;
     while (end > begin && isTrimmed(s.at(end - 1)))
         --end;
-    return s.mid(begin, end - begin);
+    return s.mid(begin, end - begin).toString();
+}
+
+QString ParagraphLines::From(int pos, int end)
+{
+    if (m_nextLineFeed < pos) {
+        m_nextLineFeed = int(m_text.indexOf(QLatin1Char('\n'), pos));
+        if (m_nextLineFeed < 0)
+            m_nextLineFeed = int(m_text.size());
+    }
+    const int paragraphEnd = qMin(m_nextLineFeed, end);
+    m_lineFeed = m_nextLineFeed < end ? m_nextLineFeed : -1;
+    if (pos < m_start || pos > m_end || paragraphEnd != m_end) {
+        m_start = pos;
+        m_end = paragraphEnd;
+        m_chars.resize(0);
+        m_sources.resize(0);
+        m_chars.reserve(paragraphEnd - pos);
+        m_sources.reserve(paragraphEnd - pos);
+        for (int i = pos; i < paragraphEnd; ++i) {
+            if (m_text.at(i) == QLatin1Char('\r'))
+                continue;
+            m_chars.append(m_text.at(i));
+            m_sources.append(i);
+        }
+    }
+    m_first = int(std::lower_bound(m_sources.cbegin(), m_sources.cend(), pos) - m_sources.cbegin());
+    return QString::fromRawData(m_chars.constData() + m_first, m_chars.size() - m_first);
 }
 
 int WordBreak(const QString &line, int over)
 {
     const int fits = over - 1;
-    const int hyphen = int(line.left(fits).lastIndexOf(QLatin1Char('-')));
+    const int hyphen = int(QStringView(line).left(fits).lastIndexOf(QLatin1Char('-')));
     if (hyphen > 0)
         return hyphen + 1;
     return qMax(1, fits);
@@ -59,40 +88,34 @@ int FirstOverflow(const QString &line, int width, const TextWidthFunction &measu
 WrappedText WrapText(const QString &text, int width, const TextWidthFunction &measure)
 {
     WrappedText out;
-    QString rest = text;
-    QString line;
-    while (!rest.isEmpty()) {
-        // The candidate line: the rest up to the first line feed, carriage returns dropped.
-        const int lf = int(rest.indexOf(QLatin1Char('\n')));
-        const int segmentEnd = lf < 0 ? int(rest.size()) : lf;
-        line.clear();
-        QVector<int> sourcePos; // where each character of the line stood in the rest
-        line.reserve(segmentEnd);
-        for (int i = 0; i < segmentEnd; ++i) {
-            if (rest.at(i) == QLatin1Char('\r'))
-                continue;
-            line.append(rest.at(i));
-            sourcePos.append(i);
-        }
-        int consumed;
+    ParagraphLines paragraphs(text);
+    // The rest is the text from `begin` to `end`; it starts untrimmed.
+    int begin = 0;
+    int end = int(text.size());
+    while (begin < end) {
+        const QString line = paragraphs.From(begin, end);
+        int keep;
         const int over = FirstOverflow(line, width, measure);
         if (over < 0) {
             // Everything up to the line feed fits; the line feed itself is dropped.
-            consumed = lf < 0 ? segmentEnd : lf + 1;
+            keep = int(line.size());
+            begin = paragraphs.LineFeed() < 0 ? end : paragraphs.LineFeed() + 1;
         } else {
-            line.truncate(over);
-            const int space = int(line.lastIndexOf(QLatin1Char(' ')));
+            const int space = int(QStringView(line).left(over).lastIndexOf(QLatin1Char(' ')));
             // Cut at the last space; the space goes back with what follows it and is trimmed
             // away. A line without one is broken inside its word.
-            const int keep = space >= 0 ? space : WordBreak(line, over);
-            consumed = keep > 0 ? sourcePos.at(keep - 1) + 1 : 0;
-            line.truncate(keep);
+            keep = space >= 0 ? space : WordBreak(line, over);
+            if (keep > 0)
+                begin = paragraphs.SourceOf(keep - 1) + 1;
         }
-        rest.remove(0, consumed);
-        rest = TrimControl(rest);
-        line = TrimControl(line);
-        out.Widths.append(line.isEmpty() ? 0 : measure(line, int(line.size())));
-        out.Lines.append(line);
+        // The rest is trimmed at both ends after every line.
+        while (begin < end && isTrimmed(text.at(begin)))
+            ++begin;
+        while (end > begin && isTrimmed(text.at(end - 1)))
+            --end;
+        const QString finished = TrimControl(QStringView(line).left(keep));
+        out.Widths.append(finished.isEmpty() ? 0 : measure(finished, int(finished.size())));
+        out.Lines.append(finished);
     }
     return out;
 }
