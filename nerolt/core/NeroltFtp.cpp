@@ -58,6 +58,25 @@ bool isCommandArgument(const QString &name)
 
 } // namespace
 
+bool ParseSizeReply(const QByteArray &line, qint64 &size)
+{
+    if (!line.startsWith("213 "))
+        return false;
+    const QByteArray digits = line.mid(4);
+    if (digits.isEmpty())
+        return false;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok); // fails on a number too large for it
+    if (!ok)
+        return false;
+    size = value;
+    return true;
+}
+
 struct FtpSession::Transfer {
     bool noBody = false;
     bool fileTime = false;
@@ -75,6 +94,7 @@ struct FtpSession::Transfer {
     qint64 sizeAfter = -1;
     bool transferOpened = false; // the server has answered the RETR with a 1xx reply
     bool overrun = false;        // more bytes arrived than the size before the transfer
+    bool sizeMissing = false;    // a SIZE was refused or answered with no size
 };
 
 namespace
@@ -85,8 +105,9 @@ size_t writeToFile(char *data, size_t size, size_t count, void *user)
     auto *transfer = static_cast<FtpSession::Transfer *>(user);
     const qint64 bytes = qint64(size * count);
     transfer->received += bytes;
-    // Such a download fails anyway; a server that sends without end must not fill the disk.
-    if (transfer->sizeBefore >= 0 && transfer->received > transfer->sizeBefore) {
+    // Never more on the disk than the size stated before the transfer, and nothing without it:
+    // a server that sends without end must not fill the disk.
+    if (transfer->received > transfer->sizeBefore) {
         transfer->overrun = true;
         return 0;
     }
@@ -98,19 +119,28 @@ size_t writeToFile(char *data, size_t size, size_t count, void *user)
 }
 
 // libcurl hands every reply line of the server here. The SIZE replies before and after the
-// transfer are told apart by whether the server has opened the transfer yet.
+// transfer are told apart by whether the server has opened the transfer yet. A transfer whose
+// size the server has not stated is not begun: returning less than the line ends the request.
 size_t readReply(char *data, size_t size, size_t count, void *user)
 {
     auto *transfer = static_cast<FtpSession::Transfer *>(user);
-    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
-    const bool lastLine = line.size() >= 4 && line.at(3) == ' ';
+    QByteArray line(data, qsizetype(size * count));
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    // The last line of a reply is its code alone or the code and a blank.
+    const bool lastLine = line.size() == 3 || (line.size() >= 4 && line.at(3) == ' ');
     if (lastLine && line.startsWith('1')) {
         transfer->transferOpened = true;
+        if (transfer->sizeBefore < 0) {
+            transfer->sizeMissing = true;
+            return 0;
+        }
     } else if (lastLine && line.startsWith("213")) {
-        bool ok = false;
-        const qint64 value = line.mid(4).trimmed().toLongLong(&ok);
-        if (ok && value >= 0)
-            (transfer->transferOpened ? transfer->sizeAfter : transfer->sizeBefore) = value;
+        qint64 &stated = transfer->transferOpened ? transfer->sizeAfter : transfer->sizeBefore;
+        if (!ParseSizeReply(line, stated)) {
+            transfer->sizeMissing = true;
+            return 0;
+        }
     }
     return size * count;
 }
@@ -332,11 +362,11 @@ bool FtpSession::perform(const QByteArray &url, Transfer &transfer)
         commands = curl_slist_append(nullptr, transfer.command.constData());
         curl_easy_setopt(curl, CURLOPT_QUOTE, commands);
     }
-    // A failed SIZE ("*") does not end the request: a server that knows no SIZE gives no size.
+    // A refused SIZE ends the request: a file whose size the server does not state is not
+    // fetched at all.
     curl_slist *sizeCommands = nullptr;
     if (!transfer.sizeCommand.isEmpty()) {
-        const QByteArray optional = '*' + transfer.sizeCommand;
-        sizeCommands = curl_slist_append(nullptr, optional.constData());
+        sizeCommands = curl_slist_append(nullptr, transfer.sizeCommand.constData());
         curl_easy_setopt(curl, CURLOPT_PREQUOTE, sizeCommands);
         curl_easy_setopt(curl, CURLOPT_POSTQUOTE, sizeCommands);
     }
@@ -398,6 +428,8 @@ bool FtpSession::perform(const QByteArray &url, Transfer &transfer)
     if (transfer.overrun)
         message =
             QStringLiteral("More than the %1 bytes announced arrived").arg(transfer.sizeBefore);
+    if (transfer.sizeMissing || (transfer.download && result == CURLE_QUOTE_ERROR))
+        message = QStringLiteral("The server states no size for the file: ") + message;
     return fail(message);
 }
 
@@ -443,15 +475,14 @@ bool FtpSession::get(const QString &remoteName, const QString &localPath)
     if (!perform(urlFor(m_folder, remoteName), transfer))
         return false;
     // Complete only when every byte that arrived is in the file, and as many arrived as the
-    // server gives as the file's size both before and after the transfer: a server whose SIZE
-    // is wrong, or a file replaced on the server meanwhile, fails the download. A server that
-    // knows no SIZE at all gives nothing to compare.
+    // server states as the file's size both before and after the transfer: a server that
+    // states no size, states a wrong one, or whose file is replaced meanwhile fails the
+    // download.
     curl_off_t counted = -1;
     curl_easy_getinfo(handle(m_curl), CURLINFO_SIZE_DOWNLOAD_T, &counted);
     const qint64 received = transfer.received;
-    const bool sized = transfer.sizeBefore >= 0 || transfer.sizeAfter >= 0;
-    if (file.size() != received || qint64(counted) != received ||
-        (sized && (transfer.sizeBefore != received || transfer.sizeAfter != received)))
+    if (file.size() != received || qint64(counted) != received || transfer.sizeBefore != received ||
+        transfer.sizeAfter != received)
         return fail(QStringLiteral("%1: %2 bytes arrived, the server gave its size as %3 "
                                    "before and %4 after")
                         .arg(remoteName)

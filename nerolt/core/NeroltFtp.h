@@ -6,6 +6,11 @@
 #include <array>
 #include <functional>
 
+// The size in a reply to SIZE: "213 " and a plain decimal number that fits 64 bits; anything
+// else (a refusal, a sign, letters, blanks, a number too large) states no size and leaves size
+// as it was.
+bool ParseSizeReply(const QByteArray &line, qint64 &size);
+
 // One FTP session on libcurl: passive mode, IPv4, no proxy, login as a step of its own.
 // The steps follow the order a job uses them: setHost/connect, setUser/setPassword/login,
 // changeDir, get/modificationTime/put/remove, disconnect. Each step reports success; on failure
@@ -60,7 +65,8 @@ public:
     bool changeDir(const QString &folder);
     // Downloads into localPath, which must not exist yet. The data is read to its end and the
     // file appears only once every byte the server sent is on the disk and their number is the
-    // size the server gives for the file both before and after the transfer.
+    // size the server states for the file both before and after the transfer. Without a stated
+    // size the transfer is not begun, and no more than that size is ever written.
     bool get(const QString &remoteName, const QString &localPath);
     // The remote file's modification time in seconds since 1970 (UTC); 0 when the server
     // gives none.

@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <random>
@@ -162,11 +164,11 @@ namespace
 // Token files are a few kilobytes; anything far larger is not one of ours.
 constexpr qint64 MaxLineFileSize = 16 * 1024 * 1024;
 
-} // namespace
-
-bool ReadLineFile(const QString &path, QStringList &lines, QString *error)
+// The lines of a text file, without their line ends (CR LF or LF; a last line without a line
+// end counts).
+bool readRawLines(const QString &path, QList<QByteArray> &raw, QString *error)
 {
-    lines.clear();
+    raw.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
@@ -186,14 +188,96 @@ bool ReadLineFile(const QString &path, QStringList &lines, QString *error)
     }
     if (bytes.isEmpty())
         return true;
-    QList<QByteArray> raw = bytes.split('\n');
+    raw = bytes.split('\n');
     if (raw.last().isEmpty())
         raw.removeLast(); // the line end of the last line starts no further line
-    lines.reserve(raw.size());
     for (QByteArray &line : raw) {
         if (line.endsWith('\r'))
             line.chop(1);
+    }
+    return true;
+}
+
+// Line breaks never occur inside a UTF-8 sequence, so every line is valid on its own.
+bool isUtf8(const QByteArray &line, QString *text = nullptr)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString decoded = decoder(line);
+    if (text)
+        *text = decoded;
+    return !decoder.hasError();
+}
+
+bool hasNonAscii(const QByteArray &line)
+{
+    return std::any_of(line.cbegin(), line.cend(), [](char c) { return uchar(c) >= 0x80; });
+}
+
+// The first character of text that Windows-1250 has no byte for, as a code point; 0 if none.
+char32_t firstCharacterWithoutCp1250(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            return QChar::surrogateToUcs4(c, text.at(i + 1));
+        if (c.isSurrogate() || (Cp1250::fromUnicode(c) == '?' && c != QLatin1Char('?')))
+            return c.unicode();
+    }
+    return 0;
+}
+
+} // namespace
+
+bool ReadLineFile(const QString &path, QStringList &lines, QString *error)
+{
+    lines.clear();
+    QList<QByteArray> raw;
+    if (!readRawLines(path, raw, error))
+        return false;
+    lines.reserve(raw.size());
+    for (const QByteArray &line : raw)
         lines.append(Cp1250::decode(line));
+    return true;
+}
+
+bool ReadMakerLineFile(const QString &path, QStringList &lines, QString *error)
+{
+    lines.clear();
+    QList<QByteArray> raw;
+    if (!readRawLines(path, raw, error))
+        return false;
+    static const QByteArray byteOrderMark("\xEF\xBB\xBF");
+    const bool marked = !raw.isEmpty() && raw.first().startsWith(byteOrderMark);
+    if (marked)
+        raw.first().remove(0, byteOrderMark.size());
+    const bool utf8 = marked || (std::any_of(raw.cbegin(), raw.cend(), hasNonAscii) &&
+                                 std::all_of(raw.cbegin(), raw.cend(),
+                                             [](const QByteArray &line) { return isUtf8(line); }));
+    if (!utf8) {
+        for (const QByteArray &line : raw)
+            lines.append(Cp1250::decode(line));
+        return true;
+    }
+    const auto refuse = [&](qsizetype index, const QString &why) {
+        lines.clear();
+        if (error)
+            *error = QStringLiteral("%1, line %2: %3").arg(path).arg(index + 1).arg(why);
+        return false;
+    };
+    lines.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        QString line;
+        if (!isUtf8(raw.at(i), &line))
+            return refuse(i, QStringLiteral("not valid UTF-8, though the file begins with the "
+                                            "UTF-8 byte order mark"));
+        if (const char32_t missing = firstCharacterWithoutCp1250(line))
+            return refuse(i, QStringLiteral("\"%1\" (U+%2) has no Windows-1250 form; the file "
+                                            "is read as UTF-8")
+                                 .arg(QString::fromUcs4(&missing, 1),
+                                      QString::number(uint(missing), 16)
+                                          .toUpper()
+                                          .rightJustified(4, QLatin1Char('0'))));
+        lines.append(line);
     }
     return true;
 }

@@ -207,19 +207,60 @@ private slots:
         QVERIFY2(closing.elapsed() < 10000, qPrintable(QString::number(closing.elapsed())));
     }
 
-    // A server that knows no SIZE gives nothing to compare with: what it sends is kept.
-    void serverWithoutSize()
+    // A server that does not state the file's size as a number, before and after the
+    // transfer, fails the download: the transfer, which here sends half the file and ends as
+    // if whole, is not even asked for when the size before it is missing.
+    void noStatedSizeNoDownload_data()
     {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("retrieved");
+        const auto sizeReply = [](const char *reply) {
+            return QStringList{QStringLiteral("--size-reply"),
+                               QStringLiteral("nerolt.exe:") + QLatin1String(reply),
+                               QStringLiteral("--half"), QStringLiteral("nerolt.exe")};
+        };
+        QTest::newRow("SIZE unknown to the server")
+            << QStringList{QStringLiteral("--no-size"), QStringLiteral("--half"),
+                           QStringLiteral("nerolt.exe")}
+            << false;
+        QTest::newRow("550") << sizeReply("550 Not a plain file.") << false;
+        QTest::newRow("502") << sizeReply("502 Command not implemented.") << false;
+        QTest::newRow("letters") << sizeReply("213 abc") << false;
+        QTest::newRow("negative") << sizeReply("213 -5") << false;
+        QTest::newRow("plus sign") << sizeReply("213 +70000") << false;
+        QTest::newRow("words after the number") << sizeReply("213 70000 bytes") << false;
+        QTest::newRow("no number") << sizeReply("213 ") << false;
+        QTest::newRow("20 digits") << sizeReply("213 18446744073709621616") << false;
+        QTest::newRow("beyond 64 bits") << sizeReply("213 9223372036854775808") << false;
+        QTest::newRow("another reply than 213") << sizeReply("200 70000") << true;
+        QTest::newRow("refused after the transfer")
+            << QStringList{QStringLiteral("--size-reply-after"),
+                           QStringLiteral("nerolt.exe:550 Not a plain file.")}
+            << true;
+        QTest::newRow("letters after the transfer")
+            << QStringList{QStringLiteral("--size-reply-after"),
+                           QStringLiteral("nerolt.exe:213 abc")}
+            << true;
+    }
+    void noStatedSizeNoDownload()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, retrieved);
         FtpFixture server;
         const QByteArray content(70000, 's');
         QVERIFY(server.putFile(QStringLiteral("nerolt.exe"), content));
-        QVERIFY2(server.start({QStringLiteral("--no-size")}), qPrintable(server.error()));
+        QVERIFY2(server.start(options), qPrintable(server.error()));
         QTemporaryDir local;
         FtpSession ftp;
+        qint64 mostProgress = 0;
+        ftp.setProgress([&](qint64 done, qint64) { mostProgress = qMax(mostProgress, done); });
         QVERIFY(open(ftp, server));
-        QVERIFY2(ftp.get(QStringLiteral("nerolt.exe"), local.filePath("nerolt.new")),
-                 qPrintable(ftp.lastError()));
-        QCOMPARE(readAll(local.filePath("nerolt.new")), content);
+        QVERIFY(!ftp.get(QStringLiteral("nerolt.exe"), local.filePath("nerolt.new")));
+        QVERIFY2(ftp.lastError().contains(QStringLiteral("size")), qPrintable(ftp.lastError()));
+        QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(server.commands().count(QStringLiteral("RETR nerolt.exe")), retrieved ? 1 : 0);
+        if (!retrieved)
+            QCOMPARE(mostProgress, qint64(0));
     }
 
     // A server that sends far more than the size it gave: the transfer is broken off once that

@@ -66,11 +66,85 @@ private slots:
         QCOMPARE(readAll(out), QByteArray("\r\n$A=1\r\n"));
     }
 
+    // A plain file as an editor may save it: Windows-1250, or UTF-8 (with or without the byte
+    // order mark) whose characters all have a Windows-1250 form, is scrambled to the same
+    // lines; a file that is not all valid UTF-8 is Windows-1250, as it always was. A UTF-8
+    // character that Windows-1250 lacks, or a file marked as UTF-8 that is not, is refused
+    // with the line named, and the output file keeps what it had.
+    void plainFileEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("plain");
+        QTest::addColumn<QStringList>("lines"); // what is scrambled
+        QTest::addColumn<int>("refusedLine");   // 0: not refused
+        QTest::addColumn<QString>("because");   // what else the refusal names
+        const QString bank = QStringLiteral("$ORDER-BANK-NAME=Bank Przykładowy S.A. O/Kraków");
+        const QByteArray bankUtf8 = bank.toUtf8();
+        const QByteArray bankCp1250 = Cp1250::encode(bank);
+        const QStringList both{QStringLiteral("$PROGRAM-CODE=VELMOR"), bank};
+        QTest::newRow("Windows-1250") << "$PROGRAM-CODE=VELMOR\r\n" + bankCp1250 + "\r\n"
+                                      << both << 0 << QString();
+        QTest::newRow("UTF-8") << "$PROGRAM-CODE=VELMOR\r\n" + bankUtf8 + "\r\n"
+                               << both << 0 << QString();
+        QTest::newRow("UTF-8 with byte order mark")
+            << "\xEF\xBB\xBF$PROGRAM-CODE=VELMOR\n" + bankUtf8 << both << 0 << QString();
+        QTest::newRow("ASCII with byte order mark")
+            << QByteArray("\xEF\xBB\xBF$PROGRAM-CODE=VELMOR\r\n")
+            << QStringList{QStringLiteral("$PROGRAM-CODE=VELMOR")} << 0 << QString();
+        // Not valid UTF-8 as a whole: every line is Windows-1250, the UTF-8 one garbled.
+        QTest::newRow("mixed") << bankUtf8 + "\r\n" + bankCp1250 + "\r\n"
+                               << QStringList{Cp1250::decode(bankUtf8), bank} << 0 << QString();
+        QTest::newRow("UTF-8 letter that Windows-1250 lacks")
+            << "$PROGRAM-CODE=VELMOR\r\n" + bankUtf8 + "\r\n$OFFER-TITLE1=Ni\xC3\xB1o\r\n"
+            << QStringList() << 3 << QStringLiteral("Windows-1250");
+        QTest::newRow("UTF-8 character beyond 16 bits")
+            << QByteArray("$PROGRAM-CODE=VELMOR\r\n$A=\xF0\x9F\x98\x80\r\n") << QStringList() << 2
+            << QStringLiteral("U+1F600");
+        QTest::newRow("byte order mark on Windows-1250")
+            << "\xEF\xBB\xBF$PROGRAM-CODE=VELMOR\r\n" + bankCp1250 << QStringList() << 2
+            << QStringLiteral("byte order mark");
+    }
+    void plainFileEncodings()
+    {
+        QFETCH(QByteArray, plain);
+        QFETCH(QStringList, lines);
+        QFETCH(int, refusedLine);
+        QFETCH(QString, because);
+        QTemporaryDir dir;
+        const QString in = dir.filePath("plain.txt");
+        const QString out = dir.filePath("nerolt.ini");
+        QVERIFY(writeAll(in, plain));
+        QVERIFY(writeAll(out, "earlier"));
+        QByteArray message;
+        const int code = runTool({"scramble", in, out}, &message);
+        if (refusedLine == 0) {
+            QCOMPARE(code, 0);
+            QByteArray expected;
+            for (const QString &line : lines)
+                expected += ScrambleText(line).toLatin1() + "\r\n";
+            QCOMPARE(readAll(out), expected);
+            return;
+        }
+        QCOMPARE(code, 1);
+        const QString text = QString::fromUtf8(message);
+        QVERIFY2(text.contains(QStringLiteral("line %1:").arg(refusedLine)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("UTF-8")), qPrintable(text));
+        QVERIFY2(text.contains(because), qPrintable(text));
+        QCOMPARE(readAll(out), QByteArray("earlier"));
+    }
+
     // A maker who follows the README gets a configuration the client works with: its example,
+    // saved in Windows-1250 or, as an editor that copied it may save it, in UTF-8, and
     // scrambled with the tool, names the product, both servers and the bank, and it shows every
     // key the README lists.
+    void readmeExampleConfiguresTheClient_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("Windows-1250") << false;
+        QTest::newRow("UTF-8") << true;
+    }
     void readmeExampleConfiguresTheClient()
     {
+        QFETCH(bool, utf8);
         QFile file(QStringLiteral(TEST_FIXTURES_DIR "/../../README.md"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString readme = QString::fromUtf8(file.readAll());
@@ -92,7 +166,8 @@ private slots:
 
         QTemporaryDir dir;
         const QString client = dir.path() + QStringLiteral("/");
-        QVERIFY(writeAll(dir.filePath("plain.txt"), Cp1250::encode(example.join("\r\n"))));
+        const QString plain = example.join("\r\n");
+        QVERIFY(writeAll(dir.filePath("plain.txt"), utf8 ? plain.toUtf8() : Cp1250::encode(plain)));
         QCOMPARE(runTool({"scramble", dir.filePath("plain.txt"), client + ConfigFileName}), 0);
         const QString tokens = TokenString(example);
         QVERIFY(writeAll(client + GetTokenValue(tokens, "$PROGRAM-FILE="), "product"));

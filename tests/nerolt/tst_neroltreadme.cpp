@@ -205,7 +205,12 @@ private slots:
         configure(server.port());
 
         QCOMPARE(RunSelfUpdate(), int(wrNewClient));
-        QCOMPARE(readAll(m_client + QStringLiteral("nerolt.new")), QByteArray("NEW CLIENT"));
+        const QString newClient = m_client + QStringLiteral("nerolt.new");
+        QCOMPARE(readAll(newClient), QByteArray("NEW CLIENT"));
+        // As the README warns the maker: making it executable is left to the companion.
+        QCOMPARE(QFile::permissions(newClient) &
+                     (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
     }
 
     // Both descriptors, as the "nerolt.ini" example names them, with the documents they name:

@@ -21,6 +21,8 @@ public:
     void stop();
 
     int port() const { return m_port; }
+    // The server's process, for a test that must end it from another thread.
+    qint64 processId() const { return m_process.processId(); }
     QString rootFolder() const;   // ends in '/'
     QString uploadFolder() const; // ends in '/'
     QString error() const { return m_error; }

@@ -4,8 +4,11 @@
 //   nerolt-ini scramble PLAIN OUT      each line of PLAIN as its scrambled line
 //   nerolt-ini unscramble SCRAMBLED OUT each scrambled line as its plain text
 //
-// Files are Windows-1250 with CR LF (LF accepted when reading). A line that does not
-// unscramble gives an empty line.
+// Files are written in Windows-1250 with CR LF (LF accepted when reading). PLAIN may also be
+// UTF-8, as an editor saves what it copied from the README: read so when it begins with the
+// UTF-8 byte order mark or is valid UTF-8 with a character beyond ASCII, and refused, naming the
+// line, where it holds a character that Windows-1250 lacks. A line that does not unscramble
+// gives an empty line.
 //
 // The prepayment options of the order form need the maker's bank in the configuration file
 // (downloaded descriptors can never give it):
@@ -30,6 +33,8 @@ int usage()
 {
     std::fputs("usage: nerolt-ini scramble PLAIN OUT\n"
                "       nerolt-ini unscramble SCRAMBLED OUT\n"
+               "\n"
+               "PLAIN is Windows-1250 or UTF-8; OUT is written in Windows-1250.\n"
                "\n"
                "Bank for prepaid orders, in the configuration file only:\n"
                "  $ORDER-BANK-NAME=<bank and branch>\n"
@@ -78,7 +83,8 @@ int main(int argc, char *argv[])
 
     QStringList lines;
     QString error;
-    if (!ReadLineFile(args.at(2), lines, &error))
+    if (!(scramble ? ReadMakerLineFile(args.at(2), lines, &error)
+                   : ReadLineFile(args.at(2), lines, &error)))
         return fail(error);
     if (scramble)
         checkBankTokens(lines);
