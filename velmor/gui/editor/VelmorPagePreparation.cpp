@@ -209,9 +209,8 @@ protected:
                 sizeEdit->selectAll();
             return false;
         }
-        const bool picks = moves || key == Qt::Key_Home || key == Qt::Key_End ||
-                           key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Space ||
-                           typed;
+        // In a list, typing looks an item up, and the space bar chooses the item at hand.
+        const bool picks = moves || key == Qt::Key_Home || key == Qt::Key_End || typed;
         if (picks) {
             family = family || watched == familyList;
             style = style || watched == styleList;
