@@ -1,4 +1,5 @@
 #include "CardTables.h"
+#include "EditorRichEdit.h"
 #include "FolderFiles.h"
 #include "ProjectStore.h"
 #include "StoreNames.h"
@@ -72,6 +73,8 @@ private slots:
     void sheetLinesOnOnePageEach();
     void sheetLengthsAsOnScreen_data();
     void sheetLengthsAsOnScreen();
+    void sheetPictureWholeOnPaper_data();
+    void sheetPictureWholeOnPaper();
 
 private:
     std::unique_ptr<QTemporaryDir> program;
@@ -440,10 +443,10 @@ double lineEnd(const QVector<Word> &words, const Word &first)
     return end;
 }
 
-QByteArray pngPictureRtf(int widthTwips, int heightTwips)
+QByteArray pngPictureRtf(int widthTwips, int heightTwips, Qt::GlobalColor colour = Qt::darkGray)
 {
     QImage image(8, 2, QImage::Format_RGB32);
-    image.fill(Qt::darkGray);
+    image.fill(colour);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -454,9 +457,37 @@ QByteArray pngPictureRtf(int widthTwips, int heightTwips)
 
 enum class Measure { Left, RightEnd, SpaceAbove };
 
+// How a picture should print: at the size it has on screen, or as wide or as tall as the page
+// lets it.
+enum class Fit { OwnSize, Width, Height };
+
+// Where the blue of a picture prints on each page of the file, in points; an empty rectangle on a
+// page without it. Pages are rendered at 144 dpi, so edges are found to half a point.
+QVector<QRectF> bluePerPage(const QString &pdfFile)
+{
+    QTemporaryDir pages;
+    run("pdftoppm", {"-r", "144", "-png", pdfFile, QDir(pages.path()).filePath("page")});
+    QVector<QRectF> out;
+    for (const QString &f : QDir(pages.path()).entryList({"page*.png"}, QDir::Files, QDir::Name)) {
+        const QImage page =
+            QImage(QDir(pages.path()).filePath(f)).convertToFormat(QImage::Format_RGB32);
+        QRect blue;
+        for (int y = 0; y < page.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+            for (int x = 0; x < page.width(); ++x) {
+                if (qBlue(line[x]) > 200 && qRed(line[x]) < 60 && qGreen(line[x]) < 60)
+                    blue |= QRect(x, y, 1, 1);
+            }
+        }
+        out << QRectF(blue.x() / 2.0, blue.y() / 2.0, blue.width() / 2.0, blue.height() / 2.0);
+    }
+    return out;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Measure)
+Q_DECLARE_METATYPE(Fit)
 
 void TestPrintStandard::sheetLengthsAsOnScreen_data()
 {
@@ -538,6 +569,123 @@ void TestPrintStandard::sheetLengthsAsOnScreen()
     }
     QVERIFY2(qAbs(found - points) < 1.5,
              qPrintable(QStringLiteral("%1 pt instead of %2 pt").arg(found).arg(points)));
+}
+
+void TestPrintStandard::sheetPictureWholeOnPaper_data()
+{
+    QTest::addColumn<bool>("assessment"); // which printout carries the sheet
+    QTest::addColumn<QSize>("shown");     // the picture's size on screen, in pixels
+    QTest::addColumn<int>("linesBefore"); // of text between the first paragraph and the picture
+    QTest::addColumn<int>("indent");      // of the picture's paragraph, in twips
+    QTest::addColumn<Fit>("fit");
+    QTest::addColumn<int>("page");
+    const QSize photo(1024, 768);
+    QTest::newRow("photo as the Image tool inserts it, template")
+        << false << photo << 0 << 0 << Fit::Width << 0;
+    QTest::newRow("photo as the Image tool inserts it, assessment")
+        << true << photo << 0 << 0 << Fit::Width << 0;
+    QTest::newRow("phone photo, template")
+        << false << QSize(4000, 3000) << 0 << 0 << Fit::Width << 0;
+    QTest::newRow("photo in a paragraph indented an inch, assessment")
+        << true << photo << 0 << 1440 << Fit::Width << 0;
+    // The room left below 30 lines is too low for it: it goes whole onto the next page.
+    QTest::newRow("photo below most of a page, assessment")
+        << true << photo << 30 << 0 << Fit::Width << 1;
+    QTest::newRow("picture taller than a page, template")
+        << false << QSize(600, 2000) << 0 << 0 << Fit::Height << 1;
+    QTest::newRow("picture taller than a page, assessment")
+        << true << QSize(600, 2000) << 0 << 0 << Fit::Height << 1;
+    QTest::newRow("picture that fits, template")
+        << false << QSize(384, 288) << 0 << 0 << Fit::OwnSize << 0;
+    QTest::newRow("picture that fits, assessment")
+        << true << QSize(384, 288) << 30 << 0 << Fit::OwnSize << 0;
+}
+
+void TestPrintStandard::sheetPictureWholeOnPaper()
+{
+    QFETCH(bool, assessment);
+    QFETCH(QSize, shown);
+    QFETCH(int, linesBefore);
+    QFETCH(int, indent);
+    QFETCH(Fit, fit);
+    QFETCH(int, page);
+
+    // A justified paragraph first: its first line spans the page's text width.
+    const QByteArray filler = " Tekst akapitu do zawiniecia na kilka wierszy, tak by kazdy"
+                              " wiersz poza ostatnim byl wyrownany do obu brzegow strony.";
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}"
+                     "\\f0\\fs24 \\pard\\qj Brzeg" +
+                     filler + filler + "\\par ";
+    for (int i = 1; i <= linesBefore; ++i)
+        rtf += "\\pard Wiersz " + QByteArray::number(i) + "\\par ";
+    // Display sizes in twips, 15 to a screen pixel.
+    rtf += "\\pard\\li" + QByteArray::number(indent) + " " +
+           pngPictureRtf(shown.width() * 15, shown.height() * 15, Qt::blue) + "\\par ";
+    rtf += "\\pard Koniec\\par }";
+    FolderContent c;
+    c.StandardName = Name;
+    c.PreparationSheet = rtf;
+    writeTemplate(c);
+    const QString folder = StandardFolder(vc().ProgramFolder, TemplateNumber);
+    EditorSheetPage *sheet = form->Editor->EditorRichEdit;
+    QVERIFY(sheet->LoadSheet(folder));
+    const QByteArray before = sheet->Sheet();
+    if (assessment) {
+        VelmorControl &s = vc();
+        s.PrintPhase1 = s.PrintPhase2 = s.PrintPhase3 = s.PrintPhase4 = false;
+        s.PrintPhase5 = s.PrintPhase6 = false;
+        s.PrintPhase1A = true;
+        EstimatePrintContent content;
+        content.PositionName = Name;
+        content.PreparationSheet = sheet->EditorRichEdit->document();
+        QVERIFY(PrintEstimate(content));
+    } else {
+        print(true, false, false);
+    }
+    // Fitted for paper alone: the sheet and its file keep the picture's size.
+    QCOMPARE(sheet->Sheet(), before);
+    QFile stored(VelmorPagePreparation::SheetFile(folder));
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), rtf);
+
+    const QStringList files = QDir(pdf->path()).entryList({"job-*.pdf"}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString file = QDir(pdf->path()).filePath(files[0]);
+    const QVector<QRectF> blue = bluePerPage(file);
+    QVERIFY(page < blue.size());
+    // Whole on one page.
+    for (int p = 0; p < blue.size(); ++p)
+        QVERIFY2(blue[p].isEmpty() == (p != page), qPrintable(QString::number(p)));
+    const QRectF picture = blue[page];
+    const QVector<Word> words = wordsOf(run("pdftotext", {"-bbox", file, "-"}));
+    const Word *margin = findWord(words, "Brzeg");
+    QVERIFY(margin);
+    const double textRight = lineEnd(words, *margin);
+    const QString found = QStringLiteral("%1 x %2 pt at %3, %4")
+                              .arg(picture.width())
+                              .arg(picture.height())
+                              .arg(picture.left())
+                              .arg(picture.top());
+    // Proportions kept.
+    const double ratio = double(shown.height()) / shown.width();
+    QVERIFY2(qAbs(picture.height() / picture.width() / ratio - 1) < 0.01, qPrintable(found));
+    switch (fit) {
+    case Fit::OwnSize:
+        // 96 pixels an inch.
+        QVERIFY2(qAbs(picture.width() - shown.width() * 0.75) < 1.5, qPrintable(found));
+        break;
+    case Fit::Width:
+        QVERIFY2(qAbs(picture.left() - margin->left - indent / 20.0) < 1.5, qPrintable(found));
+        QVERIFY2(qAbs(picture.right() - textRight) < 1.5, qPrintable(found));
+        break;
+    case Fit::Height:
+        // From the top of the page's text to its bottom, the margins of the A4 page (841.89 pt
+        // high) as wide at the foot as at the head.
+        QVERIFY2(qAbs(picture.top() - margin->top) < 1.5, qPrintable(found));
+        QVERIFY2(picture.bottom() < 841.89 - margin->top + 1, qPrintable(found));
+        QVERIFY2(picture.bottom() > 841.89 - margin->top - 8, qPrintable(found));
+        break;
+    }
 }
 
 QTEST_MAIN(TestPrintStandard)

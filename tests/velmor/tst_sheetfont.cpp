@@ -6,10 +6,12 @@
 #include "VelmorPagePreparation.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -116,6 +118,35 @@ QStringList runFonts(QTextDocument *doc)
             fontAt(doc, Kot)};
 }
 
+// The sheet's runs of text in order, each as fontAt describes it; pictures are left out.
+QStringList textRuns(QTextDocument *doc)
+{
+    QStringList runs;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isImageFormat())
+                continue;
+            const QString font = fontAt(doc, fragment.position());
+            if (runs.isEmpty() || runs.last() != font)
+                runs << font;
+        }
+    }
+    return runs;
+}
+
+// A small grey picture as a sheet made on Windows carries it.
+QByteArray pictureRtf()
+{
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(Qt::darkGray);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return "{\\pict\\pngblip\\picw8\\pich4\\picwgoal480\\pichgoal240 " + png.toHex() + "}";
+}
+
 QByteArray savedSheet(VelmorPagePreparation &page, const QString &folder)
 {
     if (!page.SaveSheet(folder))
@@ -200,6 +231,122 @@ private slots:
         QVERIFY(complete);
         // The style list's own item is chosen, not merely written in the edit.
         QCOMPARE(seen, shown + QStringList{shown.at(2)});
+    }
+
+    // What the user picks or types in a field applies to the whole selection, even when it is the
+    // value the field showed; the fields left alone stay as each run has them. The dialog opens
+    // on the first run of text, at its own size.
+    void pickedValueApplies_data()
+    {
+        QTest::addColumn<QByteArray>("body");   // the sheet's one paragraph, all of it selected
+        QTest::addColumn<QStringList>("shown"); // family edit, family list, style, size
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<QStringList>("runs");
+        const QStringList arial12{"Arial", "Liberation Sans", "Regular", "12"};
+        const QByteArray sizes9To16 =
+            "\\f0\\fs24 a\\fs18 b\\fs20 c\\fs22 d\\fs26 e\\fs28 f\\fs30 g\\fs32 h\\fs24 i";
+        QTest::newRow("runs of 9 to 16 pt, the size shown picked")
+            << sizes9To16 << arial12 << "size 12" << QStringList{"Arial 12"};
+        QTest::newRow("runs of 9 to 16 pt, the size shown typed")
+            << sizes9To16 << arial12 << "type 12" << QStringList{"Arial 12"};
+        QTest::newRow("bold and regular runs, Regular picked")
+            << QByteArray("\\f0\\fs24{\\b a}b{\\b c}d") << arial12 << "style Regular"
+            << QStringList{"Arial 12"};
+        QTest::newRow("bold and regular runs, Regular reached with the arrow keys")
+            << QByteArray("\\f0\\fs24{\\b a}b{\\b c}d") << arial12 << "arrows style"
+            << QStringList{"Arial 12"};
+        QTest::newRow("two families, the family shown picked")
+            << QByteArray("\\f0\\fs24 a\\f1 b\\f0\\fs20{\\b c}") << arial12
+            << "family Liberation Sans"
+            << QStringList{"Liberation Sans 12", "Liberation Sans 10 bold"};
+        QTest::newRow("underline ticked and cleared on a partly underlined line")
+            << QByteArray("\\f0\\fs24{\\ul a}b") << arial12 << "underline twice"
+            << QStringList{"Arial 12"};
+        QTest::newRow("picture first, the size shown picked")
+            << pictureRtf() + "\\f1\\fs28 Obraz \\f0\\fs20 tekst"
+            << QStringList{"Times New Roman", "Liberation Serif", "Regular", "14"} << "size 14"
+            << QStringList{"Times New Roman 14", "Arial 14"};
+        QTest::newRow("half-point size, a whole size picked")
+            << QByteArray("\\f0\\fs21 Pol")
+            << QStringList{"Arial", "Liberation Sans", "Regular", "10,5"} << "size 11"
+            << QStringList{"Arial 11"};
+        QTest::newRow("half-point size, a whole size typed after it")
+            << QByteArray("\\f0\\fs21 Pol")
+            << QStringList{"Arial", "Liberation Sans", "Regular", "10,5"} << "append 12"
+            << QStringList{"Arial 12"};
+        QTest::newRow("half-point size, the family picked")
+            << QByteArray("\\f0\\fs21 Pol")
+            << QStringList{"Arial", "Liberation Sans", "Regular", "10,5"}
+            << "family Liberation Serif" << QStringList{"Liberation Serif 10.5"};
+    }
+    void pickedValueApplies()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, pick);
+        QFETCH(QStringList, runs);
+        VelmorPagePreparation page;
+        QVERIFY(
+            page.SetSheet("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 "
+                          "Arial;}{\\f1\\froman\\fcharset238 Times New Roman;}}\\pard " +
+                          body + "\\par }"));
+        QTextDocument *doc = page.EditorRichEdit->document();
+        select(page.EditorRichEdit, 0, doc->characterCount() - 1);
+
+        QStringList seen, after;
+        bool done = false;
+        onNextModal([&](QWidget *dialog) {
+            const FontDialogParts parts(dialog);
+            if (!parts.complete()) {
+                dialog->close();
+                return;
+            }
+            seen = QStringList{parts.familyEdit->text(),
+                               parts.familyList->currentIndex().data().toString(),
+                               parts.styleEdit->text(), parts.sizeEdit->text()};
+            const QString what = pick.section(QLatin1Char(' '), 0, 0);
+            const QString choice = pick.section(QLatin1Char(' '), 1);
+            if (what == QStringLiteral("size")) {
+                done = FontDialogParts::pick(parts.sizeList, choice);
+            } else if (what == QStringLiteral("type")) {
+                // Over the size shown, selected as a double click does.
+                parts.sizeEdit->selectAll();
+                QTest::keyClicks(parts.sizeEdit, choice);
+                done = parts.sizeEdit->text() == choice;
+            } else if (what == QStringLiteral("append")) {
+                // Typed where the caret stands, at the end of the size shown.
+                parts.sizeEdit->end(false);
+                QTest::keyClicks(parts.sizeEdit, choice);
+                done = parts.sizeEdit->text() == choice;
+            } else if (what == QStringLiteral("style")) {
+                done = FontDialogParts::pick(parts.styleList, choice);
+            } else if (what == QStringLiteral("arrows")) {
+                // Down and back up to the style shown.
+                const QModelIndex shownStyle = parts.styleList->currentIndex();
+                QTest::keyClick(parts.styleList, Qt::Key_Down);
+                done = parts.styleList->currentIndex() != shownStyle;
+                QTest::keyClick(parts.styleList, Qt::Key_Up);
+                done = done && parts.styleList->currentIndex() == shownStyle;
+            } else if (what == QStringLiteral("family")) {
+                done = FontDialogParts::pick(parts.familyList, choice);
+            } else if (what == QStringLiteral("underline")) {
+                QTest::keyClick(parts.underline, Qt::Key_Space);
+                QTest::keyClick(parts.underline, Qt::Key_Space);
+                done = !parts.underline->isChecked();
+            }
+            // What each field shows when Ok is pressed.
+            after = QStringList{parts.familyEdit->text(), parts.styleEdit->text(),
+                                parts.sizeEdit->text()};
+            parts.buttons->button(QDialogButtonBox::Ok)->click();
+        });
+        page.EditorFontToolButton->trigger();
+        QCOMPARE(seen, shown);
+        QVERIFY(done);
+        QCOMPARE(textRuns(doc), runs);
+        QVERIFY(page.IsModified());
+        // A field the user did not touch still shows the first run's value.
+        if (pick.startsWith(QStringLiteral("family")))
+            QCOMPARE(after.at(2), shown.at(3));
     }
 
     // Ok with no change leaves the sheet as it was, byte for byte; a change applies that alone,

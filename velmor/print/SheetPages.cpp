@@ -8,7 +8,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTextLayout>
+#include <QTextObjectInterface>
 
 #include <vector>
 
@@ -57,9 +59,60 @@ qreal screenDpiX()
     return screen ? qRound(screen->logicalDotsPerInchX()) : 96;
 }
 
+// A picture larger than the room its line has on a page, and the size that fits it there.
+struct PictureFit {
+    int Position;
+    QTextImageFormat Format;
+};
+
+// Pictures print scaled down where they would be cut: each to the width its line has beside the
+// paragraph's indents, and to the page's height less what the line needs below the picture, so
+// that the line goes whole onto a page of its own. Needs the document laid out in pages.
+std::vector<PictureFit> picturesTooLarge(QTextDocument &document, const QPaintDevice &device)
+{
+    std::vector<PictureFit> out;
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    QTextObjectInterface *pictures = layout->handlerForObject(QTextFormat::ImageObject);
+    if (!pictures)
+        return out;
+    const QSizeF page = document.pageSize();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *lines = block.layout();
+        if (!lines)
+            continue;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            const QTextImageFormat format = fragment.charFormat().toImageFormat();
+            // Alike pictures side by side share a fragment, one character each.
+            for (int at = fragment.position(); at < fragment.position() + fragment.length(); ++at) {
+                const QTextLine line = lines->lineForTextPosition(at - block.position());
+                const QSizeF printed = pictures->intrinsicSize(&document, at, format);
+                if (!line.isValid() || printed.isEmpty())
+                    continue;
+                const qreal width = page.width() - line.x() - block.blockFormat().rightMargin();
+                const qreal height = page.height() - (line.height() - line.ascent());
+                const qreal scale = qMin(width / printed.width(), height / printed.height());
+                if (scale >= 1 || scale <= 0)
+                    continue;
+                // The size the sheet gives it, in screen pixels, as Qt scales it for the device.
+                const QSizeF shown = format.width() > 0 && format.height() > 0
+                                         ? QSizeF(format.width(), format.height())
+                                         : printed * screenDpiX() / device.logicalDpiY();
+                QTextImageFormat fitted = format;
+                fitted.setWidth(shown.width() * scale);
+                fitted.setHeight(shown.height() * scale);
+                out.push_back({at, fitted});
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace
 
-void LayOutSheetFor(QTextDocument &document, QPaintDevice &device)
+void LayOutSheetFor(QTextDocument &document, QPaintDevice &device, const QSizeF &page)
 {
     const qreal scale = device.logicalDpiX() / screenDpiX();
     document.setUndoRedoEnabled(false);
@@ -77,6 +130,16 @@ void LayOutSheetFor(QTextDocument &document, QPaintDevice &device)
     }
     cursor.endEditBlock();
     document.documentLayout()->setPaintDevice(&device);
+    document.setDocumentMargin(0);
+    document.setPageSize(page);
+
+    document.documentLayout()->documentSize(); // lays the document out in pages
+    const std::vector<PictureFit> fits = picturesTooLarge(document, device);
+    for (const PictureFit &fit : fits) {
+        cursor.setPosition(fit.Position);
+        cursor.setPosition(fit.Position + 1, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(fit.Format);
+    }
 }
 
 void DrawSheetPage(QPainter &painter, QTextDocument &document, int page)

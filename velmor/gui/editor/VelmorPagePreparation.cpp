@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDir>
@@ -19,8 +20,11 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTextBlock>
@@ -61,8 +65,14 @@ QTextCursor attributeCursor(const QTextEdit *edit)
     return word.hasSelection() ? word : cursor;
 }
 
-// The format of the range's first character, with each style set only when the whole range
-// has it; fallback when the range holds no character.
+// A picture or another object standing in the text: it has no font of its own.
+bool isObject(const QTextCharFormat &format)
+{
+    return format.objectType() != QTextFormat::NoObject;
+}
+
+// The format of the range's first run of text, with each style set only when all its text has
+// it; fallback when the range holds no text.
 QTextCharFormat commonFormat(const QTextDocument *doc, int start, int end,
                              const QTextCharFormat &fallback)
 {
@@ -76,6 +86,8 @@ QTextCharFormat commonFormat(const QTextDocument *doc, int start, int end,
             if (fragment.position() + fragment.length() <= start || fragment.position() >= end)
                 continue;
             const QTextCharFormat format = fragment.charFormat();
+            if (isObject(format))
+                continue;
             if (!any)
                 result = format;
             any = true;
@@ -94,36 +106,163 @@ QTextCharFormat commonFormat(const QTextDocument *doc, int start, int end,
     return result;
 }
 
-// The line edit above the font dialog's family list, which shows the family chosen there.
-QLineEdit *familyEdit(const QFontDialog &dialog, const QString &family)
+// Qt's font dialog, recording the fields the user picks or types in, whether or not the value
+// differs from the one shown: the dialog itself tells changes alone, so a pick of the value shown
+// would be lost, and a mixed selection could not be made one size or one style.
+class FontDialogPicks : public QObject
 {
-    for (QLineEdit *edit : dialog.findChildren<QLineEdit *>()) {
-        const auto *list = qobject_cast<const QListView *>(edit->focusProxy());
-        if (edit->isReadOnly() && list && list->currentIndex().data().toString() == family &&
-            edit->text() == family)
-            return edit;
-    }
-    return nullptr;
-}
+public:
+    // Opens on the text's font. Handed a family or a style name the machine lacks, Qt's dialog
+    // falls to some family's first style (Bold for Liberation Sans): it is handed the face the
+    // text is drawn in, with the text's own family name written above the list.
+    FontDialogPicks(QFontDialog &dialog, const QFont &text) : dialog(dialog)
+    {
+        dialog.setOption(QFontDialog::DontUseNativeDialog);
+        const QFontInfo drawn(text);
+        QFont face = text;
+        face.setFamilies(QStringList{drawn.family()});
+        face.setStyleName(drawn.styleName());
+        dialog.setCurrentFont(face);
 
-// The text's font with what differs between the font a dialog offered and the one it gave back.
-QFont withChanges(const QFont &text, const QFont &offered, const QFont &chosen)
-{
-    QFont font = text;
-    if (chosen.family() != offered.family())
-        font.setFamilies(QStringList{chosen.family()});
-    if (chosen.pointSizeF() != offered.pointSizeF())
-        font.setPointSizeF(chosen.pointSizeF());
-    if (chosen.weight() != offered.weight())
-        font.setWeight(chosen.weight());
-    if (chosen.style() != offered.style())
-        font.setStyle(chosen.style());
-    if (chosen.underline() != offered.underline())
-        font.setUnderline(chosen.underline());
-    if (chosen.strikeOut() != offered.strikeOut())
-        font.setStrikeOut(chosen.strikeOut());
-    return font;
-}
+        // The dialog's parts stand in its grid: each column a label, an edit and a list.
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+            familyEdit = widgetAt<QLineEdit>(grid, 1, 0);
+            familyList = widgetAt<QListView>(grid, 2, 0);
+            styleEdit = widgetAt<QLineEdit>(grid, 1, 2);
+            styleList = widgetAt<QListView>(grid, 2, 2);
+            sizeEdit = widgetAt<QLineEdit>(grid, 1, 4);
+            sizeList = widgetAt<QListView>(grid, 2, 4);
+        }
+        for (QCheckBox *box : dialog.findChildren<QCheckBox *>()) {
+            if (box->text() == QFontDialog::tr("Stri&keout"))
+                strikeOutBox = box;
+            else if (box->text() == QFontDialog::tr("&Underline"))
+                underlineBox = box;
+        }
+
+        if (familyEdit && familyList &&
+            familyList->currentIndex().data().toString() == drawn.family())
+            familyEdit->setText(text.family());
+        // Qt's dialog knows whole sizes alone: a size between them is shown as it is.
+        if (text.pointSizeF() != text.pointSize())
+            shownSize = QLocale(QLocale::Polish).toString(text.pointSizeF());
+        showSize();
+        // The dialog writes its whole size again when the family or style changes.
+        connect(&dialog, &QFontDialog::currentFontChanged, this, [this] {
+            if (!size)
+                showSize();
+        });
+
+        watchList(familyList, familyEdit, family);
+        watchList(styleList, styleEdit, style);
+        watchList(sizeList, sizeEdit, size);
+        if (sizeEdit) {
+            sizeEdit->installEventFilter(this);
+            connect(sizeEdit, &QLineEdit::textEdited, this, [this] { size = true; });
+        }
+        watchBox(strikeOutBox, strikeOut);
+        watchBox(underlineBox, underline);
+    }
+
+    // After Ok: a font in which exactly the fields the user picked or typed in are set
+    // (QFont::resolveMask), to what the dialog shows in them.
+    QFont Picked() const
+    {
+        const QFont selected = dialog.selectedFont();
+        QFont picked; // nothing set
+        if (family)
+            picked.setFamilies(QStringList{selected.family()});
+        if (style) {
+            picked.setWeight(selected.weight());
+            picked.setItalic(selected.italic());
+        }
+        if (size && sizeEdit) {
+            bool ok = false;
+            const qreal points =
+                sizeEdit->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            if (ok && points > 0)
+                picked.setPointSizeF(points);
+        }
+        if (strikeOut)
+            picked.setStrikeOut(selected.strikeOut());
+        if (underline)
+            picked.setUnderline(selected.underline());
+        return picked;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        const bool typed = !text.isEmpty() && text.at(0).isPrint();
+        // The keys that move through a list; the size edit passes its own to the size list.
+        const bool moves = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+                           key == Qt::Key_PageDown;
+        if (watched == sizeEdit) {
+            size = size || moves;
+            // The edit takes whole sizes alone: a size between them, as shown, is typed over.
+            const bool edits = typed || key == Qt::Key_Backspace || key == Qt::Key_Delete;
+            if (edits && !shownSize.isEmpty() && sizeEdit->text() == shownSize)
+                sizeEdit->selectAll();
+            return false;
+        }
+        // In a list, typing looks an item up, and the space bar chooses the item at hand.
+        const bool picks = moves || key == Qt::Key_Home || key == Qt::Key_End || typed;
+        if (picks) {
+            family = family || watched == familyList;
+            style = style || watched == styleList;
+            size = size || watched == sizeList;
+        }
+        return false;
+    }
+
+private:
+    template <class Widget> static Widget *widgetAt(QGridLayout *grid, int row, int column)
+    {
+        const QLayoutItem *item = grid->itemAtPosition(row, column);
+        return item ? qobject_cast<Widget *>(item->widget()) : nullptr;
+    }
+
+    // A click on an item, or a key that moves through the list, picks; the edit above the list
+    // then shows the item, also when the click was on the item already chosen.
+    void watchList(QListView *list, QLineEdit *edit, bool &picked)
+    {
+        if (!list)
+            return;
+        list->installEventFilter(this);
+        connect(list, &QAbstractItemView::pressed, this, [&picked, edit](const QModelIndex &index) {
+            picked = true;
+            if (edit)
+                edit->setText(index.data().toString());
+        });
+    }
+
+    void watchBox(QCheckBox *box, bool &picked)
+    {
+        if (box)
+            connect(box, &QCheckBox::clicked, this, [&picked] { picked = true; });
+    }
+
+    void showSize()
+    {
+        if (shownSize.isEmpty() || !sizeEdit)
+            return;
+        const QSignalBlocker blocker(sizeEdit);
+        sizeEdit->setText(shownSize);
+        if (sizeList)
+            sizeList->clearSelection();
+    }
+
+    QFontDialog &dialog;
+    QLineEdit *familyEdit = nullptr, *styleEdit = nullptr, *sizeEdit = nullptr;
+    QListView *familyList = nullptr, *styleList = nullptr, *sizeList = nullptr;
+    QCheckBox *strikeOutBox = nullptr, *underlineBox = nullptr;
+    QString shownSize; // the text's size when the dialog's whole sizes cannot show it
+    bool family = false, style = false, size = false, strikeOut = false, underline = false;
+};
 
 Qt::Alignment horizontal(Qt::Alignment alignment)
 {
@@ -139,21 +278,11 @@ VelmorPagePreparation::VelmorPagePreparation(QWidget *parent) : QWidget(parent)
         QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
     };
     Dialogs.ChooseFont = [](QWidget *parent, QFont *font) {
-        // Handed a family or a style name the machine lacks, Qt's dialog falls to some family's
-        // first style (Bold for Liberation Sans): it is handed the face the text is drawn in,
-        // and what the user leaves as offered keeps the text's own value.
         QFontDialog dialog(parent);
-        const QFontInfo drawn(*font);
-        QFont face = *font;
-        face.setFamilies(QStringList{drawn.family()});
-        face.setStyleName(drawn.styleName());
-        dialog.setCurrentFont(face);
-        if (QLineEdit *family = familyEdit(dialog, drawn.family()))
-            family->setText(font->family());
-        const QFont offered = dialog.currentFont();
+        FontDialogPicks picks(dialog, *font);
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        *font = withChanges(*font, offered, dialog.selectedFont());
+        *font = picks.Picked();
         return true;
     };
     Dialogs.ChooseColour = [](QWidget *parent, const QString &title, QColor *colour) {
@@ -566,23 +695,22 @@ void VelmorPagePreparation::EditorImageToolButtonClick()
 
 void VelmorPagePreparation::EditorFontToolButtonClick()
 {
-    const QFont before =
-        CurrentTextAttributes().font().resolve(EditorRichEdit->document()->defaultFont());
-    QFont font = before;
+    QFont font = CurrentTextAttributes().font().resolve(EditorRichEdit->document()->defaultFont());
     if (Dialogs.ChooseFont(this, &font)) {
-        // Only what was changed, so that each run of a mixed selection keeps the rest.
+        // Only what the user picked, so that each run of a mixed selection keeps the rest.
+        const uint picked = font.resolveMask();
         QTextCharFormat modifier;
-        if (font.family() != before.family())
+        if (picked & (QFont::FamilyResolved | QFont::FamiliesResolved))
             modifier.setFontFamilies(QStringList{font.family()});
-        if (font.pointSizeF() > 0 && font.pointSizeF() != before.pointSizeF())
+        if (picked & QFont::SizeResolved)
             modifier.setFontPointSize(font.pointSizeF());
-        if (font.bold() != before.bold())
+        if (picked & QFont::WeightResolved)
             modifier.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);
-        if (font.italic() != before.italic())
+        if (picked & QFont::StyleResolved)
             modifier.setFontItalic(font.italic());
-        if (font.underline() != before.underline())
+        if (picked & QFont::UnderlineResolved)
             modifier.setFontUnderline(font.underline());
-        if (font.strikeOut() != before.strikeOut())
+        if (picked & QFont::StrikeOutResolved)
             modifier.setFontStrikeOut(font.strikeOut());
         if (!modifier.properties().isEmpty())
             applyCharFormat(modifier);

@@ -17,8 +17,9 @@ struct PreparationSheetDialogs {
     // The application's error report: a picture that cannot be inserted, a sheet that cannot
     // be written by the Save tool.
     std::function<void(QWidget *parent, const QString &text)> ShowError;
-    // Handed the text's font; gives it back with what the user changed in the dialog and
-    // nothing else. Returns false when cancelled.
+    // Handed the text's font; gives back a font in which exactly the fields the user picked or
+    // typed in are set (QFont::resolveMask), also where the value is the one shown, and the rest
+    // unset. Returns false when cancelled.
     std::function<bool(QWidget *parent, QFont *font)> ChooseFont;
     std::function<bool(QWidget *parent, const QString &title, QColor *colour)> ChooseColour;
     // An empty path when cancelled.

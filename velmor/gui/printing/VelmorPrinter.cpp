@@ -102,9 +102,7 @@ bool PrintRichText(const QString &title, const QTextDocument &document)
     // A copy laid out for the printer, so the sheet on screen keeps its own layout; fonts,
     // indents and pictures are sized for the printer's resolution.
     std::unique_ptr<QTextDocument> doc(document.clone());
-    LayOutSheetFor(*doc, printer);
-    doc->setDocumentMargin(0);
-    doc->setPageSize(page.size());
+    LayOutSheetFor(*doc, printer, page.size());
     const int pages = qMax(1, doc->pageCount());
     for (int i = 0; i < pages; ++i) {
         if (i > 0 && !printer.newPage())
