@@ -258,10 +258,16 @@ bool SaveProject(const QString &programFolder, qint32 &n, const ProjectRecord &r
             ++number;
         if (number > MaxStoredNumber)
             return false;
-        // A single creation, no parents: it fails when the folder exists already.
+        // A single creation, no parents: it fails when the folder exists already. The folder
+        // reaches the disk before the list names it, or a power loss could leave a listed
+        // project without its folder.
         const QString folder = ProjectFolderPath(programFolder, number);
         if (!QDir().mkdir(folder))
             return false;
+        if (!SyncFolder(WithTrailingSlash(programFolder))) {
+            QDir().rmdir(folder);
+            return false;
+        }
         // Record index = project number, so the numbers skipped get records of their own: the
         // first keeps what is left of a record cut short (its name cut to the bytes that are
         // there), the others are empty.

@@ -57,9 +57,10 @@ bool LoadProject(const QString &programFolder, qint32 n, ProjectRecord &record, 
 // Writes project n: its record at n x 72 in Velmor.prj, then Project.tre and Project.lnk of its
 // folder (paths built from n), the two as one set (WriteFileSet). n = -1 makes a new project:
 // it takes the first number from the record count on whose folder does not exist, creates that
-// folder, then appends its record (with records for any numbers skipped) and sets n. A tree
-// that IsSoundProjectTree refuses is not written. Stages run in order; a failure ends the save
-// with the earlier stages done.
+// folder and syncs the program folder, so that the list never names a folder that a power loss
+// could take away, then appends its record (with records for any numbers skipped) and sets n.
+// A tree that IsSoundProjectTree refuses is not written. Stages run in order; a failure ends the
+// save with the earlier stages done.
 bool SaveProject(const QString &programFolder, qint32 &n, const ProjectRecord &record,
                  const ProjectTree &tree);
 
