@@ -33,7 +33,7 @@ enum class Target {
     Persons,          // list the employees; add one
     Position,         // select a workstation; correct it
     ItemCounter,      // take a number for a new department, then one for the next
-    StandardCounter,  // take a number for a new template
+    StandardCounter,  // take a number for a new template, then one for the next
     Pages,            // open an assessment in the editor; Ok
     TemplatePages,    // open a template in the editor; use it for a workstation and Ok
     TemplateList,     // list the templates at start
@@ -153,8 +153,8 @@ bool save(Target target, const SampleStore &s)
     case Target::RemoveEstimate:
         return RemoveItemFolder(s.program, s.estimate);
     case Target::ItemCounter:
-        return open(target, s);
     case Target::StandardCounter:
+        return open(target, s);
     case Target::TemplateList:
         break;
     }
@@ -482,10 +482,15 @@ private slots:
             NotRun);
         row("item counter padded to 250 MB", padded(inProject(ItemCounterFileName), 250 << 20),
             T::ItemCounter, true, 1);
+        row("item counter padded to 1 GB", padded(inProject(ItemCounterFileName), qint64(1) << 30),
+            T::ItemCounter, true, 1);
         row("item counter endless", endless(inProject(ItemCounterFileName)), T::ItemCounter, false,
             NotRun);
         row("template counter a FIFO", fifo(inProgram(StandardCounterFileName)), T::StandardCounter,
             false, NotRun);
+        row("template counter padded to 1 GB",
+            padded(inProgram(StandardCounterFileName), qint64(1) << 30), T::StandardCounter, true,
+            1);
 
         // Item folders: nothing is read, written, made or removed through a linked one.
         row("workstation folder linked out", folderLinkedOut(workstationFolder), T::Position, false,

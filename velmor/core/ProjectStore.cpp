@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -17,6 +18,9 @@ namespace
 constexpr qint64 MaxProjectListSize = qint64(MaxStoredNumber + 2) * ProjectRecord::RecordSize;
 // Project.lnk: a value per node, and there are no more nodes than item numbers.
 constexpr qint64 MaxNodeDataSize = qint64(MaxStoredNumber + 1) * 4;
+// A file of one record (a workstation's record, a counter) is judged by its kind alone: only
+// its record counts, whatever lies behind it.
+constexpr qint64 AnyFileSize = std::numeric_limits<qint64>::max();
 
 // Reads a record file; a missing one is empty. False when it cannot be read; *missing tells a
 // missing one apart.
@@ -68,20 +72,20 @@ bool writeRecordAt(const QString &path, qint32 index, const QByteArray &record,
     return WriteWholeFile(path, bytes);
 }
 
-// Reads a counter file as far as its Int32 at offset 0: `first` when the file is missing or
-// empty. The counter is written back as its four bytes alone (writeCounter).
+// Reads a counter file as far as its Int32 at offset 0, whatever the file's size. A counter
+// that holds no number a folder name can carry (missing, emptied, cut short by a torn write,
+// negative, beyond six digits) is taken as reset: `first`, from which the callers pass over
+// every number in use, as after any reset, and write the counter whole again. False only when
+// something other than a plain file stands there (nothing is written over it) or the read
+// fails.
 bool readCounter(const QString &path, qint32 first, qint32 &value)
 {
     QByteArray bytes; // stays empty when the file is missing
-    if (ReadStoredRange(path, 0, 4, bytes) == FileRead::Refused)
+    if (ReadStoredRange(path, 0, 4, bytes, AnyFileSize) == FileRead::Refused)
         return false;
-    if (bytes.isEmpty()) {
+    value = bytes.size() == 4 ? ReadInt32LE(bytes.constData()) : first;
+    if (value < 0 || value > MaxStoredNumber)
         value = first;
-        return true;
-    }
-    if (bytes.size() < 4)
-        return false;
-    value = ReadInt32LE(bytes.constData());
     return true;
 }
 
@@ -402,7 +406,7 @@ bool NextStandardFolderName(const QString &programFolder, QString &name)
     name.clear();
     const QString path = WithTrailingSlash(programFolder) + StandardCounterFileName;
     qint32 v = 0;
-    if (!readCounter(path, FirstStandardNumber, v) || v < 0)
+    if (!readCounter(path, FirstStandardNumber, v))
         return false;
     while (v <= MaxStoredNumber && IsPathTaken(StandardFolder(programFolder, v)))
         ++v;
@@ -433,8 +437,7 @@ bool NextProjectItemNumber(const QString &projectFolder, qint32 &n, const Projec
     const QString folder = WithTrailingSlash(projectFolder);
     QString path;
     qint32 v = 0;
-    if (!projectFileWritePath(folder, ItemCounterFileName, path) || !readCounter(path, 0, v) ||
-        v < 0)
+    if (!projectFileWritePath(folder, ItemCounterFileName, path) || !readCounter(path, 0, v))
         return false;
 
     // A counter that was reset or damaged must not hand out a number twice: the next number

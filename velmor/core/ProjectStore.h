@@ -96,10 +96,11 @@ bool LoadStandardList(const QString &programFolder, QVector<StandardItem> &items
 // Standard.cfg is listed too, with an empty name, and gets an empty Standard.cfg.
 bool LoadStandardChoices(const QString &programFolder, QVector<StandardItem> &items);
 
-// Takes the next template number from Velmor.std (100000 when the file is missing or empty),
-// skipping numbers whose folder already exists, and stores the number after it as the file's
-// four bytes. name receives "St" + six digits + ".std" (no folder); empty on failure. The caller
-// creates the folder with CreateItemFolder.
+// Takes the next template number from Velmor.std, skipping numbers whose folder already exists,
+// and stores the number after it as the file's four bytes. A counter that is missing, or holds
+// no number a folder name can carry (empty, cut short, negative, beyond six digits), starts
+// again at 100000. name receives "St" + six digits + ".std" (no folder); empty on failure. The
+// caller creates the folder with CreateItemFolder.
 bool NextStandardFolderName(const QString &programFolder, QString &name);
 
 // Creates the empty marker Standard.fla in the existing folder of template t.
@@ -109,8 +110,9 @@ bool IsStandardUnused(const QString &programFolder, qint32 t);
 
 // --- Project items and workstations --------------------------------------------------------
 
-// Takes the next item number from Project.pco (0 when the file is missing or empty), and
-// stores the number after it as the file's four bytes. The number is above every number of
+// Takes the next item number from Project.pco, and stores the number after it as the file's
+// four bytes; a counter that is missing, or holds no number a folder name can carry (empty, cut
+// short, negative, beyond six digits), starts again at 0. The number is above every number of
 // `tree` (the open project's) and names no existing workstation folder of the project, nor, when
 // `workstation` is given (the workstation a new assessment goes under), an assessment folder of
 // that workstation: only these folders are looked at, so the cost does not grow with the
