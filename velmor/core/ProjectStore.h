@@ -16,9 +16,11 @@
 // file. A reader of one record or counter reads that record alone, however long its file. A
 // short read is a failure; a partial record at the end of a record file is ignored by the
 // readers and overwritten by the next append, and never shifts the records before it.
-// A file that is there but is no plain file within its size (a link, a FIFO, a device, a
-// folder), or that lies in a linked item folder, is damage: its reader fails at once, and
-// nothing is written through it (see StoreIo.h).
+// A file that is there but is no plain file (a link, a FIFO, a device, a folder), a list file
+// beyond its size, or a file that lies in a linked item folder, is damage: its reader fails at
+// once, and nothing is written through it (see StoreIo.h). A file of one record (a workstation
+// record, a counter) has no size of its own beyond its record: it is read as far as its record
+// and written back as it, however long it has grown.
 
 // One listed employee: its record index in Project.per and its record.
 struct PersonItem {
@@ -36,6 +38,12 @@ struct StandardItem {
 constexpr qint32 MaxStoredNumber = 999999;
 // The first number of the template counter; lower numbers are the delivered templates'.
 constexpr qint32 FirstStandardNumber = 100000;
+
+// The largest list files: Velmor.prj holds a record per project number and perhaps the start
+// of one more, and Project.per may hold as many employees, more than any employer has. A larger
+// file is damage.
+constexpr qint64 MaxProjectListSize = qint64(MaxStoredNumber + 2) * ProjectRecord::RecordSize;
+constexpr qint64 MaxPersonListSize = qint64(MaxStoredNumber + 2) * PersonRecord::RecordSize;
 
 // --- Projects ---------------------------------------------------------------------------
 
@@ -77,7 +85,8 @@ bool SaveProjectRecord(const QString &programFolder, qint32 n, const ProjectReco
 bool LoadPersons(const QString &projectFolder, QVector<PersonItem> &items);
 // Record `index`; false (record unchanged) when there is no whole record there.
 bool LoadPerson(const QString &projectFolder, qint32 index, PersonRecord &record);
-// Appends a record (the file is created when missing); index receives its record index.
+// Appends a record (the file is created when missing), reading the list once; index receives
+// its record index. False when the list is full (MaxPersonListSize).
 bool AppendPerson(const QString &projectFolder, const PersonRecord &record, qint32 &index);
 // Rewrites the existing record `index`.
 bool SavePerson(const QString &projectFolder, qint32 index, const PersonRecord &record);
@@ -120,8 +129,8 @@ bool IsStandardUnused(const QString &programFolder, qint32 t);
 bool NextProjectItemNumber(const QString &projectFolder, qint32 &n,
                            const ProjectTree &tree = ProjectTree(), qint32 workstation = -1);
 
-// Reads the 80-byte record of workstation n, and no more of its file; false (record unchanged)
-// when the file is missing or shorter than a record.
+// Reads the 80-byte record of workstation n, and no more of its file, whatever its size; false
+// (record unchanged) when the file is missing or shorter than a record.
 bool LoadPosition(const QString &projectFolder, qint32 n, PositionRecord &record);
 // Writes the record of workstation n as the whole file, creating its folder when missing;
 // bytes behind the record in an existing file are no part of it and go.
