@@ -3,13 +3,15 @@
 // and Project.per.new (parts separated by the part marker; a missing part is a missing file). A
 // project that loads is saved and loads again unchanged, its employees included; one that does
 // not load leaves nothing changed, and when its list is at fault a save refuses it alike, and
-// its employees cannot be read either.
+// its employees cannot be read either. A project that loads can always be given a new item.
 
 #include "FuzzSupport.h"
 
 #include "CheckedWriter.h"
 #include "ProjectStore.h"
 #include "StoreNames.h"
+
+#include <algorithm>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -59,5 +61,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (qsizetype i = 0; i < persons.size(); ++i)
         FUZZ_CHECK(personsBack[i].index == persons[i].index &&
                    personsBack[i].record == persons[i].record);
+
+    // A project that opens can be given new items whatever its counter holds: a damaged counter
+    // counts as reset, and the number handed out passes every number of the tree.
+    qint32 highest = -1;
+    tree.forEach([&highest](const ProjectNode &node, int) {
+        highest = std::max(highest, node.data.number());
+    });
+    qint32 item = -1;
+    if (highest < MaxStoredNumber) {
+        FUZZ_CHECK(NextProjectItemNumber(project, item, tree));
+        FUZZ_CHECK(item > highest && item <= MaxStoredNumber);
+        QFile counter(project + ItemCounterFileName);
+        FUZZ_CHECK(counter.open(QIODevice::ReadOnly) && counter.size() == 4);
+    }
     return 0;
 }

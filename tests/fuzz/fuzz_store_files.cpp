@@ -33,22 +33,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         LoadPerson(project, qint32(input.size() / PersonRecord::RecordSize), record);
         LoadPerson(project, -1, record);
     } else if (file == ItemCounterFileName) {
+        // Whatever a plain counter file holds, it hands out a number and is written back whole
+        // as its four bytes: a damaged one counts as reset.
         Fuzz::putFile(project + file, input);
         qint32 first = -1;
-        if (NextProjectItemNumber(project, first)) {
-            qint32 second = -1;
-            FUZZ_CHECK(first >= 0 && first <= MaxStoredNumber);
-            // The counter is written back as its four bytes alone.
-            QFile counter(project + file);
-            FUZZ_CHECK(counter.open(QIODevice::ReadOnly) && counter.size() == 4);
-            if (NextProjectItemNumber(project, second))
-                FUZZ_CHECK(second > first);
+        FUZZ_CHECK(NextProjectItemNumber(project, first));
+        FUZZ_CHECK(first >= 0 && first <= MaxStoredNumber);
+        QFile counter(project + file);
+        FUZZ_CHECK(counter.open(QIODevice::ReadOnly) && counter.size() == 4);
+        qint32 second = -1;
+        if (first < MaxStoredNumber) {
+            FUZZ_CHECK(NextProjectItemNumber(project, second));
+            FUZZ_CHECK(second == first + 1);
         }
     } else if (file == StandardCounterFileName) {
         Fuzz::putFile(program + file, input);
         QString name;
-        if (NextStandardFolderName(program, name))
-            FUZZ_CHECK(IsStandardFolderName(name));
+        FUZZ_CHECK(NextStandardFolderName(program, name));
+        FUZZ_CHECK(IsStandardFolderName(name));
+        QFile counter(program + file);
+        FUZZ_CHECK(counter.open(QIODevice::ReadOnly) && counter.size() == 4);
     } else if (file == QStringLiteral("position")) {
         QDir().mkpath(PositionFolder(project, 7));
         Fuzz::putFile(PositionFile(project, 7), input);

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace
 {
@@ -541,27 +542,89 @@ private slots:
         QCOMPARE(name, QStringLiteral("St100000.std"));
     }
 
-    void damagedCounters_data()
+    // A counter that holds no number a folder name can carry (a torn write cuts it short, or it
+    // lies outside six digits) is taken as reset: the next number passes every number in use and
+    // every taken folder, and the counter is written whole again. A counter is read as its four
+    // bytes however long its file. What is not a plain file is refused and left as it is.
+    void damagedCountersAreReset_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("cut short") << QByteArray("\x01\x00", 2);
-        QTest::newRow("negative") << QByteArray("\xFF\xFF\xFF\xFF", 4);
-        QTest::newRow("beyond six digits") << QByteArray("\x40\x42\x0F\x00", 4); // 1000000
+        QTest::addColumn<qint64>("paddedTo"); // 0: the bytes alone
+        QTest::addColumn<QString>("kind");    // "file", "fifo" or "link"
+        QTest::addColumn<qint32>("item");     // the numbers handed out; -1: refused
+        QTest::addColumn<qint32>("standard");
+        // In use: items 0 to 3 in the tree and the workstation folder 4; templates 100000 and
+        // 100001, and the folder of 999999.
+        const QString file = QStringLiteral("file");
+        QTest::newRow("1 byte") << QByteArray("\x07", 1) << qint64(0) << file << 5 << 100002;
+        QTest::newRow("2 bytes") << QByteArray("\x07\x00", 2) << qint64(0) << file << 5 << 100002;
+        QTest::newRow("3 bytes") << QByteArray("\xA5\x86\x01", 3) << qint64(0) << file << 5
+                                 << 100002;
+        QTest::newRow("negative") << QByteArray("\xFF\xFF\xFF\xFF", 4) << qint64(0) << file << 5
+                                  << 100002;
+        QTest::newRow("1000000, past six digits")
+            << QByteArray("\x40\x42\x0F\x00", 4) << qint64(0) << file << 5 << 100002;
+        QTest::newRow("largest Int32")
+            << QByteArray("\xFF\xFF\xFF\x7F", 4) << qint64(0) << file << 5 << 100002;
+        // 100007, padded beyond the largest list file: read, not reset.
+        QTest::newRow("padded beyond the size limit")
+            << QByteArray("\xA7\x86\x01\x00", 4) << MaxStoredFileSize + 1 << file << 100007
+            << 100007;
+        QTest::newRow("a FIFO") << QByteArray() << qint64(0) << QStringLiteral("fifo") << -1 << -1;
+        QTest::newRow("a link") << QByteArray("\x07\x00\x00\x00", 4) << qint64(0)
+                                << QStringLiteral("link") << -1 << -1;
     }
-    void damagedCounters()
+    void damagedCountersAreReset()
     {
         QFETCH(QByteArray, bytes);
-        const QString folder = ProjectFolderPath(program, 0);
-        writeFile(program + "Velmor.std", bytes);
-        writeFile(folder + "Project.pco", bytes);
+        QFETCH(qint64, paddedTo);
+        QFETCH(QString, kind);
+        QFETCH(qint32, item);
+        QFETCH(qint32, standard);
+        const QString project = ProjectFolderPath(program, 0);
+        QVERIFY(QDir().mkpath(PositionFolder(project, 4)));
+        for (const qint32 t : {100000, 100001, 999999})
+            QVERIFY(QDir().mkpath(StandardFolder(program, t)));
+        const QString itemCounter = project + ItemCounterFileName;
+        const QString standardCounter = program + StandardCounterFileName;
+        for (const QString &path : {itemCounter, standardCounter}) {
+            if (kind == QLatin1String("fifo")) {
+                QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            } else if (kind == QLatin1String("link")) {
+                writeFile(path + ".target", bytes);
+                QVERIFY(QFile::link(path + ".target", path));
+            } else {
+                writeFile(path, bytes);
+                if (paddedTo > 0)
+                    QVERIFY(QFile::resize(path, paddedTo));
+            }
+        }
+        const auto counter = [](qint32 next) {
+            QByteArray b(4, '\0');
+            WriteInt32LE(b.data(), next);
+            return b;
+        };
+
         const auto before = snapshot(program);
-        QString name = QStringLiteral("x");
-        QVERIFY(!NextStandardFolderName(program, name));
-        QVERIFY(name.isEmpty());
         qint32 n = -7;
-        QVERIFY(!NextProjectItemNumber(folder, n));
-        QCOMPARE(n, -7);
-        QCOMPARE(snapshot(program), before);
+        QString name = QStringLiteral("x");
+        if (item < 0) {
+            QVERIFY(!NextProjectItemNumber(project, n, sampleTree()));
+            QVERIFY(!NextStandardFolderName(program, name));
+            QCOMPARE(n, -7);
+            QVERIFY(name.isEmpty());
+            QCOMPARE(snapshot(program), before);
+            return;
+        }
+        // Every later number follows on, as from a sound counter.
+        for (int taken = 0; taken < 2; ++taken) {
+            QVERIFY(NextProjectItemNumber(project, n, sampleTree()));
+            QCOMPARE(n, item + taken);
+            QCOMPARE(readFile(itemCounter), counter(item + taken + 1));
+            QVERIFY(NextStandardFolderName(program, name));
+            QCOMPARE(name, StandardFolderName(standard + taken));
+            QCOMPARE(readFile(standardCounter), counter(standard + taken + 1));
+        }
     }
 
     void itemCounter()

@@ -1,7 +1,8 @@
 // Program folders that someone else has tampered with, opened and saved through the store on a
 // real file system: links (symbolic and hard) where the store writes new copies, records and
 // item folders; FIFOs and endless devices where it expects plain files; damaged lists of a save
-// in progress; a tree text of one endless line; record files padded far beyond their record.
+// in progress; a tree text of one endless line; record files padded far beyond their record;
+// employee lists at and beyond the largest the store takes.
 // Each case runs in a child process that is killed when it takes far longer than it should, so
 // a hang fails instead of blocking, and that may take little more memory and disk than it holds
 // at the start, so a store that reads or writes far more than it needs fails too. Every
@@ -33,7 +34,7 @@ enum class Target {
     Persons,          // list the employees; add one
     Position,         // select a workstation; correct it
     ItemCounter,      // take a number for a new department, then one for the next
-    StandardCounter,  // take a number for a new template
+    StandardCounter,  // take a number for a new template, then one for the next
     Pages,            // open an assessment in the editor; Ok
     TemplatePages,    // open a template in the editor; use it for a workstation and Ok
     TemplateList,     // list the templates at start
@@ -153,8 +154,8 @@ bool save(Target target, const SampleStore &s)
     case Target::RemoveEstimate:
         return RemoveItemFolder(s.program, s.estimate);
     case Target::ItemCounter:
-        return open(target, s);
     case Target::StandardCounter:
+        return open(target, s);
     case Target::TemplateList:
         break;
     }
@@ -476,16 +477,23 @@ private slots:
         // Read only as far as their record, written back as it.
         row("workstation record padded to 250 MB", padded(workstationRecord, 250 << 20),
             T::Position, true, 1);
+        row("workstation record padded to 1 GB", padded(workstationRecord, qint64(1) << 30),
+            T::Position, true, 1);
         row("project list padded to 60 MB", padded(inProgram(ProjectListFileName), 60 << 20),
             T::Project, true, 1);
         row("item counter a FIFO", fifo(inProject(ItemCounterFileName)), T::ItemCounter, false,
             NotRun);
         row("item counter padded to 250 MB", padded(inProject(ItemCounterFileName), 250 << 20),
             T::ItemCounter, true, 1);
+        row("item counter padded to 1 GB", padded(inProject(ItemCounterFileName), qint64(1) << 30),
+            T::ItemCounter, true, 1);
         row("item counter endless", endless(inProject(ItemCounterFileName)), T::ItemCounter, false,
             NotRun);
         row("template counter a FIFO", fifo(inProgram(StandardCounterFileName)), T::StandardCounter,
             false, NotRun);
+        row("template counter padded to 1 GB",
+            padded(inProgram(StandardCounterFileName), qint64(1) << 30), T::StandardCounter, true,
+            1);
 
         // Item folders: nothing is read, written, made or removed through a linked one.
         row("workstation folder linked out", folderLinkedOut(workstationFolder), T::Position, false,
@@ -577,6 +585,74 @@ private slots:
         } else {
             QCOMPARE(snapshot(store.program), before);
         }
+    }
+
+    // The employee file holds a list far beyond any employer's and is refused as damaged past
+    // that, before any of it is read. An addition reads the list once and writes it once.
+    void employeeListSizes_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<bool>("adds");
+        constexpr qint64 record = PersonRecord::RecordSize;
+        QTest::newRow("one place left") << MaxPersonListSize - record << true << true;
+        QTest::newRow("full") << MaxPersonListSize << true << false;
+        QTest::newRow("a byte beyond") << MaxPersonListSize + 1 << false << false;
+        QTest::newRow("250 MB") << (qint64(250) << 20) << false << false;
+    }
+    void employeeListSizes()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, loads);
+        QFETCH(bool, adds);
+        // Zeros: as many employees with empty names, each listed.
+        const QString path = store.project + PersonsFileName;
+        QVERIFY(QFile::resize(path, size));
+        const QStringList entries = QDir(store.project).entryList(QDir::AllEntries | QDir::Hidden);
+
+        enum { Loaded = 1, Added = 2, Reread = 4, MovedOnce = 8, Untouched = 16 };
+        const QString project = store.project;
+        const int report = runInChild(
+            [&] {
+                const qint64 count = size / PersonRecord::RecordSize;
+                int r = 0;
+                QVector<PersonItem> items;
+                const qint64 atStart = bytesMoved();
+                if (LoadPersons(project, items) && items.size() == count)
+                    r |= Loaded;
+                items = QVector<PersonItem>();
+                const qint64 beforeAdd = bytesMoved();
+                qint32 index = -1;
+                const PersonRecord added = personRecord("Ewa", "Lis");
+                if (AppendPerson(project, added, index) && index == count)
+                    r |= Added;
+                const qint64 afterAdd = bytesMoved();
+                // Read once, written once: about twice the list moved, never three times.
+                if (afterAdd - beforeAdd < 2 * size + size / 2)
+                    r |= MovedOnce;
+                if (afterAdd - atStart < qint64(Headroom))
+                    r |= Untouched;
+                PersonRecord back;
+                if (LoadPerson(project, index, back) && back == added)
+                    r |= Reread;
+                return r;
+            },
+            -1, 60000);
+        QVERIFY2(report != TimedOut, "the store hung");
+        QVERIFY2(report < 100, qPrintable(QStringLiteral("the store crashed: %1").arg(report)));
+        QCOMPARE(bool(report & Loaded), loads);
+        QCOMPARE(bool(report & Added), adds);
+        if (adds) {
+            QVERIFY(report & Reread);
+            QVERIFY2(report & MovedOnce,
+                     "adding an employee read or wrote the list more than once");
+            QCOMPARE(QFileInfo(path).size(), size + PersonRecord::RecordSize);
+        } else {
+            QCOMPARE(QFileInfo(path).size(), size);
+            if (!loads)
+                QVERIFY2(report & Untouched, "a list beyond its size was read");
+        }
+        QCOMPARE(QDir(store.project).entryList(QDir::AllEntries | QDir::Hidden), entries);
     }
 };
 

@@ -9,19 +9,20 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
 
-// Velmor.prj: a record per project number, and perhaps the start of one more.
-constexpr qint64 MaxProjectListSize = qint64(MaxStoredNumber + 2) * ProjectRecord::RecordSize;
 // Project.lnk: a value per node, and there are no more nodes than item numbers.
 constexpr qint64 MaxNodeDataSize = qint64(MaxStoredNumber + 1) * 4;
+// A file of one record (a workstation's record, a counter) is judged by its kind alone: only
+// its record counts, whatever lies behind it.
+constexpr qint64 AnyFileSize = std::numeric_limits<qint64>::max();
 
 // Reads a record file; a missing one is empty. False when it cannot be read; *missing tells a
 // missing one apart.
-bool readRecordFile(const QString &path, QByteArray &bytes, qint64 maxSize = MaxStoredFileSize,
-                    bool *missing = nullptr)
+bool readRecordFile(const QString &path, QByteArray &bytes, qint64 maxSize, bool *missing = nullptr)
 {
     const FileRead read = ReadStoredFile(path, bytes, maxSize);
     if (read == FileRead::Missing)
@@ -32,8 +33,7 @@ bool readRecordFile(const QString &path, QByteArray &bytes, qint64 maxSize = Max
 }
 
 // Reads the whole record `index` of a record file, and nothing else of the file.
-bool readRecordAt(const QString &path, qint32 index, int size, QByteArray &record,
-                  qint64 maxSize = MaxStoredFileSize)
+bool readRecordAt(const QString &path, qint32 index, int size, QByteArray &record, qint64 maxSize)
 {
     QByteArray bytes;
     if (index < 0 ||
@@ -44,17 +44,15 @@ bool readRecordAt(const QString &path, qint32 index, int size, QByteArray &recor
     return true;
 }
 
-// Writes `record` at index x its size: an existing record is replaced in place (everything
-// else kept); index = the number of whole records appends it, over a partial record at the end.
-bool writeRecordAt(const QString &path, qint32 index, const QByteArray &record,
-                   qint64 maxSize = MaxStoredFileSize)
+// Puts `record` at index x its size into the bytes of a record file: an existing record is
+// replaced (everything else kept); index = the number of whole records appends it, over a
+// partial record at the end. False when index lies beyond that, or when the file would outgrow
+// maxSize: what is written must read again.
+bool placeRecord(QByteArray &bytes, qint32 index, const QByteArray &record, qint64 maxSize)
 {
-    QByteArray bytes;
-    if (index < 0 || !readRecordFile(path, bytes, maxSize))
-        return false;
     const qsizetype size = record.size();
     const qsizetype count = bytes.size() / size;
-    if (index > count)
+    if (index < 0 || index > count)
         return false;
     if (index == count) {
         bytes.truncate(count * size);
@@ -62,26 +60,31 @@ bool writeRecordAt(const QString &path, qint32 index, const QByteArray &record,
     } else {
         bytes.replace(index * size, size, record);
     }
-    // What is written must read again.
-    if (bytes.size() > maxSize)
-        return false;
-    return WriteWholeFile(path, bytes);
+    return bytes.size() <= maxSize;
 }
 
-// Reads a counter file as far as its Int32 at offset 0: `first` when the file is missing or
-// empty. The counter is written back as its four bytes alone (writeCounter).
+// Writes `record` at index x its size of a record file (see placeRecord).
+bool writeRecordAt(const QString &path, qint32 index, const QByteArray &record, qint64 maxSize)
+{
+    QByteArray bytes;
+    return readRecordFile(path, bytes, maxSize) && placeRecord(bytes, index, record, maxSize) &&
+           WriteWholeFile(path, bytes);
+}
+
+// Reads a counter file as far as its Int32 at offset 0, whatever the file's size. A counter
+// that holds no number a folder name can carry (missing, emptied, cut short by a torn write,
+// negative, beyond six digits) is taken as reset: `first`, from which the callers pass over
+// every number in use, as after any reset, and write the counter whole again. False only when
+// something other than a plain file stands there (nothing is written over it) or the read
+// fails.
 bool readCounter(const QString &path, qint32 first, qint32 &value)
 {
     QByteArray bytes; // stays empty when the file is missing
-    if (ReadStoredRange(path, 0, 4, bytes) == FileRead::Refused)
+    if (ReadStoredRange(path, 0, 4, bytes, AnyFileSize) == FileRead::Refused)
         return false;
-    if (bytes.isEmpty()) {
+    value = bytes.size() == 4 ? ReadInt32LE(bytes.constData()) : first;
+    if (value < 0 || value > MaxStoredNumber)
         value = first;
-        return true;
-    }
-    if (bytes.size() < 4)
-        return false;
-    value = ReadInt32LE(bytes.constData());
     return true;
 }
 
@@ -146,8 +149,7 @@ bool loadStandards(const QString &programFolder, QVector<StandardItem> &items, b
 }
 
 // The bytes of a record file, which is created empty when it is missing.
-bool readOrCreateRecordFile(const QString &path, QByteArray &bytes,
-                            qint64 maxSize = MaxStoredFileSize)
+bool readOrCreateRecordFile(const QString &path, QByteArray &bytes, qint64 maxSize)
 {
     bool missing = false;
     return readRecordFile(path, bytes, maxSize, &missing) &&
@@ -258,10 +260,16 @@ bool SaveProject(const QString &programFolder, qint32 &n, const ProjectRecord &r
             ++number;
         if (number > MaxStoredNumber)
             return false;
-        // A single creation, no parents: it fails when the folder exists already.
+        // A single creation, no parents: it fails when the folder exists already. The folder
+        // reaches the disk before the list names it, or a power loss could leave a listed
+        // project without its folder.
         const QString folder = ProjectFolderPath(programFolder, number);
         if (!QDir().mkdir(folder))
             return false;
+        if (!SyncFolder(WithTrailingSlash(programFolder))) {
+            QDir().rmdir(folder);
+            return false;
+        }
         // Record index = project number, so the numbers skipped get records of their own: the
         // first keeps what is left of a record cut short (its name cut to the bytes that are
         // there), the others are empty.
@@ -311,7 +319,7 @@ bool LoadPersons(const QString &projectFolder, QVector<PersonItem> &items)
     QString path;
     QByteArray bytes;
     if (!projectFileReadPath(projectFolder, PersonsFileName, path) ||
-        !readOrCreateRecordFile(path, bytes))
+        !readOrCreateRecordFile(path, bytes, MaxPersonListSize))
         return false;
     const qsizetype count = bytes.size() / PersonRecord::RecordSize;
     QVector<QPair<QString, PersonItem>> listed;
@@ -337,7 +345,7 @@ bool LoadPerson(const QString &projectFolder, qint32 index, PersonRecord &record
     QString path;
     QByteArray bytes;
     if (!projectFileReadPath(projectFolder, PersonsFileName, path) ||
-        !readRecordAt(path, index, PersonRecord::RecordSize, bytes))
+        !readRecordAt(path, index, PersonRecord::RecordSize, bytes, MaxPersonListSize))
         return false;
     record.setBytes(bytes);
     return true;
@@ -345,12 +353,15 @@ bool LoadPerson(const QString &projectFolder, qint32 index, PersonRecord &record
 
 bool AppendPerson(const QString &projectFolder, const PersonRecord &record, qint32 &index)
 {
+    // The list is read once, and written once with the new record at its end.
     QString path;
     QByteArray bytes;
-    if (!projectFileWritePath(projectFolder, PersonsFileName, path) || !readRecordFile(path, bytes))
+    if (!projectFileWritePath(projectFolder, PersonsFileName, path) ||
+        !readRecordFile(path, bytes, MaxPersonListSize))
         return false;
     const qint32 next = qint32(bytes.size() / PersonRecord::RecordSize);
-    if (!writeRecordAt(path, next, record.bytes()))
+    if (!placeRecord(bytes, next, record.bytes(), MaxPersonListSize) ||
+        !WriteWholeFile(path, bytes))
         return false;
     index = next;
     return true;
@@ -362,8 +373,8 @@ bool SavePerson(const QString &projectFolder, qint32 index, const PersonRecord &
     QString path;
     QByteArray current;
     return projectFileWritePath(projectFolder, PersonsFileName, path) &&
-           readRecordAt(path, index, PersonRecord::RecordSize, current) &&
-           writeRecordAt(path, index, record.bytes());
+           readRecordAt(path, index, PersonRecord::RecordSize, current, MaxPersonListSize) &&
+           writeRecordAt(path, index, record.bytes(), MaxPersonListSize);
 }
 
 bool MarkPersonDeleted(const QString &projectFolder, qint32 index)
@@ -371,12 +382,12 @@ bool MarkPersonDeleted(const QString &projectFolder, qint32 index)
     QString path;
     QByteArray bytes;
     if (!projectFileWritePath(projectFolder, PersonsFileName, path) ||
-        !readRecordAt(path, index, PersonRecord::RecordSize, bytes))
+        !readRecordAt(path, index, PersonRecord::RecordSize, bytes, MaxPersonListSize))
         return false;
     PersonRecord record;
     record.setBytes(bytes);
     record.setStatus(PersonRecord::StatusDeleted);
-    return writeRecordAt(path, index, record.bytes());
+    return writeRecordAt(path, index, record.bytes(), MaxPersonListSize);
 }
 
 // --- Templates ----------------------------------------------------------------------------
@@ -396,7 +407,7 @@ bool NextStandardFolderName(const QString &programFolder, QString &name)
     name.clear();
     const QString path = WithTrailingSlash(programFolder) + StandardCounterFileName;
     qint32 v = 0;
-    if (!readCounter(path, FirstStandardNumber, v) || v < 0)
+    if (!readCounter(path, FirstStandardNumber, v))
         return false;
     while (v <= MaxStoredNumber && IsPathTaken(StandardFolder(programFolder, v)))
         ++v;
@@ -427,8 +438,7 @@ bool NextProjectItemNumber(const QString &projectFolder, qint32 &n, const Projec
     const QString folder = WithTrailingSlash(projectFolder);
     QString path;
     qint32 v = 0;
-    if (!projectFileWritePath(folder, ItemCounterFileName, path) || !readCounter(path, 0, v) ||
-        v < 0)
+    if (!projectFileWritePath(folder, ItemCounterFileName, path) || !readCounter(path, 0, v))
         return false;
 
     // A counter that was reset or damaged must not hand out a number twice: the next number
@@ -451,8 +461,8 @@ bool NextProjectItemNumber(const QString &projectFolder, qint32 &n, const Projec
 bool LoadPosition(const QString &projectFolder, qint32 n, PositionRecord &record)
 {
     QByteArray bytes;
-    if (n < 0 ||
-        !readRecordAt(PositionFile(projectFolder, n), 0, PositionRecord::RecordSize, bytes))
+    if (n < 0 || !readRecordAt(PositionFile(projectFolder, n), 0, PositionRecord::RecordSize, bytes,
+                               AnyFileSize))
         return false;
     record.setBytes(bytes);
     return true;
@@ -467,7 +477,7 @@ bool SavePosition(const QString &projectFolder, qint32 n, const PositionRecord &
     // Only what stands there is judged (nothing is written through a link, a FIFO or a
     // folder), none of its bytes: the file becomes the record.
     QByteArray none;
-    const FileRead read = ReadStoredRange(path, 0, 0, none);
+    const FileRead read = ReadStoredRange(path, 0, 0, none, AnyFileSize);
     if (read == FileRead::Refused)
         return false;
     if (read == FileRead::Missing && (!ItemFoldersLinkFree(folder) || !QDir().mkpath(folder) ||

@@ -16,9 +16,11 @@
 // file. A reader of one record or counter reads that record alone, however long its file. A
 // short read is a failure; a partial record at the end of a record file is ignored by the
 // readers and overwritten by the next append, and never shifts the records before it.
-// A file that is there but is no plain file within its size (a link, a FIFO, a device, a
-// folder), or that lies in a linked item folder, is damage: its reader fails at once, and
-// nothing is written through it (see StoreIo.h).
+// A file that is there but is no plain file (a link, a FIFO, a device, a folder), a list file
+// beyond its size, or a file that lies in a linked item folder, is damage: its reader fails at
+// once, and nothing is written through it (see StoreIo.h). A file of one record (a workstation
+// record, a counter) has no size of its own beyond its record: it is read as far as its record
+// and written back as it, however long it has grown.
 
 // One listed employee: its record index in Project.per and its record.
 struct PersonItem {
@@ -36,6 +38,12 @@ struct StandardItem {
 constexpr qint32 MaxStoredNumber = 999999;
 // The first number of the template counter; lower numbers are the delivered templates'.
 constexpr qint32 FirstStandardNumber = 100000;
+
+// The largest list files: Velmor.prj holds a record per project number and perhaps the start
+// of one more, and Project.per may hold as many employees, more than any employer has. A larger
+// file is damage.
+constexpr qint64 MaxProjectListSize = qint64(MaxStoredNumber + 2) * ProjectRecord::RecordSize;
+constexpr qint64 MaxPersonListSize = qint64(MaxStoredNumber + 2) * PersonRecord::RecordSize;
 
 // --- Projects ---------------------------------------------------------------------------
 
@@ -57,9 +65,10 @@ bool LoadProject(const QString &programFolder, qint32 n, ProjectRecord &record, 
 // Writes project n: its record at n x 72 in Velmor.prj, then Project.tre and Project.lnk of its
 // folder (paths built from n), the two as one set (WriteFileSet). n = -1 makes a new project:
 // it takes the first number from the record count on whose folder does not exist, creates that
-// folder, then appends its record (with records for any numbers skipped) and sets n. A tree
-// that IsSoundProjectTree refuses is not written. Stages run in order; a failure ends the save
-// with the earlier stages done.
+// folder and syncs the program folder, so that the list never names a folder that a power loss
+// could take away, then appends its record (with records for any numbers skipped) and sets n.
+// A tree that IsSoundProjectTree refuses is not written. Stages run in order; a failure ends the
+// save with the earlier stages done.
 bool SaveProject(const QString &programFolder, qint32 &n, const ProjectRecord &record,
                  const ProjectTree &tree);
 
@@ -76,7 +85,8 @@ bool SaveProjectRecord(const QString &programFolder, qint32 n, const ProjectReco
 bool LoadPersons(const QString &projectFolder, QVector<PersonItem> &items);
 // Record `index`; false (record unchanged) when there is no whole record there.
 bool LoadPerson(const QString &projectFolder, qint32 index, PersonRecord &record);
-// Appends a record (the file is created when missing); index receives its record index.
+// Appends a record (the file is created when missing), reading the list once; index receives
+// its record index. False when the list is full (MaxPersonListSize).
 bool AppendPerson(const QString &projectFolder, const PersonRecord &record, qint32 &index);
 // Rewrites the existing record `index`.
 bool SavePerson(const QString &projectFolder, qint32 index, const PersonRecord &record);
@@ -95,10 +105,11 @@ bool LoadStandardList(const QString &programFolder, QVector<StandardItem> &items
 // Standard.cfg is listed too, with an empty name, and gets an empty Standard.cfg.
 bool LoadStandardChoices(const QString &programFolder, QVector<StandardItem> &items);
 
-// Takes the next template number from Velmor.std (100000 when the file is missing or empty),
-// skipping numbers whose folder already exists, and stores the number after it as the file's
-// four bytes. name receives "St" + six digits + ".std" (no folder); empty on failure. The caller
-// creates the folder with CreateItemFolder.
+// Takes the next template number from Velmor.std, skipping numbers whose folder already exists,
+// and stores the number after it as the file's four bytes. A counter that is missing, or holds
+// no number a folder name can carry (empty, cut short, negative, beyond six digits), starts
+// again at 100000. name receives "St" + six digits + ".std" (no folder); empty on failure. The
+// caller creates the folder with CreateItemFolder.
 bool NextStandardFolderName(const QString &programFolder, QString &name);
 
 // Creates the empty marker Standard.fla in the existing folder of template t.
@@ -108,8 +119,9 @@ bool IsStandardUnused(const QString &programFolder, qint32 t);
 
 // --- Project items and workstations --------------------------------------------------------
 
-// Takes the next item number from Project.pco (0 when the file is missing or empty), and
-// stores the number after it as the file's four bytes. The number is above every number of
+// Takes the next item number from Project.pco, and stores the number after it as the file's
+// four bytes; a counter that is missing, or holds no number a folder name can carry (empty, cut
+// short, negative, beyond six digits), starts again at 0. The number is above every number of
 // `tree` (the open project's) and names no existing workstation folder of the project, nor, when
 // `workstation` is given (the workstation a new assessment goes under), an assessment folder of
 // that workstation: only these folders are looked at, so the cost does not grow with the
@@ -117,8 +129,8 @@ bool IsStandardUnused(const QString &programFolder, qint32 t);
 bool NextProjectItemNumber(const QString &projectFolder, qint32 &n,
                            const ProjectTree &tree = ProjectTree(), qint32 workstation = -1);
 
-// Reads the 80-byte record of workstation n, and no more of its file; false (record unchanged)
-// when the file is missing or shorter than a record.
+// Reads the 80-byte record of workstation n, and no more of its file, whatever its size; false
+// (record unchanged) when the file is missing or shorter than a record.
 bool LoadPosition(const QString &projectFolder, qint32 n, PositionRecord &record);
 // Writes the record of workstation n as the whole file, creating its folder when missing;
 // bytes behind the record in an existing file are no part of it and go.
