@@ -140,6 +140,7 @@ private slots:
     void longNamesAndWordsStayInTheirCells();
     void planCellsHoldTheirTextsWhole_data();
     void planCellsHoldTheirTextsWhole();
+    void longTextsPrintedWhole();
     void summaryPageHoldsTheNameWhole_data();
     void summaryPageHoldsTheNameWhole();
     void secondPrintCommandWhilePrintingDoesNothing();
@@ -749,6 +750,57 @@ void TestPrintEstimate::planCellsHoldTheirTextsWhole()
     // 25 in from either line of its cell.
     if (smaller)
         QVERIFY(end - start > 0.9 * (page.x(boxes[column].width - 50) - page.x(0)));
+}
+
+void TestPrintEstimate::longTextsPrintedWhole()
+{
+    // A text longer than its box or its page in each place that has one.
+    struct Long {
+        QChar prefix;
+        int lines;
+        EstimatePart part;
+    };
+    const Long texts[] = {{'D', 120, EstimatePart::Requirements},
+                          {'L', 30, EstimatePart::Requirements},
+                          {'R', 80, EstimatePart::Requirements},
+                          {'T', 70, EstimatePart::Plan},
+                          {'M', 90, EstimatePart::Acquaintance}};
+    const auto numbered = [](QChar prefix, int n) {
+        QStringList lines;
+        for (int i = 1; i <= n; ++i)
+            lines << prefix + QStringLiteral("%1").arg(i, 3, 10, QChar('0'));
+        return lines;
+    };
+    FolderContent c;
+    c.StandardName = Name;
+    c.Description = {numbered('D', 120).join("\r\n"), numbered('L', 30).join("\r\n"), 4};
+    c.Requirements = {{"Wentylacja", "hala", numbered('R', 80).join("\r\n"), "Nie"}};
+    c.Plan = {{"1", numbered('T', 70).join("\r\n"), "30-06-2004", "Jan Kowalski", "", "", "2"}};
+    c.Risk.Measures = numbered('M', 90).join("\r\n");
+    c.Risk.Persons = {QStringLiteral("Nowak Jan")};
+    writeEstimate(c);
+    print(Parts{false, false, true, false, false, true, true});
+    const QVector<Job> printed = jobs();
+    // Card I: 3 description pages and 2 of the requirement; the plan 2; the list 2.
+    QCOMPARE(printed.size(), 9);
+    for (const Long &text : texts) {
+        const QRegularExpression token(QStringLiteral("^%1\\d{3}$").arg(text.prefix));
+        QStringList found;
+        for (const Job &job : printed) {
+            QVector<Word> page;
+            for (const Word &w : wordsOf(job))
+                if (token.match(w.text).hasMatch())
+                    page << w;
+            if (!page.isEmpty())
+                QCOMPARE(job.title, EstimateJobTitle(Name, text.part));
+            std::sort(page.begin(), page.end(),
+                      [](const Word &a, const Word &b) { return a.box.top() < b.box.top(); });
+            for (const Word &w : page)
+                found << w.text;
+        }
+        // Every line on the paper, once and in order.
+        QCOMPARE(found, numbered(text.prefix, text.lines));
+    }
 }
 
 void TestPrintEstimate::summaryPageHoldsTheNameWhole_data()
