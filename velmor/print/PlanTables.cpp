@@ -91,6 +91,17 @@ void printPlanHeader(PrintCanvas &canvas)
     }
 }
 
+// The count of persons stands on one line, centred in its cell as the number does, where it fits
+// between the cell's lines; a longer one wraps at the plan's size as the deadline does, and the
+// row grows for it.
+constexpr int PersonsX = 9250;
+constexpr int PersonsWidth = 700;
+
+bool personsOnOneLine(PrintCanvas &canvas, const QString &persons)
+{
+    return TextFitsCell(canvas, PrintFontName, fsRegular, PlanFontHeight, PersonsWidth, persons);
+}
+
 // A row's height in lines of 150: the line counts of the plan page on screen (font 125, narrower
 // task and wider hazards column) or, where more, what every printed text takes.
 int planRowLines(PrintCanvas &canvas, const PlanRow &row)
@@ -101,9 +112,12 @@ int planRowLines(PrintCanvas &canvas, const PlanRow &row)
     const int counted =
         qMax(CountTextLines(canvas, 3950, PrintFontName, fsRegular, 125, row.Task),
              CountTextLines(canvas, 2650, PrintFontName, fsRegular, 125, row.Hazards));
-    return qMax(qMax(counted, printed(4450, row.Task)),
-                qMax(printed(2050, row.Hazards),
-                     qMax(printed(550, row.Deadline), printed(1150, row.Responsible))));
+    int lines = qMax(qMax(counted, printed(4450, row.Task)),
+                     qMax(printed(2050, row.Hazards),
+                          qMax(printed(550, row.Deadline), printed(1150, row.Responsible))));
+    if (!personsOnOneLine(canvas, row.Persons))
+        lines = qMax(lines, printed(PersonsWidth - 50, row.Persons));
+    return lines;
 }
 
 // Lines first .. first + count - 1 of a row, from y: its wrapped texts, each from that line.
@@ -116,8 +130,9 @@ void printPlanRow(PrintCanvas &canvas, const PlanRow &row, int y, int first, int
         PrintTextLinesFrom(canvas, x, y + 12, width, 150, PrintFontName, fsRegular, PlanFontHeight,
                            hAlign, s, first, count, PrintWhite);
     };
-    // The cells of one line stand in the row's first part. They print a text too wide for them
-    // smaller; the amount's cell already stands 25 in from its lines.
+    // The cells of one line stand in the row's first part. The number and the amount print a
+    // text too wide for them smaller; the amount's cell already stands 25 in from its lines.
+    const bool personsLine = personsOnOneLine(canvas, row.Persons);
     if (first == 0)
         fittedText(canvas, 50, y, 200, 150, fsRegular, PlanFontHeight, row.Number);
     wrapped(275, 4450, AlignStart, row.Task);
@@ -127,8 +142,10 @@ void printPlanRow(PrintCanvas &canvas, const PlanRow &row, int y, int first, int
         fittedText(canvas, 6575, y, 550, 150, fsRegular, PlanFontHeight, row.Amount, AlignEnd,
                    PrintWhite, 0);
     wrapped(7175, 2050, AlignStart, row.Hazards);
-    if (first == 0)
-        fittedText(canvas, 9250, y, 700, 150, fsRegular, PlanFontHeight, row.Persons);
+    if (!personsLine)
+        wrapped(PersonsX + 25, PersonsWidth - 50, AlignCentre, row.Persons);
+    else if (first == 0)
+        text(canvas, PersonsX, y, PersonsWidth, 150, fsRegular, PlanFontHeight, row.Persons);
 }
 
 } // namespace

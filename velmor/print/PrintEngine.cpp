@@ -328,6 +328,14 @@ int PrintTextWidth(PrintCanvas &canvas, const QString &fontName, int fontStyle, 
     return canvas.Width() > 0 ? int(qint64(pixels) * 10000 / canvas.Width()) : 0;
 }
 
+bool TextFitsCell(PrintCanvas &canvas, const QString &fontName, int fontStyle, int fontHeight,
+                  int width, const QString &text)
+{
+    FontEntry &entry = fontEntry(canvas, fontName, fontStyle, fontHeight);
+    // Each border straddles its edge: half of it lies inside the cell on either side.
+    return entry.width(text, int(text.size())) + canvas.SideThickness() <= canvas.X(width);
+}
+
 void ClearPrintCaches()
 {
     fontEntries().clear();

@@ -191,6 +191,10 @@ QStringList WrapPrintText(PrintCanvas &canvas, int width, const QString &fontNam
 int PrintTextWidth(PrintCanvas &canvas, const QString &fontName, int fontStyle, int fontHeight,
                    const QString &text);
 
+// Whether the line, centred in a cell of the width, stands clear of the cell's side borders.
+bool TextFitsCell(PrintCanvas &canvas, const QString &fontName, int fontStyle, int fontHeight,
+                  int width, const QString &text);
+
 // The routines keep each font they were asked for with the widths and wrapped lines measured
 // in it, as a printout measures the same texts many times; this lets them go when it is done.
 void ClearPrintCaches();
