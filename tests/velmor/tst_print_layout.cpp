@@ -215,6 +215,8 @@ private slots:
     void longNameWrapsInsideTheFrame();
     void longWordsInsideTheirCells();
     void longPersonNamesInsideTheirCells();
+    void namesWithLeadingBlanksPrintAsWithout_data();
+    void namesWithLeadingBlanksPrintAsWithout();
     void creditLineClearBelowEveryFrame_data();
     void creditLineClearBelowEveryFrame();
     void longTextsGoOnOverPages_data();
@@ -413,6 +415,32 @@ void TestPrintLayout::longPersonNamesInsideTheirCells()
             QVERIFY2(qAbs(w.box.height() - alone[0].box.height()) < 0.01, qPrintable(part));
         }
     }
+}
+
+void TestPrintLayout::namesWithLeadingBlanksPrintAsWithout_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("before the family name") << "   Kowalski Ewa";
+    QTest::newRow("before the first name") << "Kowalski   Ewa";
+    QTest::newRow("before both") << " Kowalski  Ewa";
+}
+
+void TestPrintLayout::namesWithLeadingBlanksPrintAsWithout()
+{
+    QFETCH(QString, stored);
+    const auto print = [&](const QString &person) {
+        return printOne(dir->path(), [&](PrintCanvas &c) {
+            PrintAcquaintancePage(c, "Spawacz", "Okulary", {"Nowak Jan", person, "Żak Ewa"});
+        });
+    };
+    const Page expected = print(QStringLiteral("Kowalski Ewa"));
+    const Page p = print(stored);
+    // Family name on the first line, first name on the second, at the size of every name.
+    for (const char *part : {"Kowalski", "Ewa"}) {
+        const QVector<Word> want = expected.find(QString::fromUtf8(part));
+        QCOMPARE(p.find(QString::fromUtf8(part)), want);
+    }
+    QCOMPARE(p.words, expected.words);
 }
 
 void TestPrintLayout::creditLineClearBelowEveryFrame_data()

@@ -1,6 +1,7 @@
 #include "PlanTables.h"
 
 #include "CardTables.h"
+#include "VelmorText.h"
 
 namespace
 {
@@ -249,11 +250,13 @@ PrintAcquaintancePage(PrintCanvas &canvas, const QString &positionName, const QS
         box(canvas, 6350, y, 1800, 300);
         box(canvas, 8150, y, 1750, 300);
         // Family name on the first line (with its blank), first name on the second; a name
-        // too long for its cell is printed smaller, as the headings are.
-        const QString &entry = persons.at(next);
+        // too long for its cell is printed smaller, as the headings are. Blanks an older entry
+        // kept before either name are no part of it.
+        const QString entry = WithoutLeadingBlanks(persons.at(next));
         const int blank = int(entry.indexOf(QLatin1Char(' ')));
         fittedText(canvas, 4550, y + 25, 1800, 125, fsBold, 125, entry.left(blank + 1));
-        fittedText(canvas, 4550, y + 150, 1800, 125, fsBold, 125, entry.mid(blank + 1));
+        fittedText(canvas, 4550, y + 150, 1800, 125, fsBold, 125,
+                   WithoutLeadingBlanks(entry.mid(blank + 1)));
     }
     // The measures stand above the column's foot, clear of the frame: whole on every page where
     // they fit, else from the line the page before stopped at.
