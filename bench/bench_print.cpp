@@ -1,7 +1,9 @@
 // The assessment printout's tables: 500 requirement rows and 200 plan rows, every page a PDF of
 // its own (goal: within 1.5x of the yardstick), beside the yardstick: the very texts the printout
-// draws, drawn with QPainter at the same places into one PDF per page.
+// draws, drawn with QPainter at the same places into one PDF per page. And a text of absurd
+// length in each place that goes on over pages (goal: time per page independent of the length).
 #include "CardTables.h"
+#include "EstimatePages.h"
 #include "FolderRows.h"
 #include "PlanTables.h"
 #include "PrintEngine.h"
@@ -76,9 +78,13 @@ struct PdfPage {
 class PdfSink : public PrintJobSink
 {
 public:
+    explicit PdfSink(QPageLayout::Orientation orientation = QPageLayout::Portrait)
+        : orientation(orientation)
+    {
+    }
     QPainter *BeginJob(const QString &) override
     {
-        page = std::make_unique<PdfPage>(QPageLayout::Portrait);
+        page = std::make_unique<PdfPage>(orientation);
         painter = std::make_unique<QPainter>(page->writer.get());
         return painter.get();
     }
@@ -86,50 +92,34 @@ public:
     {
         const bool ok = painter->end();
         bytes += page->buffer.size();
+        ++pages;
         painter.reset();
         page.reset();
         return ok;
     }
+    QPageLayout::Orientation orientation;
     std::unique_ptr<PdfPage> page;
     std::unique_ptr<QPainter> painter;
     qint64 bytes = 0;
+    qint64 pages = 0;
 };
 
 // The whole of both tables, one PDF a page.
-void printTables(PrintJobSink &cards, const std::function<QPainter *()> &beginPlanPage,
-                 const std::function<void()> &endPlanPage)
+void printTables(PrintJobSink &cards, PrintJobSink &plan)
 {
     PrintCardTable(cards, QStringLiteral("Karta"), RequirementCardStyle(true), requirementRows(),
                    true);
-    const PlanRows plan = planRows();
-    int next = 0;
-    do {
-        PrintCanvas canvas(*beginPlanPage());
-        next = PrintPlanPage(canvas, plan, next);
-        PrintPlanCreditLine(canvas);
-        endPlanPage();
-    } while (next < plan.size());
+    PrintPlanPages(plan, QStringLiteral("Plan"), planRows(), true);
 }
 
 void BM_PrintoutToPdf(benchmark::State &state)
 {
     for (auto _ : state) {
         ClearPrintCaches(); // every printout measures afresh
-        PdfSink sink;
-        std::unique_ptr<PdfPage> plan;
-        std::unique_ptr<QPainter> painter;
-        printTables(
-            sink,
-            [&] {
-                plan = std::make_unique<PdfPage>(QPageLayout::Landscape);
-                painter = std::make_unique<QPainter>(plan->writer.get());
-                return painter.get();
-            },
-            [&] {
-                painter->end();
-                sink.bytes += plan->buffer.size();
-            });
-        benchmark::DoNotOptimize(sink.bytes);
+        PdfSink cards;
+        PdfSink plan(QPageLayout::Landscape);
+        printTables(cards, plan);
+        benchmark::DoNotOptimize(cards.bytes + plan.bytes);
     }
 }
 BENCHMARK(BM_PrintoutToPdf)->Unit(benchmark::kMillisecond);
@@ -204,37 +194,39 @@ public:
 QVector<DrawnPage> recordTables()
 {
     QVector<DrawnPage> pages;
-    std::unique_ptr<RecordingDevice> device;
-    std::unique_ptr<QPainter> painter;
-    const auto begin = [&](QPageLayout::Orientation orientation) {
-        pages.append(DrawnPage{orientation, {}});
-        device = std::make_unique<RecordingDevice>(orientation);
-        device->engine.texts = &pages.last().texts;
-        painter = std::make_unique<QPainter>(device.get());
-        return painter.get();
-    };
-    const auto end = [&] {
-        painter->end();
-        painter.reset();
-        device.reset();
-    };
     class Sink : public PrintJobSink
     {
     public:
-        std::function<QPainter *()> begin;
-        std::function<void()> end;
-        QPainter *BeginJob(const QString &) override { return begin(); }
+        Sink(QVector<DrawnPage> &pages, QPageLayout::Orientation orientation)
+            : pages(pages), orientation(orientation)
+        {
+        }
+        QPainter *BeginJob(const QString &) override
+        {
+            pages.append(DrawnPage{orientation, {}});
+            device = std::make_unique<RecordingDevice>(orientation);
+            device->engine.texts = &pages.last().texts;
+            painter = std::make_unique<QPainter>(device.get());
+            return painter.get();
+        }
         bool EndJob() override
         {
-            end();
+            painter->end();
+            painter.reset();
+            device.reset();
             return true;
         }
-    } cards;
-    cards.begin = [&] { return begin(QPageLayout::Portrait); };
-    cards.end = end;
+
+    private:
+        QVector<DrawnPage> &pages;
+        QPageLayout::Orientation orientation;
+        std::unique_ptr<RecordingDevice> device;
+        std::unique_ptr<QPainter> painter;
+    };
+    Sink cards(pages, QPageLayout::Portrait);
+    Sink plan(pages, QPageLayout::Landscape);
     ClearPrintCaches();
-    printTables(
-        cards, [&] { return begin(QPageLayout::Landscape); }, end);
+    printTables(cards, plan);
     return pages;
 }
 
@@ -267,5 +259,52 @@ void BM_SameTextsPlainPainter(benchmark::State &state)
     state.counters["texts"] = double(texts);
 }
 BENCHMARK(BM_SameTextsPlainPainter)->Unit(benchmark::kMillisecond);
+
+// One text of state.range(0) lines, in the place state.range(1) names: the description, a
+// requirement row, a plan task or the measures, printed whole over as many pages as it takes.
+void BM_LongTextOverPages(benchmark::State &state)
+{
+    QStringList lines;
+    for (int i = 1; i <= state.range(0); ++i)
+        lines << QStringLiteral("Linia %1").arg(i, 6, 10, QChar('0'));
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    qint64 pages = 0;
+    for (auto _ : state) {
+        ClearPrintCaches();
+        PdfSink portrait;
+        PdfSink landscape(QPageLayout::Landscape);
+        switch (state.range(1)) {
+        case 0:
+            PrintDescriptionPages(portrait, QStringLiteral("Karta"), QStringLiteral("Spawacz"),
+                                  DescriptionData{text, QString(), 1}, true);
+            break;
+        case 1:
+            PrintCardTable(portrait, QStringLiteral("Karta"), RequirementCardStyle(true),
+                           {CardRow{QStringLiteral("Wentylacja"), QStringLiteral("hala"), text,
+                                    QStringLiteral("Tak"), QString(), 0}},
+                           true);
+            break;
+        case 2:
+            PrintPlanPages(landscape, QStringLiteral("Plan"),
+                           {{QStringLiteral("1"), text, QString(), QString(), QString(), QString(),
+                             QString()}},
+                           true);
+            break;
+        default:
+            PrintAcquaintancePages(portrait, QStringLiteral("Lista"), QStringLiteral("Spawacz"),
+                                   text, {}, true);
+        }
+        pages = portrait.pages + landscape.pages;
+        benchmark::DoNotOptimize(portrait.bytes + landscape.bytes);
+    }
+    state.counters["pages"] = double(pages);
+    state.counters["per page"] =
+        benchmark::Counter(double(pages) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LongTextOverPages)
+    ->ArgsProduct({{10000, 100000}, {0, 1, 2, 3}})
+    ->ArgNames({"lines", "place"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -104,7 +104,7 @@ private slots:
     void mergedGroups_data();
     void mergedGroups();
     void rowsRunOverPages();
-    void rowTooTallForAnyPageEndsTheTable();
+    void rowTooTallForAPageGoesOnOverPages();
     void employerRuns_data();
     void employerRuns();
     void hazardOverTwoPagesHasACellOnEach();
@@ -172,18 +172,25 @@ void TestPrintCards::rowsRunOverPages()
     QCOMPARE(sink.headerGrey, (QVector<bool>{true, true}));
 }
 
-void TestPrintCards::rowTooTallForAnyPageEndsTheTable()
+void TestPrintCards::rowTooTallForAPageGoesOnOverPages()
 {
     const QVector<CardRow> rows{req("a", "b", "short"), req("a", "b", linesOf(70)),
                                 req("a", "b", "after")};
-    ImageSink sink;
+    ImageSink sink({660, 5000});
     QVector<int> heights;
     QVERIFY(PrintCardTable(sink, QStringLiteral("t"), RequirementCardStyle(false), rows, false,
                            &heights));
     QCOMPARE(sink.pageCount(), 3);
     QCOMPARE(heights, (QVector<int>{1, 70, 1}));
-    // Cut at the body's foot: no ink below it on the tall row's page.
-    QCOMPARE(sink.lowestInk[1], TableBodyLimit);
+    QCOMPARE(sink.headerGrey, (QVector<bool>{true, true, true}));
+    // The tall row starts a page and fills it with 58 of its lines, in cells that end with them;
+    // its other 12 go on under the headers of the next page, and the row after follows them.
+    const int part = 1100 + 58 * 150;
+    QCOMPARE(sink.borders[1][0], (QVector<int>{1100, part}));
+    QCOMPARE(sink.borders[1][1], (QVector<int>{1100, part}));
+    QCOMPARE(sink.lowestInk[1], part);
+    QCOMPARE(sink.borders[2][0], (QVector<int>{1100, 1100 + 12 * 150, 1100 + 13 * 150}));
+    QCOMPARE(sink.borders[2][1], (QVector<int>{1100, 1100 + 12 * 150, 1100 + 13 * 150}));
 }
 
 void TestPrintCards::employerRuns_data()

@@ -140,6 +140,9 @@ private slots:
     void longNamesAndWordsStayInTheirCells();
     void planCellsHoldTheirTextsWhole_data();
     void planCellsHoldTheirTextsWhole();
+    void planCountOfPersonsAtThePlansSize_data();
+    void planCountOfPersonsAtThePlansSize();
+    void longTextsPrintedWhole();
     void summaryPageHoldsTheNameWhole_data();
     void summaryPageHoldsTheNameWhole();
     void secondPrintCommandWhilePrintingDoesNothing();
@@ -684,7 +687,7 @@ void TestPrintEstimate::planCellsHoldTheirTextsWhole_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("smaller"); // printed smaller than the rows' texts
     QTest::newRow("longest amount") << 4 << "-999999999999,99" << true;
-    QTest::newRow("long count of persons") << 6 << "wszyscy pracownicy zmiany" << true;
+    QTest::newRow("long count of persons wraps") << 6 << "wszyscy pracownicy zmiany" << false;
     QTest::newRow("number of four digits") << 0 << "1000" << true;
     QTest::newRow("long deadline wraps") << 2 << "do końca pierwszego kwartału 2005" << false;
     QTest::newRow("amount") << 4 << "1200,00" << false;
@@ -749,6 +752,116 @@ void TestPrintEstimate::planCellsHoldTheirTextsWhole()
     // 25 in from either line of its cell.
     if (smaller)
         QVERIFY(end - start > 0.9 * (page.x(boxes[column].width - 50) - page.x(0)));
+}
+
+void TestPrintEstimate::planCountOfPersonsAtThePlansSize_data()
+{
+    QTest::addColumn<QString>("persons");
+    QTest::addColumn<bool>("wraps");
+    QTest::newRow("14 characters, inside the cell's lines") << "12345678901234" << false;
+    QTest::newRow("26 characters") << "wszyscy pracownicy hali B2" << true;
+    QTest::newRow("42 characters") << "wszyscy pracownicy wydziału obróbki i hali" << true;
+    QTest::newRow("60 digits") << QString("1234567890").repeated(6) << true;
+}
+
+void TestPrintEstimate::planCountOfPersonsAtThePlansSize()
+{
+    QFETCH(QString, persons);
+    QFETCH(bool, wraps);
+    FolderContent c;
+    c.StandardName = Name;
+    c.Plan = {{"1", "Wymiana osłon", "30-06-2004", "Jan Kowalski", "1200,00", "Hałas", persons},
+              {"2", "Szkolenie", "31-12-2004", "Ewa Żak", "300,00", "Oparzenia", "6"}};
+    writeEstimate(c);
+    print(Parts{false, false, false, false, false, true, false});
+    const QVector<Job> printed = jobs();
+    QCOMPARE(printed.size(), 1);
+    const Printable page(true);
+    const QVector<Word> all = wordsOf(printed[0]);
+    QVector<Word> rows;   // below the column heads
+    QVector<Word> inCell; // the rows' words in the count's cell
+    for (const Word &w : all) {
+        if (w.box.top() > page.y(PlanBodyTop))
+            rows << w;
+        if (w.box.top() > page.y(PlanBodyTop) && w.box.center().x() > page.x(9250))
+            inCell << w;
+    }
+    const QVector<Word> count = spelling(inCell, persons);
+    QVERIFY(!count.isEmpty());
+    const double normal = spelling(rows, QStringLiteral("Wymiana"))[0].box.height();
+    const Word number = spelling(rows, QStringLiteral("1"))[0];
+    double lowest = 0;
+    QSet<double> tops;
+    for (const Word &w : count) {
+        // At the plan's size, between the cell's lines.
+        QVERIFY2(qAbs(w.box.height() - normal) < 0.01, qPrintable(w.text));
+        QVERIFY2(w.box.left() >= page.x(9250) + HalfBorder &&
+                     w.box.right() <= page.x(9950) - HalfBorder,
+                 qPrintable(w.text));
+        tops << w.box.top();
+        lowest = qMax(lowest, w.box.bottom());
+    }
+    if (wraps) {
+        QVERIFY(tops.size() > 1);
+    } else {
+        // One line, placed as before: level with the row's number.
+        QCOMPARE(tops.size(), 1);
+        QVERIFY(qAbs(count[0].box.top() - number.box.top()) < 0.01);
+    }
+    // The row grows for the count: the next row starts below its last line.
+    const Word next = spelling(rows, QStringLiteral("Szkolenie"))[0];
+    QVERIFY(next.box.top() > lowest + 2 * HalfBorder);
+}
+
+void TestPrintEstimate::longTextsPrintedWhole()
+{
+    // A text longer than its box or its page in each place that has one.
+    struct Long {
+        QChar prefix;
+        int lines;
+        EstimatePart part;
+    };
+    const Long texts[] = {{'D', 120, EstimatePart::Requirements},
+                          {'L', 30, EstimatePart::Requirements},
+                          {'R', 80, EstimatePart::Requirements},
+                          {'T', 70, EstimatePart::Plan},
+                          {'M', 90, EstimatePart::Acquaintance}};
+    const auto numbered = [](QChar prefix, int n) {
+        QStringList lines;
+        for (int i = 1; i <= n; ++i)
+            lines << prefix + QStringLiteral("%1").arg(i, 3, 10, QChar('0'));
+        return lines;
+    };
+    FolderContent c;
+    c.StandardName = Name;
+    c.Description = {numbered('D', 120).join("\r\n"), numbered('L', 30).join("\r\n"), 4};
+    c.Requirements = {{"Wentylacja", "hala", numbered('R', 80).join("\r\n"), "Nie"}};
+    c.Plan = {{"1", numbered('T', 70).join("\r\n"), "30-06-2004", "Jan Kowalski", "", "", "2"}};
+    c.Risk.Measures = numbered('M', 90).join("\r\n");
+    c.Risk.Persons = {QStringLiteral("Nowak Jan")};
+    writeEstimate(c);
+    print(Parts{false, false, true, false, false, true, true});
+    const QVector<Job> printed = jobs();
+    // Card I: 3 description pages and 2 of the requirement; the plan 2; the list 2.
+    QCOMPARE(printed.size(), 9);
+    for (const Long &text : texts) {
+        const QRegularExpression token(QStringLiteral("^%1\\d{3}$").arg(text.prefix));
+        QStringList found;
+        for (const Job &job : printed) {
+            QVector<Word> page;
+            for (const Word &w : wordsOf(job))
+                if (token.match(w.text).hasMatch())
+                    page << w;
+            if (!page.isEmpty())
+                QCOMPARE(job.title, EstimateJobTitle(Name, text.part));
+            std::sort(page.begin(), page.end(),
+                      [](const Word &a, const Word &b) { return a.box.top() < b.box.top(); });
+            for (const Word &w : page)
+                found << w.text;
+        }
+        // Every line on the paper, once and in order.
+        QCOMPARE(found, numbered(text.prefix, text.lines));
+    }
 }
 
 void TestPrintEstimate::summaryPageHoldsTheNameWhole_data()

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <numeric>
 
 namespace
 {
@@ -147,6 +148,9 @@ QString numberedLines(int n, QChar prefix = QChar('w'))
     return lines.join("\r\n");
 }
 
+// The texts that may be longer than their box or their page.
+enum LongText { Description, Location, Measures, PlanTask, Requirement, Protection };
+
 // A little slack for rounding to device pixels, in points.
 constexpr double Slack = 0.3;
 
@@ -211,11 +215,13 @@ private slots:
     void longNameWrapsInsideTheFrame();
     void longWordsInsideTheirCells();
     void longPersonNamesInsideTheirCells();
+    void namesWithLeadingBlanksPrintAsWithout_data();
+    void namesWithLeadingBlanksPrintAsWithout();
     void creditLineClearBelowEveryFrame_data();
     void creditLineClearBelowEveryFrame();
-    void cellTallerThanAPageIsCutAtTheFoot();
-    void longMeasuresAreCutAtTheFoot();
-    void descriptionTextsStayInTheirBoxes();
+    void longTextsGoOnOverPages_data();
+    void longTextsGoOnOverPages();
+    void descriptionTextsGoOnTogether();
     void planRowsClearOfTheirBottomBorder();
     void headingsInsideTheirCells();
     void textWiderThanItsCellStaysOnThePaper();
@@ -318,7 +324,7 @@ void TestPrintLayout::longNameWrapsInsideTheFrame()
         else if (page == 1)
             PrintDescriptionPage(c, name, DescriptionData{"Opis", "Hala", 3});
         else if (page == 2)
-            PrintAcquaintancePage(c, name, "Okulary", persons, 0);
+            PrintAcquaintancePage(c, name, "Okulary", persons);
         else
             PrintCategoryPage(c, name, SummaryValues{4, 1, 5});
     });
@@ -391,7 +397,7 @@ void TestPrintLayout::longPersonNamesInsideTheirCells()
         longFamily + QLatin1Char(' ') + longFirst,
         QString(32, QLatin1Char('W')) + QStringLiteral(" Ewa"), QStringLiteral("Nowak Jan")};
     const Page p = printOne(dir->path(), [&](PrintCanvas &c) {
-        PrintAcquaintancePage(c, "Spawacz", "Okulary", persons, 0);
+        PrintAcquaintancePage(c, "Spawacz", "Okulary", persons);
     });
     checkNoOverlap(p);
     const double nameWidth = p.x(1750);
@@ -409,6 +415,32 @@ void TestPrintLayout::longPersonNamesInsideTheirCells()
             QVERIFY2(qAbs(w.box.height() - alone[0].box.height()) < 0.01, qPrintable(part));
         }
     }
+}
+
+void TestPrintLayout::namesWithLeadingBlanksPrintAsWithout_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("before the family name") << "   Kowalski Ewa";
+    QTest::newRow("before the first name") << "Kowalski   Ewa";
+    QTest::newRow("before both") << " Kowalski  Ewa";
+}
+
+void TestPrintLayout::namesWithLeadingBlanksPrintAsWithout()
+{
+    QFETCH(QString, stored);
+    const auto print = [&](const QString &person) {
+        return printOne(dir->path(), [&](PrintCanvas &c) {
+            PrintAcquaintancePage(c, "Spawacz", "Okulary", {"Nowak Jan", person, "Żak Ewa"});
+        });
+    };
+    const Page expected = print(QStringLiteral("Kowalski Ewa"));
+    const Page p = print(stored);
+    // Family name on the first line, first name on the second, at the size of every name.
+    for (const char *part : {"Kowalski", "Ewa"}) {
+        const QVector<Word> want = expected.find(QString::fromUtf8(part));
+        QCOMPARE(p.find(QString::fromUtf8(part)), want);
+    }
+    QCOMPARE(p.words, expected.words);
 }
 
 void TestPrintLayout::creditLineClearBelowEveryFrame_data()
@@ -447,9 +479,9 @@ void TestPrintLayout::creditLineClearBelowEveryFrame()
                 else if (page == 2)
                     PrintCategoryPage(c, "Spawacz", SummaryValues{4, 1, 5});
                 else if (page == 4)
-                    PrintAcquaintancePage(c, "Spawacz", "Okulary", QStringList(), 0);
+                    PrintAcquaintancePage(c, "Spawacz", "Okulary", QStringList());
                 if (page == 3) {
-                    PrintPlanPage(c, plan, 0);
+                    PrintPlanPage(c, plan);
                     PrintPlanCreditLine(c);
                 } else {
                     PrintCreditLine(c);
@@ -473,69 +505,225 @@ void TestPrintLayout::creditLineClearBelowEveryFrame()
             QVERIFY2(w.box.bottom() <= line, qPrintable(w.text));
 }
 
-void TestPrintLayout::cellTallerThanAPageIsCutAtTheFoot()
+void TestPrintLayout::longTextsGoOnOverPages_data()
 {
-    const QVector<CardRow> rows{CardRow{"Wymaganie", "hala", "krótki", "Tak", "", 0},
-                                CardRow{"Wymaganie", "hala", numberedLines(62), "Nie", "", 0},
-                                CardRow{"Wymaganie", "hala", "po", "Tak", "", 0}};
-    PdfSink sink(dir->path());
-    QVERIFY(PrintCardTable(sink, "t", RequirementCardStyle(true), rows, true));
-    const QVector<Page> pages = sink.pages();
-    QCOMPARE(pages.size(), 3);
-    const Page &tall = pages[1];
-    // The cell is cut at the body's foot: its lines below it are not in the page at all.
-    for (int i = 1; i <= 62; ++i) {
-        const QString line = QStringLiteral("w%1").arg(i, 2, 10, QChar('0'));
-        QCOMPARE(tall.find(line).size(), i <= 58 ? 1 : 0);
-    }
-    const double creditTop = tall.find("Wydruk")[0].box.top();
-    for (const Word &w : tall.words) {
-        if (w.box.top() >= creditTop - Slack)
-            continue; // the credit line itself
-        QVERIFY2(w.box.bottom() <= tall.y(TableBodyLimit) + Slack, qPrintable(w.text));
-        QVERIFY(w.box.bottom() < creditTop);
-    }
-    QCOMPARE(pages[2].find("po").size(), 1);
-    for (const Page &p : pages)
-        checkNoOverlap(p);
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("lines");    // numbered lines entered, or words of one paragraph
+    QTest::addColumn<bool>("running"); // words of one paragraph, wrapped at the column's width
+    QTest::addColumn<int>("names");    // names on the acquaintance list
+    QTest::addColumn<int>("pages");    // 0: more than one
+    // The most a box or a page holds prints on it as it always did; one line more goes on.
+    QTest::newRow("Opis stanowiska, its box full") << int(Description) << 44 << false << 0 << 1;
+    QTest::newRow("Opis stanowiska, a line more") << int(Description) << 45 << false << 0 << 2;
+    QTest::newRow("Opis stanowiska, 120 lines") << int(Description) << 120 << false << 0 << 3;
+    QTest::newRow("Miejsce usytuowania, its box full") << int(Location) << 13 << false << 0 << 1;
+    QTest::newRow("Miejsce usytuowania, 30 lines") << int(Location) << 30 << false << 0 << 3;
+    QTest::newRow("Zalecane środki, the column full") << int(Measures) << 66 << false << 1 << 1;
+    QTest::newRow("Zalecane środki, 90 lines") << int(Measures) << 90 << false << 1 << 2;
+    QTest::newRow("Zalecane środki, 90 lines and 60 names")
+        << int(Measures) << 90 << false << 60 << 3;
+    // The tables: a row before the long one and a row after it. A row a page holds whole goes
+    // to a page of its own; a longer one goes on over the next page, and the row after follows
+    // it there.
+    QTest::newRow("plan task, a page full") << int(PlanTask) << 48 << false << 0 << 3;
+    QTest::newRow("plan task, 70 lines") << int(PlanTask) << 70 << false << 0 << 3;
+    QTest::newRow("plan task, 150 lines") << int(PlanTask) << 150 << false << 0 << 5;
+    QTest::newRow("requirement, a page full") << int(Requirement) << 58 << false << 0 << 3;
+    QTest::newRow("requirement, 80 lines") << int(Requirement) << 80 << false << 0 << 3;
+    QTest::newRow("requirement, 200 lines") << int(Requirement) << 200 << false << 0 << 5;
+    QTest::newRow("protection means, 80 lines") << int(Protection) << 80 << false << 0 << 3;
+    // Running text, broken into lines where it meets the column's edge.
+    QTest::newRow("Opis stanowiska, 1500 words") << int(Description) << 1500 << true << 0 << 0;
+    QTest::newRow("Zalecane środki, 1500 words") << int(Measures) << 1500 << true << 0 << 0;
+    QTest::newRow("plan task, 1500 words") << int(PlanTask) << 1500 << true << 0 << 0;
+    QTest::newRow("requirement, 1500 words") << int(Requirement) << 1500 << true << 0 << 0;
 }
 
-void TestPrintLayout::longMeasuresAreCutAtTheFoot()
+void TestPrintLayout::longTextsGoOnOverPages()
 {
-    const QStringList persons{"Nowak Jan"};
-    const Page p = printOne(dir->path(), [&](PrintCanvas &c) {
-        PrintAcquaintancePage(c, "Spawacz", numberedLines(70), persons, 0);
-    });
-    for (int i = 1; i <= 70; ++i) {
-        const QString line = QStringLiteral("w%1").arg(i, 2, 10, QChar('0'));
-        QCOMPARE(p.find(line).size(), i <= 66 ? 1 : 0);
-    }
-    for (const Word &w : p.words)
-        QVERIFY2(w.box.bottom() <= p.y(9900) + Slack, qPrintable(w.text));
-    checkNoOverlap(p);
-}
+    QFETCH(int, field);
+    QFETCH(int, lines);
+    QFETCH(bool, running);
+    QFETCH(int, names);
+    QFETCH(int, pages);
+    QStringList numbered;
+    for (int i = 1; i <= lines; ++i)
+        numbered << (running ? QStringLiteral("Słowo%1") : QStringLiteral("Linia %1"))
+                        .arg(i, 4, 10, QChar('0'));
+    const QString text = numbered.join(running ? " " : "\r\n");
+    QStringList persons;
+    for (int i = 1; i <= names; ++i)
+        persons << QStringLiteral("Nazwisko%1 Jan").arg(i, 2, 10, QChar('0'));
 
-void TestPrintLayout::descriptionTextsStayInTheirBoxes()
-{
-    const Page p = printOne(dir->path(), [](PrintCanvas &c) {
-        PrintDescriptionPage(c, "Spawacz",
-                             DescriptionData{numberedLines(60, 'Q'), numberedLines(20, 'X'), 2});
-    });
-    int description = 0;
-    int location = 0;
-    for (const Word &w : p.words) {
-        if (w.text.startsWith('Q')) {
-            ++description;
-            QVERIFY2(w.box.bottom() <= p.y(7900), qPrintable(w.text));
-        } else if (w.text.startsWith('X')) {
-            ++location;
-            QVERIFY2(w.box.bottom() <= p.y(9900), qPrintable(w.text));
+    // The column the text prints in, and what every page of it repeats.
+    struct Column {
+        int left, right, top, foot;
+        QStringList headings;
+    };
+    const QStringList card{"Karta", "Wymagania", "Wynik"};
+    const QStringList card2{"Karta", "Źródło", "Zagrożenie", "Środki", "przez"};
+    const QStringList plan{"Plan", "przedsięwzięcia", "Termin", "realizacji"};
+    const QStringList description{"Karta", "Stanowisko", "Spawacz", "Opis", "Miejsce"};
+    const QStringList list{"Zapoznanie", "Spawacz", "Zalecane", "profilaktyczne", "Imię"};
+    const Column columns[] = {{2950, 9900, 1300, 7900, description},
+                              {2950, 6950, 7900, 9900, description},
+                              {550, 4550, 1900, 9900, list},
+                              {250, 4750, PlanBodyTop, PlanBodyLimit, plan},
+                              {4550, 8950, TableBodyTop, TableBodyLimit, card},
+                              {3550, 7950, TableBodyTop, TableBodyLimit, card2}};
+    const Column &column = columns[field];
+
+    const bool landscape = field == PlanTask;
+    PdfSink sink(dir->path(), landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    switch (field) {
+    case Description:
+    case Location:
+        QVERIFY(PrintDescriptionPages(sink, "t", "Spawacz",
+                                      DescriptionData{field == Description ? text : "Hala",
+                                                      field == Location ? text : "Opis", 3},
+                                      true));
+        break;
+    case Measures:
+        QVERIFY(PrintAcquaintancePages(sink, "t", "Spawacz", text, persons, true));
+        break;
+    case PlanTask:
+        QVERIFY(PrintPlanPages(sink, "t",
+                               {{"1", "Przed", "", "", "", "", ""},
+                                {"2", text, "30-06-2004", "Jan Kowalski", "100,00", "Hałas", "4"},
+                                {"3", "Po", "", "", "", "", ""}},
+                               true));
+        break;
+    case Requirement:
+        QVERIFY(PrintCardTable(sink, "t", RequirementCardStyle(true),
+                               {CardRow{"Oświetlenie", "hala", "Przed", "Tak", "", 0},
+                                CardRow{"Wentylacja", "hala", text, "Nie", "", 0},
+                                CardRow{"Wentylacja", "hala", "Po", "Tak", "", 0}},
+                               true));
+        break;
+    case Protection:
+        QVERIFY(PrintCardTable(sink, "t", MenaceCardStyle(true),
+                               {CardRow{"Prąd", "Porażenie", "Przed", "2", "Małe", 0},
+                                CardRow{"Hałas", "Głuchota", text, "3", "Średnie", 1},
+                                CardRow{"Hałas", "Głuchota", "Po", "4", "Średnie", 1}},
+                               true));
+        break;
+    }
+    const QVector<Page> printed = sink.pages();
+    if (pages > 0)
+        QCOMPARE(printed.size(), pages);
+    else
+        QVERIFY(printed.size() > 1);
+
+    QVector<int> found;
+    QStringList namesFound;
+    for (int p = 0; p < printed.size(); ++p) {
+        const Page &page = printed[p];
+        const QString where = QStringLiteral("page %1").arg(p + 1);
+        checkNoOverlap(page);
+        for (const QString &heading : column.headings)
+            QVERIFY2(!page.find(heading).isEmpty(), qPrintable(where + ": " + heading));
+        // Nothing of the page reaches the credit line.
+        const QVector<Word> credit = wordsOf(page, CreditLineText());
+        QVERIFY2(!credit.isEmpty(), qPrintable(where));
+        for (const Word &w : page.words)
+            if (!credit.contains(w))
+                QVERIFY2(w.box.bottom() < credit[0].box.top(), qPrintable(where + ": " + w.text));
+
+        // The page's numbered lines or words, top to bottom and left to right: each inside the
+        // text's column.
+        QVector<Word> lineWords;
+        for (const Word &w : page.words) {
+            if (w.text == QStringLiteral("Linia") || w.text.startsWith(QStringLiteral("Słowo"))) {
+                lineWords << w;
+                QVERIFY2(clearInside(page, w, column.left, column.right), qPrintable(where));
+                QVERIFY2(w.box.top() >= page.y(column.top) - Slack &&
+                             w.box.bottom() <= page.y(column.foot),
+                         qPrintable(where));
+            }
+            if (w.text.startsWith(QStringLiteral("Nazwisko")))
+                namesFound << w.text;
+        }
+        std::sort(lineWords.begin(), lineWords.end(), [](const Word &a, const Word &b) {
+            return qAbs(a.box.top() - b.box.top()) < Slack ? a.box.left() < b.box.left()
+                                                           : a.box.top() < b.box.top();
+        });
+        for (const Word &linia : lineWords) {
+            if (running) {
+                found << linia.text.mid(5).toInt();
+                continue;
+            }
+            // The number beside it on the same line.
+            int number = 0;
+            for (const Word &w : page.words)
+                if (qAbs(w.box.top() - linia.box.top()) < Slack &&
+                    w.box.left() > linia.box.right() && w.box.left() < linia.box.right() + 10)
+                    number = w.text.toInt();
+            found << number;
         }
     }
-    // Each text is cut at its box's foot: 44 lines of 150 from 1312, 13 from 7912.
-    QCOMPARE(description, 44);
-    QCOMPARE(location, 13);
-    checkNoOverlap(p);
+    // Every line once, in order.
+    QVector<int> expected(lines);
+    std::iota(expected.begin(), expected.end(), 1);
+    QCOMPARE(found, expected);
+    QStringList expectedNames;
+    for (const QString &person : persons)
+        expectedNames << person.section(' ', 0, 0);
+    QCOMPARE(namesFound, expectedNames);
+
+    if (field == PlanTask || field == Requirement || field == Protection) {
+        // The rows around the long one: before it on the first page, after it on the last.
+        QCOMPARE(printed.first().find("Przed").size(), 1);
+        QCOMPARE(printed.last().find("Po").size(), 1);
+        for (const Word &w : printed.last().find("Linia"))
+            QVERIFY(printed.last().find("Po")[0].box.top() > w.box.bottom());
+        // The cells of one line stand once, in the row's first part.
+        const QString oneLine = field == PlanTask ? "100,00" : field == Requirement ? "Nie" : "3";
+        int cells = 0;
+        for (const Page &page : printed)
+            cells += int(page.find(oneLine).size());
+        QCOMPARE(cells, 1);
+    }
+    if (field == Protection) {
+        // The employer's assessment of the hazard stands beside its rows on every page they
+        // reach, as for any hazard over two pages.
+        for (int p = 0; p < printed.size(); ++p)
+            QCOMPARE(printed[p].find(QStringLiteral("Średnie")).size(), p == 0 ? 0 : 1);
+    }
+}
+
+void TestPrintLayout::descriptionTextsGoOnTogether()
+{
+    PdfSink sink(dir->path());
+    QVERIFY(PrintDescriptionPages(
+        sink, "t", "Spawacz", DescriptionData{numberedLines(60, 'Q'), numberedLines(20, 'X'), 2},
+        false));
+    const QVector<Page> pages = sink.pages();
+    QCOMPARE(pages.size(), 2);
+    // Each box holds 44 and 13 lines, of 150 from 1312 and from 7912; the rest of each goes on
+    // in the same box of the next page. The number of workers stands on the first page.
+    const QVector<QPair<int, int>> counts{{44, 13}, {16, 7}};
+    for (int p = 0; p < 2; ++p) {
+        const Page &page = pages[p];
+        int description = 0;
+        int location = 0;
+        for (const Word &w : page.words) {
+            if (w.text.startsWith('Q')) {
+                ++description;
+                QVERIFY2(w.box.top() >= page.y(1300) && w.box.bottom() <= page.y(7900),
+                         qPrintable(w.text));
+            } else if (w.text.startsWith('X')) {
+                ++location;
+                QVERIFY2(w.box.top() >= page.y(7900) && w.box.bottom() <= page.y(9900),
+                         qPrintable(w.text));
+            }
+        }
+        QCOMPARE(description, counts[p].first);
+        QCOMPARE(location, counts[p].second);
+        QCOMPARE(page.find("2").size(), p == 0 ? 1 : 0);
+        checkNoOverlap(page);
+    }
+    QCOMPARE(pages[1].find("Q45").size(), 1);
+    QCOMPARE(pages[1].find("X14").size(), 1);
 }
 
 void TestPrintLayout::planRowsClearOfTheirBottomBorder()
@@ -546,7 +734,7 @@ void TestPrintLayout::planRowsClearOfTheirBottomBorder()
     };
     PdfSink sink(dir->path(), QPageLayout::Landscape);
     PrintCanvas canvas(*sink.BeginJob("t"));
-    QCOMPARE(PrintPlanPage(canvas, rows, 0), 2);
+    QVERIFY(!PrintPlanPage(canvas, rows));
     const int h1 = PlanPrintRowHeight(canvas, rows[0]);
     const int h2 = PlanPrintRowHeight(canvas, rows[1]);
     sink.EndJob();
@@ -566,14 +754,14 @@ void TestPrintLayout::headingsInsideTheirCells()
 {
     // The plan's amount heading in its 600 wide cell.
     const Page plan = printOne(
-        dir->path(), [](PrintCanvas &c) { PrintPlanPage(c, {}, 0); }, QPageLayout::Landscape);
+        dir->path(), [](PrintCanvas &c) { PrintPlanPage(c, {}); }, QPageLayout::Landscape);
     const Word amount = plan.find("Przewidywana").value(0);
     QVERIFY(amount.box.left() >= plan.x(6550) && amount.box.right() <= plan.x(7150));
     checkNoOverlap(plan);
 
     // The signature heading of the acquaintance list in its 1800 wide cell.
-    const Page list = printOne(
-        dir->path(), [](PrintCanvas &c) { PrintAcquaintancePage(c, "Spawacz", "", {}, 0); });
+    const Page list =
+        printOne(dir->path(), [](PrintCanvas &c) { PrintAcquaintancePage(c, "Spawacz", "", {}); });
     const Word sign = list.find("Podpis").value(0);
     const Word informing = list.find("zapoznającej").value(0);
     QVERIFY(sign.box.left() >= list.x(6350) && informing.box.right() <= list.x(8150));

@@ -48,7 +48,8 @@ public:
     {
     }
 
-    int PrintPage(int first, QVector<int> *heights);
+    // The rows from `from` that fit the page; where the table goes on, nothing once it is done.
+    std::optional<TablePosition> PrintPage(TablePosition from, QVector<int> *heights);
 
 private:
     int lines(const QString &s, int width)
@@ -56,8 +57,15 @@ private:
         return CountTextLines(canvas, width, PrintFontName, fsRegular, TableTextHeight, s);
     }
     int rowLines(int r) { return lines(rows.at(r).C, CTextWidth); }
+    // A row printed in parts is alone in its merged cells: its height is its tallest text.
+    int partedRowLines(int r)
+    {
+        return qMax(rowLines(r), qMax(lines(rows.at(r).A, gw), lines(rows.at(r).B, gw)));
+    }
     void merged(int x, int width, int top, int height, const QString &s);
     void drawRun();
+    bool fitsEmptyPart(const CardRow &row, int top);
+    int printRowPart(int r, int first, int top, QVector<int> *heights);
 
     PrintCanvas &canvas;
     const CardTableStyle &style;
@@ -98,7 +106,50 @@ void TableLayout::drawRun()
     runTop += height;
 }
 
-int TableLayout::PrintPage(int first, QVector<int> *heights)
+bool TableLayout::fitsEmptyPart(const CardRow &row, int top)
+{
+    return top + TableLineHeight * lines(row.A, gw) <= TableBodyLimit &&
+           top + TableLineHeight * lines(row.B, gw) <= TableBodyLimit &&
+           top + TableLineHeight * lines(row.C, CTextWidth) <= TableBodyLimit;
+}
+
+// A row too tall for a page, from its line `first`: the part of it that fits below top, with
+// merged cells of its own. Its texts go on from where the part before stopped; a merged text
+// that fits a page is the page's group text and stands again in every part, and the cell right
+// of it stands in the first part only. Returns the lines the part shows.
+int TableLayout::printRowPart(int r, int first, int top, QVector<int> *heights)
+{
+    const CardRow &row = rows.at(r);
+    const int pageLines = (TableBodyLimit - top) / TableLineHeight;
+    const int shown = qMax(1, qMin(partedRowLines(r) - first, pageLines));
+    const int height = TableLineHeight * shown;
+    const auto mergedPart = [&](int x, int width, const QString &s) {
+        if (lines(s, gw) <= pageLines) {
+            merged(x, width, top, height, s);
+            return;
+        }
+        box(canvas, x, top, width, height, PrintGrey);
+        PrintTextLinesFrom(canvas, x + 25, top + 12, gw, TableLineHeight, PrintFontName, fsRegular,
+                           TableTextHeight, AlignCentre, s, first, shown, PrintGrey);
+    };
+    mergedPart(style.AX, style.AW, row.A);
+    mergedPart(style.BX, style.BW, row.B);
+    box(canvas, style.CX, top, CWidth, height, PrintGrey);
+    PrintTextLinesFrom(canvas, style.CX + 25, top + 12, CTextWidth, TableLineHeight, PrintFontName,
+                       fsRegular, TableTextHeight, AlignStart, row.C, first, shown, PrintGrey);
+    box(canvas, style.DX, top, style.DW, height, style.DFill);
+    if (style.DText && first == 0)
+        text(canvas, style.DX, top, style.DW, height, fsBold, TableTextHeight, AlignCentre, row.D,
+             style.DFill);
+    if (heights) {
+        if (heights->size() < rows.size())
+            heights->resize(rows.size());
+        (*heights)[r] = first + shown;
+    }
+    return shown;
+}
+
+std::optional<TablePosition> TableLayout::PrintPage(TablePosition from, QVector<int> *heights)
 {
     // Nothing of the table reaches below its body, over the credit line or off the paper.
     PrintFootScope foot(canvas, TableBodyLimit);
@@ -115,18 +166,38 @@ int TableLayout::PrintPage(int first, QVector<int> *heights)
     runTop = TableBodyTop;
     runLines = 0;
 
-    for (int r = first; r < n; ++r) {
+    for (int r = from.Row; r < n; ++r) {
         const CardRow &row = rows.at(r);
-        if (!groupA) {
-            const bool fits = top1 + TableLineHeight * lines(row.A, gw) <= TableBodyLimit &&
-                              top1 + TableLineHeight * lines(row.B, gw) <= TableBodyLimit &&
-                              top1 + TableLineHeight * rowLines(r) <= TableBodyLimit;
-            // The first row of a page is placed even when it cannot fit: it would not fit on
-            // any page, and the table must end.
-            if (!fits && r > first) {
-                if (style.Runs && runOpen)
+        if (style.Runs && !runOpen) {
+            runOpen = true;
+            runLines = 0;
+            runGroup = row.Group;
+            runText = row.E;
+        }
+        // The page's first row, when no page holds it whole, is printed in parts, each with
+        // the page's headings: every line of it is on the paper, once.
+        if (r == from.Row && (from.Line > 0 || !fitsEmptyPart(row, rowTop))) {
+            const int shown = printRowPart(r, from.Line, rowTop, heights);
+            rowTop += TableLineHeight * shown;
+            top1 = top2 = rowTop;
+            if (style.Runs)
+                runLines += shown;
+            if (from.Line + shown < partedRowLines(r)) {
+                if (style.Runs)
                     drawRun();
-                return r;
+                return TablePosition{r, from.Line + shown};
+            }
+            if (style.Runs && (r == n - 1 || rows.at(r + 1).Group != runGroup)) {
+                drawRun();
+                runOpen = false;
+            }
+            continue;
+        }
+        if (!groupA) {
+            if (!fitsEmptyPart(row, top1)) {
+                if (style.Runs && runLines > 0)
+                    drawRun();
+                return TablePosition{r, 0};
             }
             groupA = true;
             text1 = row.A;
@@ -135,12 +206,6 @@ int TableLayout::PrintPage(int first, QVector<int> *heights)
             groupB = true;
             text2 = row.B;
             sum2 = 0;
-        }
-        if (style.Runs && !runOpen) {
-            runOpen = true;
-            runLines = 0;
-            runGroup = row.Group;
-            runText = row.E;
         }
 
         const int L = rowLines(r);
@@ -212,7 +277,7 @@ int TableLayout::PrintPage(int first, QVector<int> *heights)
             }
         }
     }
-    return n;
+    return std::nullopt;
 }
 
 } // namespace
@@ -322,11 +387,12 @@ void PrintCreditLine(PrintCanvas &canvas)
               CreditLineText(), PrintWhite);
 }
 
-int PrintCardTablePage(PrintCanvas &canvas, const CardTableStyle &style,
-                       const QVector<CardRow> &rows, int first, QVector<int> *heights)
+std::optional<TablePosition> PrintCardTablePage(PrintCanvas &canvas, const CardTableStyle &style,
+                                                const QVector<CardRow> &rows, TablePosition from,
+                                                QVector<int> *heights)
 {
     TableLayout layout(canvas, style, rows);
-    return layout.PrintPage(first, heights);
+    return layout.PrintPage(from, heights);
 }
 
 bool PrintCardTable(PrintJobSink &sink, const QString &title, const CardTableStyle &style,
@@ -334,18 +400,15 @@ bool PrintCardTable(PrintJobSink &sink, const QString &title, const CardTableSty
 {
     // The grids always hold at least one row; an empty list stands for that one empty row.
     const QVector<CardRow> table = rows.isEmpty() ? QVector<CardRow>{CardRow()} : rows;
-    int next = 0;
-    while (next < table.size()) {
-        QPainter *painter = sink.BeginJob(title);
-        if (!painter)
-            return false;
-        PrintCanvas canvas(*painter);
+    TablePosition next;
+    return PrintPageJobs(sink, title, [&](PrintCanvas &canvas) {
         PrintCardPageHeader(canvas, style.Part);
-        next = PrintCardTablePage(canvas, style, table, next, heights);
+        const std::optional<TablePosition> left =
+            PrintCardTablePage(canvas, style, table, next, heights);
         if (creditLine)
             PrintCreditLine(canvas);
-        if (!sink.EndJob())
-            return false;
-    }
-    return true;
+        if (left)
+            next = *left;
+        return left.has_value();
+    });
 }

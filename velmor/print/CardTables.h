@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 class QPainter;
 
 // The paginated tables of assessment card parts I and II, shared by the template printout and
@@ -20,19 +22,6 @@ constexpr int TableBodyTop = 1100;
 constexpr int TableBodyLimit = 9900;
 constexpr int TableLineHeight = 150;
 constexpr int TableTextHeight = 125;
-
-// Opens and closes the print jobs of a printout. The printer and the PDF test output stand
-// behind it.
-class PrintJobSink
-{
-public:
-    virtual ~PrintJobSink() = default;
-    // Starts a job in portrait orientation under the document title; null when no job could be
-    // started, which ends the printout.
-    virtual QPainter *BeginJob(const QString &title) = 0;
-    // Ends the job begun last; false when it could not be finished.
-    virtual bool EndJob() = 0;
-};
 
 // One row of a card table: two columns that merge over consecutive rows with the same text,
 // the row's own wrapped text, the cell right of it and the employer's assessment of card II,
@@ -79,12 +68,14 @@ void PrintCardPageHeader(PrintCanvas &canvas, CardPart part);
 void PrintCreditLine(PrintCanvas &canvas);
 QString CreditLineText();
 
-// Lays out and prints the rows of one page from row `first`; returns the first row that did not
-// fit (rows.size() when the table is done). heights, when given, receives the printed height
-// in lines of every row printed, at the row's index. A row that does not fit even on an empty
-// page is printed alone on its page, cut at the page's foot, so the table always ends.
-int PrintCardTablePage(PrintCanvas &canvas, const CardTableStyle &style,
-                       const QVector<CardRow> &rows, int first, QVector<int> *heights = nullptr);
+// Lays out and prints the rows of one page from `from`; returns where the table goes on, nothing
+// once it is done. heights, when given, receives the printed height in lines of every row
+// printed, at the row's index. A row that does not fit even on an empty page starts a page and
+// goes on over the following ones, each part with the page's headings, so that every line of it
+// is printed once.
+std::optional<TablePosition> PrintCardTablePage(PrintCanvas &canvas, const CardTableStyle &style,
+                                                const QVector<CardRow> &rows, TablePosition from,
+                                                QVector<int> *heights = nullptr);
 
 // Every page of a card table, each a print job titled `title`, with the credit line on every
 // page when `creditLine` is set. An empty row list prints as one empty row. False when a job

@@ -58,11 +58,15 @@ constexpr int NamePadding = 40;
 // The foot of the summary page's workstation name, a little above its cell's bottom border.
 constexpr int CategoryNameFoot = 3590;
 
-// Text of a box that may hold more than the box: cut at the box's foot.
-void boxedLines(PrintCanvas &canvas, int x, int y, int width, int foot, const QString &s)
+// The text of a box that may hold more than the box, from its line `first`: the lines that fit
+// above the box's foot. Returns the line the text goes on with in the same box of the next
+// page; done when that is the text's line count.
+int boxedLines(PrintCanvas &canvas, int x, int y, int width, int foot, const QString &s, int first)
 {
     PrintFootScope scope(canvas, foot - 10);
-    lines(canvas, x, y, width, 150, fsRegular, 125, AlignStart, s);
+    const int fit = PrintLinesAboveFoot(canvas, y, 150, PrintFontName, fsRegular, 125);
+    return PrintTextLinesFrom(canvas, x, y, width, 150, PrintFontName, fsRegular, 125, AlignStart,
+                              s, first, fit, PrintWhite);
 }
 
 } // namespace
@@ -124,8 +128,10 @@ void PrintTitlePage(PrintCanvas &canvas, const QString &positionName, const Titl
     text(canvas, 400, 8700 + y, 3200, 125, fsBold, 125, QStringLiteral("data kolejnej oceny"));
 }
 
-void PrintDescriptionPage(PrintCanvas &canvas, const QString &positionName,
-                          const DescriptionData &description)
+std::optional<DescriptionPageStart> PrintDescriptionPage(PrintCanvas &canvas,
+                                                         const QString &positionName,
+                                                         const DescriptionData &description,
+                                                         DescriptionPageStart start)
 {
     text(canvas, 500, 200, 9500, 600, fsBold, 200, CardHeadline(CardPart::Requirements));
     box(canvas, 550, 800, 9350, 9100);
@@ -154,7 +160,8 @@ void PrintDescriptionPage(PrintCanvas &canvas, const QString &positionName,
                          "wykonywania)"),
           PrintGrey);
     box(canvas, 2950, 1300 + d, 6950, 6600 - d);
-    boxedLines(canvas, 2975, 1312 + d, 6900, 7900, description.Description);
+    const int descriptionNext =
+        boxedLines(canvas, 2975, 1312 + d, 6900, 7900, description.Description, start.Description);
 
     box(canvas, 550, 7900, 2400, 2000, PrintGrey);
     text(canvas, 550, 8750, 2400, 150, fsBold, 125, QStringLiteral("Miejsce usytuowania"),
@@ -162,7 +169,8 @@ void PrintDescriptionPage(PrintCanvas &canvas, const QString &positionName,
     text(canvas, 550, 8900, 2400, 150, fsBold, 125, QStringLiteral("stanowiska pracy"), AlignCentre,
          AlignCentre, PrintGrey);
     box(canvas, 2950, 7900, 4000, 2000);
-    boxedLines(canvas, 2975, 7912, 3950, 9900, description.Location);
+    const int locationNext =
+        boxedLines(canvas, 2975, 7912, 3950, 9900, description.Location, start.Location);
     box(canvas, 6950, 7900, 2400, 2000, PrintGrey);
     const QString workers[] = {QStringLiteral("Liczba pracowników"),
                                QStringLiteral("obsługujących"), QStringLiteral("dane stanowisko")};
@@ -170,7 +178,32 @@ void PrintDescriptionPage(PrintCanvas &canvas, const QString &positionName,
         text(canvas, 6950, 8700 + 150 * i, 2400, 150, fsBold, 125, workers[i], AlignCentre,
              AlignCentre, PrintGrey);
     box(canvas, 9350, 7900, 550, 2000);
-    text(canvas, 9350, 7900, 550, 2000, fsBold, 125, QString::number(description.Workers));
+    const bool firstPage = start.Description == 0 && start.Location == 0;
+    if (firstPage)
+        text(canvas, 9350, 7900, 550, 2000, fsBold, 125, QString::number(description.Workers));
+
+    const auto left = [&](int width, const QString &s, int next) {
+        return next < WrappedLineCount(canvas, width, PrintFontName, fsRegular, 125, s);
+    };
+    if (!left(6900, description.Description, descriptionNext) &&
+        !left(3950, description.Location, locationNext))
+        return std::nullopt;
+    return DescriptionPageStart{descriptionNext, locationNext};
+}
+
+bool PrintDescriptionPages(PrintJobSink &sink, const QString &title, const QString &positionName,
+                           const DescriptionData &description, bool creditLine)
+{
+    DescriptionPageStart next;
+    return PrintPageJobs(sink, title, [&](PrintCanvas &canvas) {
+        const std::optional<DescriptionPageStart> left =
+            PrintDescriptionPage(canvas, positionName, description, next);
+        if (creditLine)
+            PrintCreditLine(canvas);
+        if (left)
+            next = *left;
+        return left.has_value();
+    });
 }
 
 SummaryValues SummaryValuesOf(const RequirementRows &requirements, const MenaceRows &menaces)

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The single pages of the assessment printout: the title page, the description page that opens
 // card part I and the summary category page. Each draws on a page whose job the caller opened.
 
@@ -21,8 +23,24 @@ TitlePageDates TitlePageDatesOf(const QString &nodeText);
 
 void PrintTitlePage(PrintCanvas &canvas, const QString &positionName, const TitlePageDates &dates);
 
-void PrintDescriptionPage(PrintCanvas &canvas, const QString &positionName,
-                          const DescriptionData &description);
+// Where the description page's two texts go on: the first line of each on a page.
+struct DescriptionPageStart {
+    int Description = 0;
+    int Location = 0;
+};
+
+// The description page that opens card part I. A text longer than its box goes on in the same
+// box of the next page, which repeats the page's headings; returns where, nothing when both
+// texts are done. The number of workers stands on the first page only.
+std::optional<DescriptionPageStart> PrintDescriptionPage(PrintCanvas &canvas,
+                                                         const QString &positionName,
+                                                         const DescriptionData &description,
+                                                         DescriptionPageStart start = {});
+
+// Every page of the description, each a print job titled `title`, with the credit line when
+// `creditLine` is set. False when a job could not be started or finished.
+bool PrintDescriptionPages(PrintJobSink &sink, const QString &title, const QString &positionName,
+                           const DescriptionData &description, bool creditLine);
 
 // The three values of the summary category page: A the highest employer assessment, B 1 when a
 // requirement is answered "Nie", and their sum, at most 5.

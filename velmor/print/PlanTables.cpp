@@ -1,6 +1,7 @@
 #include "PlanTables.h"
 
 #include "CardTables.h"
+#include "VelmorText.h"
 
 namespace
 {
@@ -17,13 +18,6 @@ void text(PrintCanvas &canvas, int x, int y, int width, int height, int style, i
 {
     PrintText(canvas, x, y, width, height, PrintFontName, style, fontHeight, hAlign, vAlign, s,
               fill);
-}
-
-void lines(PrintCanvas &canvas, int x, int y, int width, int fontHeight, int hAlign,
-           const QString &s, int step = 150)
-{
-    PrintTextLines(canvas, x, y, width, step, PrintFontName, fsRegular, fontHeight, hAlign, s, -1,
-                   PrintWhite);
 }
 
 // A line that stays whole in its cell: where it would come closer than `inset` to either side,
@@ -98,54 +92,112 @@ void printPlanHeader(PrintCanvas &canvas)
     }
 }
 
-} // namespace
+// The count of persons stands on one line, centred in its cell as the number does, where it fits
+// between the cell's lines; a longer one wraps at the plan's size as the deadline does, and the
+// row grows for it.
+constexpr int PersonsX = 9250;
+constexpr int PersonsWidth = 700;
 
-int PlanPrintRowHeight(PrintCanvas &canvas, const PlanRow &row)
+bool personsOnOneLine(PrintCanvas &canvas, const QString &persons)
 {
-    // The line counts of the plan page on screen (font 125, narrower task and wider hazards
-    // column) decide the height, but the texts print larger and at other widths: the row also
-    // grows to what every printed text takes, so no text runs into the row below.
+    return TextFitsCell(canvas, PrintFontName, fsRegular, PlanFontHeight, PersonsWidth, persons);
+}
+
+// A row's height in lines of 150: the line counts of the plan page on screen (font 125, narrower
+// task and wider hazards column) or, where more, what every printed text takes.
+int planRowLines(PrintCanvas &canvas, const PlanRow &row)
+{
     const auto printed = [&](int width, const QString &s) {
         return CountTextLines(canvas, width, PrintFontName, fsRegular, PlanFontHeight, s);
     };
     const int counted =
         qMax(CountTextLines(canvas, 3950, PrintFontName, fsRegular, 125, row.Task),
              CountTextLines(canvas, 2650, PrintFontName, fsRegular, 125, row.Hazards));
-    const int lines = qMax(qMax(counted, printed(4450, row.Task)),
-                           qMax(printed(2050, row.Hazards),
-                                qMax(printed(550, row.Deadline), printed(1150, row.Responsible))));
-    return 150 * lines + PlanRowPadding;
+    int lines = qMax(qMax(counted, printed(4450, row.Task)),
+                     qMax(printed(2050, row.Hazards),
+                          qMax(printed(550, row.Deadline), printed(1150, row.Responsible))));
+    if (!personsOnOneLine(canvas, row.Persons))
+        lines = qMax(lines, printed(PersonsWidth - 50, row.Persons));
+    return lines;
 }
 
-int PrintPlanPage(PrintCanvas &canvas, const PlanRows &rows, int first)
+// Lines first .. first + count - 1 of a row, from y: its wrapped texts, each from that line.
+void printPlanRow(PrintCanvas &canvas, const PlanRow &row, int y, int first, int count)
+{
+    const int h = 150 * count + PlanRowPadding;
+    for (const PlanColumn &c : PlanColumns)
+        box(canvas, c.x, y, c.width, h);
+    const auto wrapped = [&](int x, int width, int hAlign, const QString &s) {
+        PrintTextLinesFrom(canvas, x, y + 12, width, 150, PrintFontName, fsRegular, PlanFontHeight,
+                           hAlign, s, first, count, PrintWhite);
+    };
+    // The cells of one line stand in the row's first part. The number and the amount print a
+    // text too wide for them smaller; the amount's cell already stands 25 in from its lines.
+    const bool personsLine = personsOnOneLine(canvas, row.Persons);
+    if (first == 0)
+        fittedText(canvas, 50, y, 200, 150, fsRegular, PlanFontHeight, row.Number);
+    wrapped(275, 4450, AlignStart, row.Task);
+    wrapped(4775, 550, AlignCentre, row.Deadline);
+    wrapped(5375, 1150, AlignCentre, row.Responsible);
+    if (first == 0)
+        fittedText(canvas, 6575, y, 550, 150, fsRegular, PlanFontHeight, row.Amount, AlignEnd,
+                   PrintWhite, 0);
+    wrapped(7175, 2050, AlignStart, row.Hazards);
+    if (!personsLine)
+        wrapped(PersonsX + 25, PersonsWidth - 50, AlignCentre, row.Persons);
+    else if (first == 0)
+        text(canvas, PersonsX, y, PersonsWidth, 150, fsRegular, PlanFontHeight, row.Persons);
+}
+
+} // namespace
+
+int PlanPrintRowHeight(PrintCanvas &canvas, const PlanRow &row)
+{
+    return 150 * planRowLines(canvas, row) + PlanRowPadding;
+}
+
+std::optional<TablePosition> PrintPlanPage(PrintCanvas &canvas, const PlanRows &rows,
+                                           TablePosition from)
 {
     const PlanRows table = rows.isEmpty() ? PlanRows{PlanRow()} : rows;
     printPlanHeader(canvas);
-    // A row too tall for a page is cut at the frame's foot, above the credit line.
+    // Nothing of a row reaches below the frame's foot, over the credit line.
     PrintFootScope foot(canvas, PlanBodyLimit);
     int y = PlanBodyTop;
-    int r = first;
-    for (; r < table.size(); ++r) {
+    for (int r = from.Row; r < table.size(); ++r) {
         const PlanRow &row = table.at(r);
-        const int h = PlanPrintRowHeight(canvas, row);
+        const int lines = planRowLines(canvas, row);
+        const int h = 150 * lines + PlanRowPadding;
+        if (r == from.Row && (from.Line > 0 || y + h > PlanBodyLimit)) {
+            // No page holds the row whole: it goes on over the pages, part by part.
+            const int pageLines = (PlanBodyLimit - PlanRowPadding - y) / 150;
+            const int shown = qMax(1, qMin(lines - from.Line, pageLines));
+            printPlanRow(canvas, row, y, from.Line, shown);
+            if (from.Line + shown < lines)
+                return TablePosition{r, from.Line + shown};
+            y += 150 * shown + PlanRowPadding;
+            continue;
+        }
         // Rows that do not fit go on the next page rather than off this one.
-        if (y + h > PlanBodyLimit && r > first)
-            break;
-        for (const PlanColumn &c : PlanColumns)
-            box(canvas, c.x, y, c.width, h);
-        // The one-line cells print a text too wide for them smaller; the amount's cell already
-        // stands 25 in from its lines.
-        fittedText(canvas, 50, y, 200, 150, fsRegular, PlanFontHeight, row.Number);
-        lines(canvas, 275, y + 12, 4450, PlanFontHeight, AlignStart, row.Task);
-        lines(canvas, 4775, y + 12, 550, PlanFontHeight, AlignCentre, row.Deadline);
-        lines(canvas, 5375, y + 12, 1150, PlanFontHeight, AlignCentre, row.Responsible);
-        fittedText(canvas, 6575, y, 550, 150, fsRegular, PlanFontHeight, row.Amount, AlignEnd,
-                   PrintWhite, 0);
-        lines(canvas, 7175, y + 12, 2050, PlanFontHeight, AlignStart, row.Hazards);
-        fittedText(canvas, 9250, y, 700, 150, fsRegular, PlanFontHeight, row.Persons);
+        if (y + h > PlanBodyLimit)
+            return TablePosition{r, 0};
+        printPlanRow(canvas, row, y, 0, lines);
         y += h;
     }
-    return rows.isEmpty() ? int(rows.size()) : r;
+    return std::nullopt;
+}
+
+bool PrintPlanPages(PrintJobSink &sink, const QString &title, const PlanRows &rows, bool creditLine)
+{
+    TablePosition next;
+    return PrintPageJobs(sink, title, [&](PrintCanvas &canvas) {
+        const std::optional<TablePosition> left = PrintPlanPage(canvas, rows, next);
+        if (creditLine)
+            PrintPlanCreditLine(canvas);
+        if (left)
+            next = *left;
+        return left.has_value();
+    });
 }
 
 void PrintPlanCreditLine(PrintCanvas &canvas)
@@ -154,8 +206,9 @@ void PrintPlanCreditLine(PrintCanvas &canvas)
               CreditLineText(), PrintWhite);
 }
 
-int PrintAcquaintancePage(PrintCanvas &canvas, const QString &positionName, const QString &measures,
-                          const QStringList &persons, int first)
+std::optional<AcquaintancePageStart>
+PrintAcquaintancePage(PrintCanvas &canvas, const QString &positionName, const QString &measures,
+                      const QStringList &persons, AcquaintancePageStart start)
 {
     text(canvas, 500, 500, 9500, 300, fsBold, 200,
          QStringLiteral("Zapoznanie pracowników z oceną ryzyka"));
@@ -190,23 +243,48 @@ int PrintAcquaintancePage(PrintCanvas &canvas, const QString &positionName, cons
 
     const int body = head + 400;
     const int places = AcquaintanceSlotsBelow(body);
-    int next = qMax(0, first);
+    int next = qMax(0, start.Person);
     for (int slot = 0; slot < places && next < persons.size(); ++slot, ++next) {
         const int y = body + 300 * slot;
         box(canvas, 4550, y, 1800, 300);
         box(canvas, 6350, y, 1800, 300);
         box(canvas, 8150, y, 1750, 300);
         // Family name on the first line (with its blank), first name on the second; a name
-        // too long for its cell is printed smaller, as the headings are.
-        const QString &entry = persons.at(next);
+        // too long for its cell is printed smaller, as the headings are. Blanks an older entry
+        // kept before either name are no part of it.
+        const QString entry = WithoutLeadingBlanks(persons.at(next));
         const int blank = int(entry.indexOf(QLatin1Char(' ')));
         fittedText(canvas, 4550, y + 25, 1800, 125, fsBold, 125, entry.left(blank + 1));
-        fittedText(canvas, 4550, y + 150, 1800, 125, fsBold, 125, entry.mid(blank + 1));
+        fittedText(canvas, 4550, y + 150, 1800, 125, fsBold, 125,
+                   WithoutLeadingBlanks(entry.mid(blank + 1)));
     }
-    // Measures longer than the column are cut at its foot, clear of the frame.
+    // The measures stand above the column's foot, clear of the frame: whole on every page where
+    // they fit, else from the line the page before stopped at.
     PrintFootScope foot(canvas, AcquaintanceFoot);
-    lines(canvas, 600, body, 3900, 100, AlignStart, measures, 120);
-    return next;
+    const int fit = PrintLinesAboveFoot(canvas, body, 120, PrintFontName, fsRegular, 100);
+    const int total = WrappedLineCount(canvas, 3900, PrintFontName, fsRegular, 100, measures);
+    const int from = total <= fit ? 0 : start.Measures;
+    const int measuresNext =
+        PrintTextLinesFrom(canvas, 600, body, 3900, 120, PrintFontName, fsRegular, 100, AlignStart,
+                           measures, from, fit, PrintWhite);
+    if (next >= persons.size() && (total <= fit || measuresNext >= total))
+        return std::nullopt;
+    return AcquaintancePageStart{next, measuresNext};
+}
+
+bool PrintAcquaintancePages(PrintJobSink &sink, const QString &title, const QString &positionName,
+                            const QString &measures, const QStringList &persons, bool creditLine)
+{
+    AcquaintancePageStart next;
+    return PrintPageJobs(sink, title, [&](PrintCanvas &canvas) {
+        const std::optional<AcquaintancePageStart> left =
+            PrintAcquaintancePage(canvas, positionName, measures, persons, next);
+        if (creditLine)
+            PrintCreditLine(canvas);
+        if (left)
+            next = *left;
+        return left.has_value();
+    });
 }
 
 int AcquaintanceSlotsBelow(int top)

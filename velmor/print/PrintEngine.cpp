@@ -103,6 +103,16 @@ struct FontEntry {
     QHash<char16_t, qreal> others;
     TextWidthFunction measure;
     WrapCache wraps;
+    // The texts wrapped last, known by their very string: a text printed page by page is looked
+    // up on every page, and finding it in the cache would read all of it each time. Holding the
+    // string keeps its characters from being changed or reused while it is remembered.
+    struct Recent {
+        QString Text;
+        int Width = 0;
+        WrappedText Wrapped;
+    };
+    std::array<Recent, 4> recent;
+    int nextRecent = 0;
 };
 
 // A font as a canvas asks for it: face, style, character cell in pixels and the resolution it
@@ -148,7 +158,15 @@ FontEntry &fontEntry(const PrintCanvas &canvas, const QString &name, int style, 
 
 const WrappedText &wrapped(PrintCanvas &canvas, FontEntry &entry, int width, const QString &text)
 {
-    return entry.wraps.Get(text, canvas.X(width), entry.measure);
+    const int pixels = canvas.X(width);
+    for (const FontEntry::Recent &r : entry.recent)
+        if (r.Width == pixels && r.Text.constData() == text.constData() &&
+            r.Text.size() == text.size() && !text.isEmpty())
+            return r.Wrapped;
+    FontEntry::Recent &r = entry.recent[entry.nextRecent];
+    entry.nextRecent = (entry.nextRecent + 1) % int(entry.recent.size());
+    r = FontEntry::Recent{text, pixels, entry.wraps.Get(text, pixels, entry.measure)};
+    return r.Wrapped;
 }
 
 // Whether a line whose character cell starts at top lies on the paper and above the canvas's
@@ -310,6 +328,14 @@ int PrintTextWidth(PrintCanvas &canvas, const QString &fontName, int fontStyle, 
     return canvas.Width() > 0 ? int(qint64(pixels) * 10000 / canvas.Width()) : 0;
 }
 
+bool TextFitsCell(PrintCanvas &canvas, const QString &fontName, int fontStyle, int fontHeight,
+                  int width, const QString &text)
+{
+    FontEntry &entry = fontEntry(canvas, fontName, fontStyle, fontHeight);
+    // Each border straddles its edge: half of it lies inside the cell on either side.
+    return entry.width(text, int(text.size())) + canvas.SideThickness() <= canvas.X(width);
+}
+
 void ClearPrintCaches()
 {
     fontEntries().clear();
@@ -352,29 +378,76 @@ void PrintTextLines(PrintCanvas &canvas, int x, int y, int width, int lineStep,
                     const QString &fontName, int fontStyle, int fontHeight, int hAlign,
                     const QString &text, int lineLimit, PrintColour fillColour)
 {
+    // The lines past the limit are only stepped over, which draws nothing.
+    PrintTextLinesFrom(canvas, x, y, width, lineStep, fontName, fontStyle, fontHeight, hAlign, text,
+                       0, lineLimit, fillColour);
+}
+
+int PrintTextLinesFrom(PrintCanvas &canvas, int x, int y, int width, int lineStep,
+                       const QString &fontName, int fontStyle, int fontHeight, int hAlign,
+                       const QString &text, int first, int count, PrintColour fillColour)
+{
     Q_UNUSED(fillColour);
     if (text.isEmpty())
-        return;
+        return 0;
     FontEntry &entry = fontEntry(canvas, fontName, fontStyle, fontHeight);
     const QFontMetrics &metrics = entry.metrics;
     const int left = canvas.X(x);
     const int w = canvas.X(width);
     const int step = canvas.Y(lineStep);
     const WrappedText &lines = wrapped(canvas, entry, width, text);
+    const int total = int(lines.Lines.size());
+    const int begin = qBound(0, first, total);
+    const int end = count < 0 ? total : int(qMin(qint64(total), qint64(begin) + count));
     QPainter &p = canvas.Painter();
     p.setFont(entry.font);
     p.setPen(Qt::black);
     const int ascent = metrics.ascent();
     const int cell = metrics.height();
     int top = canvas.Y(y);
-    for (int k = 0; k < lines.Lines.size(); ++k) {
-        if (lineLimit == -1 || k < lineLimit) {
-            const QString &line = lines.Lines.at(k);
-            const int lineWidth = lines.Widths.at(k);
-            const int start = onPaper(canvas, alignedStart(left, w, lineWidth, hAlign), lineWidth);
-            if (!line.isEmpty() && lineFits(canvas, top, cell))
-                p.drawText(QPoint(start, top + ascent), line);
-        }
+    for (int k = begin; k < end; ++k) {
+        const QString &line = lines.Lines.at(k);
+        const int lineWidth = lines.Widths.at(k);
+        const int start = onPaper(canvas, alignedStart(left, w, lineWidth, hAlign), lineWidth);
+        if (!line.isEmpty() && lineFits(canvas, top, cell))
+            p.drawText(QPoint(start, top + ascent), line);
         top += step;
     }
+    return end;
+}
+
+int PrintLinesAboveFoot(PrintCanvas &canvas, int y, int lineStep, const QString &fontName,
+                        int fontStyle, int fontHeight)
+{
+    const FontEntry &entry = fontEntry(canvas, fontName, fontStyle, fontHeight);
+    const qint64 room = qint64(canvas.FootPixels()) - entry.metrics.height() - canvas.Y(y);
+    const int step = canvas.Y(lineStep);
+    if (room < 0 || step <= 0)
+        return 1;
+    return int(qMin(qint64(std::numeric_limits<int>::max()), room / step + 1));
+}
+
+int WrappedLineCount(PrintCanvas &canvas, int width, const QString &fontName, int fontStyle,
+                     int fontHeight, const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    FontEntry &entry = fontEntry(canvas, fontName, fontStyle, fontHeight);
+    return int(wrapped(canvas, entry, width, text).Lines.size());
+}
+
+bool PrintPageJobs(PrintJobSink &sink, const QString &title,
+                   const std::function<bool(PrintCanvas &)> &drawPage)
+{
+    bool more = true;
+    while (more) {
+        QPainter *painter = sink.BeginJob(title);
+        if (!painter)
+            return false;
+        PrintCanvas canvas(*painter);
+        more = drawPage(canvas);
+        if (!sink.EndJob())
+            return false;
+    }
+    return true;
 }

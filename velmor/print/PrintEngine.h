@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QFont;
 class QPainter;
 
@@ -134,6 +136,53 @@ void PrintTextLines(PrintCanvas &canvas, int x, int y, int width, int lineStep,
                     const QString &fontName, int fontStyle, int fontHeight, int hAlign,
                     const QString &text, int lineLimit, PrintColour fillColour);
 
+// Texts longer than their box or their page go on over the following pages, each page printing
+// the lines of a text from the one the page before stopped at: every line once, in order.
+
+// Prints lines first .. first + count - 1 of the text as PrintTextLines wraps it (count -1: to
+// its end), the first of them at y and each next one a line step lower; lines that would reach
+// below the canvas's foot are not drawn. Returns the index of the line after the last one of
+// the range: where the text goes on on the next page, its line count once it is done.
+int PrintTextLinesFrom(PrintCanvas &canvas, int x, int y, int width, int lineStep,
+                       const QString &fontName, int fontStyle, int fontHeight, int hAlign,
+                       const QString &text, int first, int count, PrintColour fillColour);
+
+// How many lines of a text printed from y at the line step stand above the canvas's foot; at
+// least 1, so that a text printed page by page always ends.
+int PrintLinesAboveFoot(PrintCanvas &canvas, int y, int lineStep, const QString &fontName,
+                        int fontStyle, int fontHeight);
+
+// The number of lines PrintTextLines prints of the text: 0 for an empty text, unlike
+// CountTextLines, which counts the line an empty text still takes in a cell.
+int WrappedLineCount(PrintCanvas &canvas, int width, const QString &fontName, int fontStyle,
+                     int fontHeight, const QString &text);
+
+// Where a table that runs over pages goes on: the row a page starts with and the first line of
+// that row it shows (0 but for a row too tall for a page, which is printed in parts).
+struct TablePosition {
+    int Row = 0;
+    int Line = 0;
+};
+
+// Opens and closes the print jobs of a printout. The printer and the PDF test output stand
+// behind it.
+class PrintJobSink
+{
+public:
+    virtual ~PrintJobSink() = default;
+    // Starts a job in the sink's orientation under the document title; null when no job could
+    // be started, which ends the printout.
+    virtual QPainter *BeginJob(const QString &title) = 0;
+    // Ends the job begun last; false when it could not be finished.
+    virtual bool EndJob() = 0;
+};
+
+// Pages, each a print job of its own under the document title, for as long as drawPage, which
+// draws one page, reports that something is left for a next one. False when a job could not
+// be started or finished; the pages after it are not printed.
+bool PrintPageJobs(PrintJobSink &sink, const QString &title,
+                   const std::function<bool(PrintCanvas &)> &drawPage);
+
 // The lines CountTextLines counts and PrintTextLines prints, for callers that need the text.
 QStringList WrapPrintText(PrintCanvas &canvas, int width, const QString &fontName, int fontStyle,
                           int fontHeight, const QString &text);
@@ -141,6 +190,10 @@ QStringList WrapPrintText(PrintCanvas &canvas, int width, const QString &fontNam
 // The width of a single line in page units of the width, as PrintText measures it.
 int PrintTextWidth(PrintCanvas &canvas, const QString &fontName, int fontStyle, int fontHeight,
                    const QString &text);
+
+// Whether the line, centred in a cell of the width, stands clear of the cell's side borders.
+bool TextFitsCell(PrintCanvas &canvas, const QString &fontName, int fontStyle, int fontHeight,
+                  int width, const QString &text);
 
 // The routines keep each font they were asked for with the widths and wrapped lines measured
 // in it, as a printout measures the same texts many times; this lets them go when it is done.

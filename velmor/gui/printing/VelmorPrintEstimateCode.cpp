@@ -130,8 +130,7 @@ bool printParts(const EstimatePrintContent &content)
     }
     if (s.PrintPhase2) {
         const QString title = EstimateJobTitle(name, EstimatePart::Requirements);
-        if (!printPage(portrait, title,
-                       [&](PrintCanvas &c) { PrintDescriptionPage(c, name, content.Description); }))
+        if (!PrintDescriptionPages(portrait, title, name, content.Description, s.PrintHalvek))
             return false;
         if (!PrintCardTable(portrait, title, RequirementCardStyle(true),
                             CardRowsOf(content.Requirements), s.PrintHalvek))
@@ -150,30 +149,15 @@ bool printParts(const EstimatePrintContent &content)
     }
     if (s.PrintPhase5) {
         PrinterJobSink landscape(QPageLayout::Landscape);
-        const QString title = EstimateJobTitle(name, EstimatePart::Plan);
-        int next = 0;
-        do {
-            QPainter *painter = landscape.BeginJob(title);
-            if (!painter)
-                return false;
-            PrintCanvas canvas(*painter);
-            next = PrintPlanPage(canvas, content.Plan, next);
-            if (s.PrintHalvek)
-                PrintPlanCreditLine(canvas);
-            if (!landscape.EndJob())
-                return false;
-        } while (next < content.Plan.size());
+        if (!PrintPlanPages(landscape, EstimateJobTitle(name, EstimatePart::Plan), content.Plan,
+                            s.PrintHalvek))
+            return false;
     }
     if (s.PrintPhase6) {
-        const QString title = EstimateJobTitle(name, EstimatePart::Acquaintance);
-        const QStringList &persons = content.Risk.Persons;
-        int next = 0;
-        do {
-            if (!printPage(portrait, title, [&](PrintCanvas &c) {
-                    next = PrintAcquaintancePage(c, name, content.Risk.Measures, persons, next);
-                }))
-                return false;
-        } while (next < persons.size());
+        if (!PrintAcquaintancePages(portrait, EstimateJobTitle(name, EstimatePart::Acquaintance),
+                                    name, content.Risk.Measures, content.Risk.Persons,
+                                    s.PrintHalvek))
+            return false;
     }
     return true;
 }
