@@ -292,6 +292,39 @@ private slots:
         QVERIFY(QColor(image.pixel(35, 25)).blue() > 200 && QColor(image.pixel(35, 25)).red() < 60);
     }
 
+    // A bitmap whose data ends early shows black where the data does not reach, not what the
+    // memory held: a save writes the same picture every time.
+    void damagedBitmapShowsNoStrayMemory_data()
+    {
+        QTest::addColumn<QByteArray>("dib");
+        QByteArray rgb = dibHeader(64, 64);
+        rgb.truncate(40);
+        rgb += QByteArray(64 * 3 * 2, '\x40'); // the two bottom rows
+        QTest::newRow("uncompressed") << rgb;
+        QByteArray rle = dibHeader(64, 64);
+        rle.truncate(40);
+        rle[14] = 8; // bits a pixel
+        rle[16] = 1; // run-length encoded
+        rle[32] = 2; // colours
+        rle += QByteArray("\0\0\0\0\xff\xff\xff\0", 8);
+        rle += QByteArray("\x08\x01", 2); // eight white pixels, and no more
+        QTest::newRow("run-length encoded") << rle;
+    }
+    void damagedBitmapShowsNoStrayMemory()
+    {
+        QFETCH(QByteArray, dib);
+        {
+            // Freed memory of the picture's size, which its pixels may be given.
+            QByteArray stray(64 * 64 * 4, '\xAB');
+            QVERIFY(stray.at(100) == '\xAB');
+        }
+        const QImage image = RtfPicture::decodeDib(dib);
+        QCOMPARE(image.size(), QSize(64, 64));
+        for (int y = 0; y < 62; ++y)
+            for (int x = 0; x < 64; ++x)
+                QCOMPARE(image.pixel(x, y) & 0xFFFFFF, 0u);
+    }
+
     void readsUnicodeAndSkipsItsFallback()
     {
         QTextDocument doc;
