@@ -197,28 +197,54 @@ struct PrintedWord {
     double left = 0, right = 0, top = 0;
 };
 
-QVector<PrintedWord> printedWords(const QString &pdf)
+// The words of the sheet printed as both printouts print it, in reading order.
+QVector<PrintedWord> printedSheet(const QByteArray &rtf, double *pageWidth = nullptr)
 {
+    QTemporaryDir pdf;
+    qputenv("VELMOR_PDF_DIR", pdf.path().toUtf8());
+    VelmorPagePreparation page;
+    page.SetSheet(rtf);
+    const bool printed =
+        VelmorPrinter::PrintRichText(QStringLiteral("Arkusz"), *page.EditorRichEdit->document());
+    qunsetenv("VELMOR_PDF_DIR");
+    const QStringList files = QDir(pdf.path()).entryList({"job-*.pdf"}, QDir::Files);
+    if (!printed || files.size() != 1)
+        return {};
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QDir(pdf.path()).filePath(files[0]), QStringLiteral("-")});
     p.waitForFinished(SoonMs);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression word(
-        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                       "yMax=\"[\\d.]+\">([^<]*)</word>"));
+        QStringLiteral("<page width=\"([\\d.]+)\"|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                       "xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
     QVector<PrintedWord> words;
-    int page = -1;
+    int pageNumber = -1;
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        if (m.captured(0) == QStringLiteral("<page ")) {
-            ++page;
+        if (!m.captured(1).isEmpty()) {
+            ++pageNumber;
+            if (pageWidth)
+                *pageWidth = m.captured(1).toDouble();
             continue;
         }
-        words.append({m.captured(4), page, m.captured(1).toDouble(), m.captured(3).toDouble(),
-                      m.captured(2).toDouble()});
+        words.append({m.captured(5), pageNumber, m.captured(2).toDouble(), m.captured(4).toDouble(),
+                      m.captured(3).toDouble()});
     }
     return words;
 }
+
+const PrintedWord *findPrinted(const QVector<PrintedWord> &words, const QString &text)
+{
+    for (const PrintedWord &w : words)
+        if (w.text == text)
+            return &w;
+    return nullptr;
+}
+
+const QByteArray SheetHead = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 "
+                             "Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\\f0\\fs20 \\pard Brzeg\\par ";
+
 } // namespace
 
 class TestEditorRichEdit : public QObject
@@ -741,15 +767,10 @@ private slots:
     // once and in order. Both printouts print the sheet this way.
     void printedTableKeepsItsColumnsAndRows()
     {
-        QTemporaryDir pdf;
-        qputenv("VELMOR_PDF_DIR", pdf.path().toUtf8());
         const int rows = 150;
-        QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}"
-                         "{\\f1\\fnil\\fcharset2 Symbol;}}\\f0\\fs20 "
-                         "\\pard Brzeg\\par "
-                         "\\pard\\tx2880\\tqr\\tx5760 Kol\\tab Dwa\\tab Trzy\\par "
-                         "\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li720 "
-                         "Punkt\\par ";
+        QByteArray rtf = SheetHead + "\\pard\\tx2880\\tqr\\tx5760 Kol\\tab Dwa\\tab Trzy\\par "
+                                     "\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}"
+                                     "\\fi-360\\li720 Punkt\\par ";
         for (int r = 1; r <= rows; ++r) {
             const QByteArray n = QByteArray::number(r).rightJustified(3, '0');
             rtf += "\\trowd\\trgaph108\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
@@ -758,25 +779,12 @@ private slots:
                    n + "\\cell o" + n + "\\cell k" + n + "\\cell\\row ";
         }
         rtf += "\\pard Koniec\\par }";
-        VelmorPagePreparation page;
-        QVERIFY(page.SetSheet(rtf));
-        QVERIFY(VelmorPrinter::PrintRichText(QStringLiteral("Arkusz"),
-                                             *page.EditorRichEdit->document()));
-        qunsetenv("VELMOR_PDF_DIR");
-        const QStringList files = QDir(pdf.path()).entryList({"job-*.pdf"}, QDir::Files);
-        QCOMPARE(files.size(), 1);
-        const QVector<PrintedWord> words = printedWords(QDir(pdf.path()).filePath(files[0]));
-        const auto find = [&words](const QString &text) -> const PrintedWord * {
-            for (const PrintedWord &w : words)
-                if (w.text == text)
-                    return &w;
-            return nullptr;
-        };
-        const PrintedWord *margin = find(QStringLiteral("Brzeg"));
+        const QVector<PrintedWord> words = printedSheet(rtf);
+        const PrintedWord *margin = findPrinted(words, QStringLiteral("Brzeg"));
         QVERIFY(margin);
         // Points from the left margin, 20 twips a point.
         const auto at = [&](const QString &text, bool right, double points) {
-            const PrintedWord *w = find(text);
+            const PrintedWord *w = findPrinted(words, text);
             QVERIFY2(w, qPrintable(text));
             const double found = (right ? w->right : w->left) - margin->left;
             QVERIFY2(qAbs(found - points) < 1.0,
@@ -800,8 +808,8 @@ private slots:
                 continue;
             order << w.text;
             lastPage = w.page;
-            const PrintedWord *o = find(QLatin1Char('o') + w.text.mid(1));
-            const PrintedWord *k = find(QLatin1Char('k') + w.text.mid(1));
+            const PrintedWord *o = findPrinted(words, QLatin1Char('o') + w.text.mid(1));
+            const PrintedWord *k = findPrinted(words, QLatin1Char('k') + w.text.mid(1));
             QVERIFY(o && k);
             QCOMPARE(o->page, w.page);
             QCOMPARE(k->page, w.page);
@@ -812,7 +820,26 @@ private slots:
             expected << QStringLiteral("w%1").arg(r, 3, 10, QLatin1Char('0'));
         QCOMPARE(order, expected);
         QVERIFY(lastPage >= 2);
-        QVERIFY(find(QStringLiteral("Koniec")));
+        QVERIFY(findPrinted(words, QStringLiteral("Koniec")));
+    }
+
+    // A table wider than the page (here 14 inches) prints narrowed to the sheet's width on
+    // the page, its columns in their proportions, nothing cut.
+    void printedTableWiderThanThePageFits()
+    {
+        const QByteArray rtf = SheetHead + "\\trowd\\trgaph0\\cellx1440\\cellx15840\\cellx20160"
+                                           "\\pard\\intbl lewa\\cell srodek\\cell prawa\\cell\\row "
+                                           "\\pard\\par }";
+        double pageWidth = 0;
+        const QVector<PrintedWord> words = printedSheet(rtf, &pageWidth);
+        const PrintedWord *left = findPrinted(words, QStringLiteral("lewa"));
+        const PrintedWord *middle = findPrinted(words, QStringLiteral("srodek"));
+        const PrintedWord *right = findPrinted(words, QStringLiteral("prawa"));
+        QVERIFY(left && middle && right);
+        // The sheet's page ends a twenty-fifth of the printable width before the paper's edge.
+        QVERIFY2(right->right < pageWidth * 24 / 25, qPrintable(QString::number(right->right)));
+        const double share = (middle->left - left->left) / (right->left - left->left);
+        QVERIFY2(qAbs(share - 1440.0 / 15840) < 0.01, qPrintable(QString::number(share)));
     }
 };
 
