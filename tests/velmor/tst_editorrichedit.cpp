@@ -89,6 +89,16 @@ void describeBlock(const QTextBlock &block, const QString &indent, QStringList &
                         .arg(list);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextCharFormat f = it.fragment().charFormat();
+        if (f.isImageFormat()) {
+            const QTextImageFormat image = f.toImageFormat();
+            const QImage pixels = RtfPicture::image(block.document(), image.name());
+            out << indent + QStringLiteral("  I %1x%2 of %3x%4")
+                                .arg(image.width())
+                                .arg(image.height())
+                                .arg(pixels.width())
+                                .arg(pixels.height());
+            continue;
+        }
         const QFont font = f.font();
         out << indent +
                    QStringLiteral("  R \"%1\" %2 %3 w%4 i%5 u%6/%7 s%8 o%9 v%10 fg %11 bg %12 caps "
@@ -760,6 +770,41 @@ private slots:
         const QString shown = pasted.join(QLatin1Char('\n'));
         for (const QString &part : kept)
             QVERIFY2(shown.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + shown));
+    }
+
+    // A copy within the sheet pastes back as it was: tables with their widths, paddings and
+    // borders, and pictures.
+    void copyWithinTheSheetKeepsTablesAndPictures()
+    {
+        QTemporaryDir dir;
+        vc().EditorMode = emCorectStandard;
+        VelmorPagePreparation page;
+        QFile fixture(QStringLiteral(TEST_FIXTURES_DIR "/rtf/tables.rtf"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        QVERIFY(page.SetSheet(fixture.readAll()));
+        QTextCursor end(page.EditorRichEdit->document());
+        end.movePosition(QTextCursor::End);
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(QColor(10, 200, 30));
+        RtfPicture::insert(end, picture, QByteArray(), QSizeF(60, 40));
+        end.insertBlock();
+        const QStringList original = shownSheet(page.EditorRichEdit);
+
+        page.EditorSelectAllToolButton->trigger();
+        page.EditorCopyToolButton->trigger();
+        end.movePosition(QTextCursor::End);
+        page.EditorRichEdit->setTextCursor(end);
+        page.EditorPasteToolButton->trigger();
+        const QStringList twice = shownSheet(page.EditorRichEdit);
+        // The copy follows the original, its first paragraph in the original's last (empty) one.
+        QCOMPARE(twice.mid(0, original.size() - 1), original.mid(0, original.size() - 1));
+        QCOMPARE(twice.mid(original.size()), original.mid(1));
+        QVERIFY(twice.join(QLatin1Char('\n')).count(QStringLiteral("I 60x40 of 30x20")) == 2);
+
+        QVERIFY(page.SaveSheet(dir.path()));
+        VelmorPagePreparation reopened;
+        QVERIFY(reopened.LoadSheet(dir.path()));
+        QCOMPARE(shownSheet(reopened.EditorRichEdit), twice);
     }
 
     // The sheet prints as it shows: tab stops, list indents and table columns at their places

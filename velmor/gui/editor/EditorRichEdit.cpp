@@ -14,11 +14,32 @@
 #include <QTextTable>
 #include <QVariant>
 
-#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
 {
+
+// What the sheet puts on the clipboard besides the usual: the selection as its file keeps it, so
+// that a copy within the sheet comes back as it was.
+const QString SheetMimeType = QStringLiteral("application/x-velmor-sheet-rtf");
+
+// Gives the target the pictures that the named document shows, taken from the owner; a picture
+// the target has already is left as it is.
+void lendPictures(const QTextDocument &named, const QTextDocument &owner, QTextDocument &target)
+{
+    for (QTextBlock block = named.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            const QImage image = RtfPicture::image(&owner, name);
+            if (!image.isNull() && RtfPicture::image(&target, name).isNull())
+                RtfPicture::addResource(&target, name, image, RtfPicture::jpegBytes(&owner, name));
+        }
+    }
+}
 
 // The width every column of the table has in the document's layout.
 QList<QTextLength> shownColumnWidths(QTextDocument &document, QTextTable *table)
@@ -118,14 +139,32 @@ qint32 TEditorRichEdit::TextLength() const
 
 bool TEditorRichEdit::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source->hasImage() || source->hasHtml() || source->hasText();
+    return source->hasFormat(SheetMimeType) || source->hasImage() || source->hasHtml() ||
+           source->hasText();
+}
+
+QMimeData *TEditorRichEdit::createMimeDataFromSelection() const
+{
+    // The control's own data lists only its own formats: they are copied into plain data.
+    const std::unique_ptr<QMimeData> usual(QTextEdit::createMimeDataFromSelection());
+    auto *data = new QMimeData;
+    for (const QString &format : usual->formats())
+        data->setData(format, usual->data(format));
+    RtfTextDocument selection;
+    selection.setDefaultFont(document()->defaultFont());
+    selection.setIndentWidth(document()->indentWidth());
+    QTextCursor(&selection).insertFragment(textCursor().selection());
+    lendPictures(selection, *document(), selection);
+    data->setData(SheetMimeType, RtfWriter::write(&selection));
+    return data;
 }
 
 void TEditorRichEdit::insertFromMimeData(const QMimeData *source)
 {
     if (isReadOnly())
         return;
-    if (source->hasImage() && !source->hasHtml() && !source->hasText()) {
+    const bool rich = source->hasFormat(SheetMimeType) || source->hasHtml();
+    if (source->hasImage() && !rich && !source->hasText()) {
         const QImage image = qvariant_cast<QImage>(source->imageData());
         if (image.isNull() || image.width() > RtfPicture::MaxSide ||
             image.height() > RtfPicture::MaxSide ||
@@ -137,37 +176,45 @@ void TEditorRichEdit::insertFromMimeData(const QMimeData *source)
         ensureCursorVisible();
         return;
     }
-    if (!source->hasHtml()) {
+    if (!rich) {
         QTextEdit::insertFromMimeData(source); // plain text, in the format at the caret
         return;
     }
     QTextCursor cursor = textCursor();
-    cursor.insertFragment(PastedHtml(source->html(), cursor.currentTable() != nullptr));
+    cursor.insertFragment(Pasted(source, cursor.currentTable() != nullptr));
     setTextCursor(cursor);
     ensureCursorVisible();
 }
 
-QTextDocumentFragment TEditorRichEdit::PastedHtml(const QString &html, bool intoTable) const
+QTextDocumentFragment TEditorRichEdit::Pasted(const QMimeData *source, bool intoTable)
 {
-    // The page is taken in as the sheet would read it back from its file: whatever the file
+    // What is pasted comes in as the sheet would read it back from its file: whatever the file
     // cannot hold is turned at once into what it can, so that the sheet shows what it keeps.
-    // The document refuses to load whatever the page names.
-    RtfTextDocument page;
-    page.setDefaultFont(document()->defaultFont());
-    page.setDocumentMargin(document()->documentMargin());
-    page.setIndentWidth(document()->indentWidth());
-    QTextCursor(&page).insertFragment(QTextDocumentFragment::fromHtml(html, &page));
-    // Tables get the widths they show in the sheet as it is now, at most a printed page's.
-    const qreal shown = isVisible() ? viewport()->width() : RtfWriter::RelativeTableWidth;
-    fixColumnWidths(page,
-                    qMin(shown, RtfWriter::RelativeTableWidth + 2 * document()->documentMargin()));
-    const QByteArray rtf = RtfWriter::write(&page, intoTable ? RtfWriter::Tables::AsText
-                                                             : RtfWriter::Tables::AsTables);
+    RtfTextDocument pasted;
+    pasted.setDefaultFont(document()->defaultFont());
+    pasted.setDocumentMargin(document()->documentMargin());
+    pasted.setIndentWidth(document()->indentWidth());
+    if (source->hasFormat(SheetMimeType)) {
+        RtfReader::read(source->data(SheetMimeType), &pasted);
+    } else {
+        // The document refuses to load whatever the page names; pictures of the sheet itself,
+        // copied and pasted back, come from the sheet.
+        QTextCursor(&pasted).insertFragment(
+            QTextDocumentFragment::fromHtml(source->html(), &pasted));
+        lendPictures(pasted, *document(), pasted);
+        // Tables get the widths they show in the sheet as it is now, at most a printed page's.
+        const qreal shown = isVisible() ? viewport()->width() : RtfWriter::RelativeTableWidth;
+        fixColumnWidths(
+            pasted, qMin(shown, RtfWriter::RelativeTableWidth + 2 * document()->documentMargin()));
+    }
+    const QByteArray rtf = RtfWriter::write(&pasted, intoTable ? RtfWriter::Tables::AsText
+                                                               : RtfWriter::Tables::AsTables);
 
     RtfTextDocument kept;
     kept.setDefaultFont(document()->defaultFont());
     kept.setIndentWidth(document()->indentWidth());
     RtfReader::read(rtf, &kept);
+    lendPictures(kept, kept, *document());
     return QTextDocumentFragment(&kept);
 }
 
