@@ -41,6 +41,25 @@ QByteArray alternatingRuns(int runs)
     return rtf + "\\par}";
 }
 
+// A table of the given rows of five cells, borders all round, whose first cell spans three
+// rows at a time.
+QByteArray tableRows(int rows)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fnil\\fcharset238 Arial;}}\\f0 ";
+    const QByteArray border = "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs"
+                              "\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+    for (int r = 0; r < rows; ++r) {
+        rtf += "\\trowd\\trgaph108";
+        rtf += r % 3 == 0 ? "\\clvmgf" : "\\clvmrg";
+        rtf += border + "\\cellx1440" + border + "\\cellx4320" + border + "\\cellx5760" + border +
+               "\\cellx7200" + border + "\\cellx8640\\pard\\intbl ";
+        rtf += r % 3 == 0 ? "Zagro\\'bfenie" : "";
+        rtf += "\\cell {\\b opis} wiersza " + QByteArray::number(r) +
+               "\\cell 3\\cell tak\\cell \\'9crodki\\cell\\row ";
+    }
+    return rtf + "\\pard\\par}";
+}
+
 QByteArray onePixelPictures(int count)
 {
     QImage pixel(1, 1, QImage::Format_RGB32);
@@ -108,6 +127,26 @@ void BM_AlternatingBoldRuns(benchmark::State &state)
 }
 BENCHMARK(BM_AlternatingBoldRuns)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
+void BM_TableRows(benchmark::State &state)
+{
+    loadIntoEditor(state, tableRows(int(state.range(0))));
+}
+BENCHMARK(BM_TableRows)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+// Rows of as many empty cells as a row may have, up to the table cell limit.
+void BM_EmptyCellRows(benchmark::State &state)
+{
+    QByteArray row = "\\trowd";
+    for (int k = 1; k <= RtfReader::MaxColumns; ++k)
+        row += "\\cellx" + QByteArray::number(k * 100);
+    row += "\\pard\\intbl\\cell\\row ";
+    QByteArray rtf = "{\\rtf1 ";
+    for (int64_t i = 0; i < state.range(0); ++i)
+        rtf += row;
+    loadIntoEditor(state, rtf + "}");
+}
+BENCHMARK(BM_EmptyCellRows)->Arg(400)->Arg(1600)->Arg(6400)->Unit(benchmark::kMillisecond);
+
 void BM_OnePixelPictures(benchmark::State &state)
 {
     loadIntoEditor(state, onePixelPictures(int(state.range(0))));
@@ -168,5 +207,17 @@ void BM_SaveAndReload(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SaveAndReload)->Unit(benchmark::kMillisecond);
+
+void BM_TableSaveAndReload(benchmark::State &state)
+{
+    QTextDocument doc;
+    readRichText(tableRows(4000), &doc);
+    for (auto _ : state) {
+        const QByteArray rtf = RtfWriter::write(&doc);
+        QTextDocument back;
+        RtfReader::read(rtf, &back);
+    }
+}
+BENCHMARK(BM_TableSaveAndReload)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QVariant>
 
 QVariant RtfTextDocument::loadResource(int, const QUrl &)
@@ -50,18 +51,41 @@ bool loadRichTextFile(const QString &path, QTextDocument *document, QString *err
     return readRichText(data, document, error, limits);
 }
 
-bool richTextWithinLimits(const QTextDocument *document, QString *error)
+bool richTextWithinLimits(const QTextDocument *document, QString *error, const RtfLimits &limits)
 {
     const auto refuse = [error](const QString &why) {
         if (error)
             *error = why;
         return false;
     };
-    if (document->blockCount() > RtfReader::MaxParagraphs)
+    // The file holds a paragraph for every block, and an empty one for every place that a cell
+    // spanning rows covers below its first row; a table's rows times columns count besides.
+    qint64 paragraphs = document->blockCount();
+    qint64 tableCells = 0;
+    // Tables go out as tables unless they stand in another one (the frames around them do not
+    // count).
+    QList<QTextFrame *> frames = document->rootFrame()->childFrames();
+    while (!frames.isEmpty()) {
+        const QTextFrame *frame = frames.takeLast();
+        const auto *table = qobject_cast<const QTextTable *>(frame);
+        if (!table) {
+            frames += frame->childFrames();
+            continue;
+        }
+        tableCells += qint64(table->rows()) * table->columns();
+        for (int r = 0; r < table->rows(); ++r)
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                paragraphs += cell.row() < r && cell.column() == c ? 1 : 0;
+            }
+    }
+    if (paragraphs > limits.paragraphs)
         return refuse(QStringLiteral("too many paragraphs"));
+    if (tableCells > limits.tableCells)
+        return refuse(QStringLiteral("too many table cells"));
     // Every picture counts as a character here, which the reader does not count: so the
     // check is a little stricter than the reader.
-    if (document->characterCount() - document->blockCount() > RtfReader::MaxCharacters)
+    if (document->characterCount() - document->blockCount() > limits.characters)
         return refuse(QStringLiteral("too much text"));
     qint64 pixels = 0;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -78,7 +102,7 @@ bool richTextWithinLimits(const QTextDocument *document, QString *error)
                 each > RtfPicture::MaxPixels)
                 return refuse(QStringLiteral("a picture is too large"));
             pixels += each * fragment.length();
-            if (pixels > RtfReader::MaxPicturePixels)
+            if (pixels > limits.picturePixels)
                 return refuse(QStringLiteral("too many picture pixels"));
         }
     }

@@ -32,9 +32,10 @@ bool readRichText(const QByteArray &data, QTextDocument *document, QString *erro
 bool loadRichTextFile(const QString &path, QTextDocument *document, QString *error = nullptr,
                       const RtfLimits &limits = RtfLimits());
 
-// True when the document is within what the reader accepts (paragraphs, characters, picture
-// pixels); otherwise false with a reason.
-bool richTextWithinLimits(const QTextDocument *document, QString *error = nullptr);
+// True when the document is within what the reader accepts (paragraphs, characters, table
+// cells, picture pixels); otherwise false with a reason.
+bool richTextWithinLimits(const QTextDocument *document, QString *error = nullptr,
+                          const RtfLimits &limits = RtfLimits());
 
 // Writes the document as rich text, whole or not at all. A document beyond the reader's limits,
 // or one whose rich text would be larger than MaxRichTextFileSize, is not written.

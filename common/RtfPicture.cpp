@@ -82,7 +82,13 @@ QImage readWithQt(const QByteArray &data, const char *format, QString *error,
     }
     if (!sizeAllowed(size.width(), size.height(), maxPixels, error, tooLarge))
         return QImage();
+    // Qt's decoders leave what damaged data does not reach as whatever the memory held, which a
+    // save would write out and no two reads would agree on: they decode into a cleared picture.
     QImage image;
+    if (reader.imageFormat() != QImage::Format_Invalid) {
+        image = QImage(size, reader.imageFormat());
+        image.fill(0);
+    }
     if (!reader.read(&image)) {
         fail(error, reader.errorString());
         return QImage();

@@ -14,14 +14,17 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QTextList>
+#include <QTextTable>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
 
 constexpr qreal TwipsPerPixel = 15.0;
-constexpr int ListIndentTwips = 360;
+constexpr int ListHangTwips = 360; // where the bullet stands, before the item's text
 constexpr int HexBytesPerLine = 64;
 constexpr int PictureDotsPerMeter = 3780; // 96 dots an inch
 
@@ -40,7 +43,8 @@ bool isBulletStyle(QTextListFormat::Style style)
 class Writer
 {
 public:
-    explicit Writer(const QTextDocument *document) : doc(document)
+    explicit Writer(const QTextDocument *document, RtfWriter::Tables tables)
+        : doc(document), tablesAsText(tables == RtfWriter::Tables::AsText)
     {
         defaultFamily = RtfReader::fontName(doc->defaultFont().family());
         defaultPointSize = doc->defaultFont().pointSizeF();
@@ -55,15 +59,25 @@ private:
     int fontIndex(const QString &family, bool symbol);
     int colorIndex(const QColor &color);
     QString familyOf(const QTextCharFormat &format) const;
+    qreal pointSize(const QTextCharFormat &format) const;
     QByteArray attributes(const QTextCharFormat &format);
-    void writeBlock(const QTextBlock &block);
+    void writeFrame(const QTextFrame *frame, bool inTable);
+    void writeParagraphFormat(const QTextBlock &block, bool inTable, bool list);
+    void writeRuns(const QTextBlock &block);
+    void writeBlock(const QTextBlock &block, bool inTable, const char *end);
     void writeListMarker(const QTextBlock &block, QTextList *list);
+    void writeTable(const QTextTable *table);
+    void writeTableAsText(const QTextTable *table, bool inTable);
+    void writeCell(const QTextTableCell &cell);
+    void writeBorder(const char *side, qreal width, const QBrush &brush);
+    std::vector<int> columnTwips(const QTextTable *table) const;
     void writeText(const QString &text, const QString &family);
     void writePicture(const QTextImageFormat &format);
     void escape(QByteArray &out, QChar c) const;
     void escapeName(QByteArray &out, QChar c) const;
 
     const QTextDocument *doc;
+    const bool tablesAsText;
     QString defaultFamily;
     qreal defaultPointSize;
     QList<QPair<QString, bool>> fonts;
@@ -99,12 +113,24 @@ QString Writer::familyOf(const QTextCharFormat &format) const
     return name.isEmpty() ? defaultFamily : name;
 }
 
+// The size a run shows in: a web page's sizes in pixels or in steps are sizes in points on
+// screen; the steps are taken from the document's default size.
+qreal Writer::pointSize(const QTextCharFormat &format) const
+{
+    if (format.fontPointSize() > 0)
+        return format.fontPointSize();
+    if (const int pixels = format.intProperty(QTextFormat::FontPixelSize); pixels > 0)
+        return pixels * 72.0 / 96.0;
+    if (format.hasProperty(QTextFormat::FontSizeAdjustment) && format.font().pointSizeF() > 0)
+        return format.font().pointSizeF();
+    return defaultPointSize;
+}
+
 QByteArray Writer::attributes(const QTextCharFormat &format)
 {
     QByteArray out;
     out += "\\f" + QByteArray::number(fontIndex(familyOf(format), false));
-    const qreal size = format.fontPointSize() > 0 ? format.fontPointSize() : defaultPointSize;
-    out += "\\fs" + QByteArray::number(qBound(2, int(std::lround(size * 2)), 3276));
+    out += "\\fs" + QByteArray::number(qBound(2, int(std::lround(pointSize(format) * 2)), 3276));
     if (format.fontWeight() >= QFont::DemiBold)
         out += "\\b";
     if (format.fontItalic())
@@ -113,6 +139,10 @@ QByteArray Writer::attributes(const QTextCharFormat &format)
         out += "\\ul";
     if (format.fontStrikeOut())
         out += "\\strike";
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        out += "\\super";
+    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        out += "\\sub";
     if (format.foreground().style() != Qt::NoBrush)
         out += "\\cf" + QByteArray::number(colorIndex(format.foreground().color()));
     if (format.background().style() != Qt::NoBrush)
@@ -289,19 +319,24 @@ void Writer::writeListMarker(const QTextBlock &block, QTextList *list)
         body += kind;
         body += "{\\pntxta.}}";
     }
-    // The level goes out as well as the indent it makes, so that it is read back.
+    // The level goes out as well as the indent of the item's text, so that both are read back;
+    // the bullet hangs before the text.
     if (level > 1)
         body += "\\ilvl" + QByteArray::number(level - 1);
-    body += "\\fi-" + QByteArray::number(ListIndentTwips) + "\\li" +
-            QByteArray::number(ListIndentTwips * level);
+    const QTextBlockFormat bf = block.blockFormat();
+    const int li = twips(bf.leftMargin() + (bf.indent() + lf.indent()) * doc->indentWidth());
+    body += "\\fi" + QByteArray::number(-qBound(0, li, ListHangTwips)) + "\\li" +
+            QByteArray::number(li);
 }
 
-void Writer::writeBlock(const QTextBlock &block)
+void Writer::writeParagraphFormat(const QTextBlock &block, bool inTable, bool list)
 {
     const QTextBlockFormat bf = block.blockFormat();
     body += "\\pard";
-    if (QTextList *list = block.textList()) {
-        writeListMarker(block, list);
+    if (inTable)
+        body += "\\intbl";
+    if (QTextList *items = list ? block.textList() : nullptr) {
+        writeListMarker(block, items);
     } else {
         if (const int li = twips(bf.leftMargin() + bf.indent() * doc->indentWidth()))
             body += "\\li" + QByteArray::number(li);
@@ -322,6 +357,31 @@ void Writer::writeBlock(const QTextBlock &block)
     else if (align & (Qt::AlignRight | Qt::AlignTrailing))
         body += "\\qr";
 
+    QList<QTextOption::Tab> tabs = bf.tabPositions();
+    std::stable_sort(tabs.begin(), tabs.end(),
+                     [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
+                         return a.position < b.position;
+                     });
+    int previous = -1;
+    int written = 0;
+    for (const QTextOption::Tab &tab : std::as_const(tabs)) {
+        const int at = twips(tab.position);
+        if (at < 0 || at == previous || written == RtfReader::MaxTabs)
+            continue;
+        if (tab.type == QTextOption::RightTab)
+            body += "\\tqr";
+        else if (tab.type == QTextOption::CenterTab)
+            body += "\\tqc";
+        else if (tab.type == QTextOption::DelimiterTab)
+            body += "\\tqdec";
+        body += "\\tx" + QByteArray::number(at);
+        previous = at;
+        ++written;
+    }
+}
+
+void Writer::writeRuns(const QTextBlock &block)
+{
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid())
@@ -336,14 +396,232 @@ void Writer::writeBlock(const QTextBlock &block)
         writeText(fragment.text(), familyOf(format));
         body += '}';
     }
-    // The paragraph mark carries the block's character format: the height of an empty line.
-    body += "\\plain" + attributes(block.charFormat()) + "\\par\r\n";
+}
+
+void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *end)
+{
+    writeParagraphFormat(block, inTable, true);
+    writeRuns(block);
+    // The paragraph mark carries the block's character format: the height of an empty line. In
+    // a cell's first paragraph it is the cell's format, whose shading and vertical alignment
+    // are the cell's, not the mark's.
+    QTextCharFormat mark = block.charFormat();
+    if (mark.isTableCellFormat()) {
+        mark.clearProperty(QTextFormat::BackgroundBrush);
+        mark.clearProperty(QTextFormat::TextVerticalAlignment);
+    }
+    body += "\\plain" + attributes(mark) + end + "\r\n";
+}
+
+// The paragraphs of a frame in their order; a frame that is no table is only its content.
+void Writer::writeFrame(const QTextFrame *frame, bool inTable)
+{
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame()) {
+            const auto *table = qobject_cast<const QTextTable *>(child);
+            if (table && !inTable && !tablesAsText)
+                writeTable(table);
+            else if (table)
+                writeTableAsText(table, inTable);
+            else
+                writeFrame(child, inTable);
+        } else {
+            writeBlock(it.currentBlock(), inTable, "\\par");
+        }
+    }
+}
+
+// Column widths in twips. A table made here has them fixed; one from elsewhere may leave them
+// to the content or give them in percent.
+std::vector<int> Writer::columnTwips(const QTextTable *table) const
+{
+    const int columns = table->columns();
+    const QList<QTextLength> lengths = table->format().columnWidthConstraints();
+    std::vector<qreal> widths(std::size_t(columns), -1);
+    qreal used = 0;
+    int open = 0;
+    for (int c = 0; c < columns; ++c) {
+        const QTextLength length = lengths.value(c);
+        if (length.type() == QTextLength::FixedLength)
+            widths[std::size_t(c)] = length.rawValue();
+        else if (length.type() == QTextLength::PercentageLength)
+            widths[std::size_t(c)] = length.rawValue() * RtfWriter::RelativeTableWidth / 100;
+        if (widths[std::size_t(c)] >= 0)
+            used += widths[std::size_t(c)];
+        else
+            ++open;
+    }
+    const qreal share =
+        open > 0 ? qMax<qreal>(RtfWriter::RelativeTableWidth - used, open * 96.0) / open : 0;
+    std::vector<int> out;
+    for (const qreal width : widths) {
+        const qreal pixels = width >= 0 ? width : share;
+        out.push_back(
+            int(qBound<qreal>(1, std::round(pixels * TwipsPerPixel), RtfReader::MaxRowTwips)));
+    }
+    return out;
+}
+
+void Writer::writeBorder(const char *side, qreal width, const QBrush &brush)
+{
+    body += "\\clbrdr";
+    body += side;
+    body += "\\brdrs\\brdrw" +
+            QByteArray::number(qBound(1, int(std::lround(width * TwipsPerPixel)), 300));
+    if (brush.style() != Qt::NoBrush && brush.color() != QColor(Qt::black))
+        body += "\\brdrcf" + QByteArray::number(colorIndex(brush.color()));
+}
+
+// A table goes out as rows of cells, each row defined with its cells' right edges. A cell that
+// spans columns is one wider cell; one that spans rows goes on in the rows below as merged
+// cells. Borders go out per side, drawn as single lines.
+void Writer::writeTable(const QTextTable *table)
+{
+    const QTextTableFormat tf = table->format();
+    const std::vector<int> widths = columnTwips(table);
+    std::vector<int> edges(1, 0);
+    for (const int width : widths)
+        edges.push_back(edges.back() + width);
+    const auto length = [](const QTextFormat &cell, QTextFormat::Property property,
+                           qreal fallback) {
+        return cell.hasProperty(property) ? cell.doubleProperty(property) : fallback;
+    };
+
+    for (int r = 0; r < table->rows(); ++r) {
+        const QTextFormat first = table->cellAt(r, 0).format();
+        const int left = twips(length(first, QTextFormat::TableCellLeftPadding, tf.cellPadding()));
+        const int right =
+            twips(length(first, QTextFormat::TableCellRightPadding, tf.cellPadding()));
+        const int top = twips(length(first, QTextFormat::TableCellTopPadding, tf.cellPadding()));
+        const int bottom =
+            twips(length(first, QTextFormat::TableCellBottomPadding, tf.cellPadding()));
+        body += "\\trowd\\trgaph" + QByteArray::number(qMax(0, left));
+        if (const int margin = twips(tf.leftMargin()); margin > 0)
+            body += "\\trleft" + QByteArray::number(margin);
+        const Qt::Alignment align = tf.alignment() & Qt::AlignHorizontal_Mask;
+        if (align & Qt::AlignHCenter)
+            body += "\\trqc";
+        else if (align & (Qt::AlignRight | Qt::AlignTrailing))
+            body += "\\trqr";
+        if (right != left)
+            body += "\\trpaddl" + QByteArray::number(qMax(0, left)) + "\\trpaddr" +
+                    QByteArray::number(qMax(0, right)) + "\\trpaddfl3\\trpaddfr3";
+        if (top > 0 || bottom > 0)
+            body += "\\trpaddt" + QByteArray::number(qMax(0, top)) + "\\trpaddb" +
+                    QByteArray::number(qMax(0, bottom)) + "\\trpaddft3\\trpaddfb3";
+
+        std::vector<QTextTableCell> cells;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (!cell.isValid() || cell.column() != c)
+                continue; // part of the cell before it
+            cells.push_back(cell);
+            const QTextTableCellFormat f = cell.format().toTableCellFormat();
+            if (cell.row() < r)
+                body += "\\clvmrg";
+            else if (cell.rowSpan() > 1)
+                body += "\\clvmgf";
+            if (f.verticalAlignment() == QTextCharFormat::AlignMiddle)
+                body += "\\clvertalc";
+            else if (f.verticalAlignment() == QTextCharFormat::AlignBottom)
+                body += "\\clvertalb";
+            const struct {
+                const char *name;
+                QTextFormat::Property width, style, brush;
+            } sides[] = {
+                {"t", QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
+                 QTextFormat::TableCellTopBorderBrush},
+                {"l", QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle,
+                 QTextFormat::TableCellLeftBorderBrush},
+                {"b", QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
+                 QTextFormat::TableCellBottomBorderBrush},
+                {"r", QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
+                 QTextFormat::TableCellRightBorderBrush},
+            };
+            for (const auto &side : sides) {
+                // A cell without a border of its own has the table's.
+                const qreal width = length(f, side.width, tf.border());
+                const int style =
+                    f.hasProperty(side.style) ? f.intProperty(side.style) : int(tf.borderStyle());
+                const QBrush brush =
+                    f.hasProperty(side.brush) ? f.brushProperty(side.brush) : tf.borderBrush();
+                if (width > 0 && style != QTextFrameFormat::BorderStyle_None)
+                    writeBorder(side.name, width, brush);
+            }
+            if (f.background().style() != Qt::NoBrush)
+                body += "\\clcbpat" + QByteArray::number(colorIndex(f.background().color()));
+            const int end = qMin(c + cell.columnSpan(), table->columns());
+            body += "\\cellx" + QByteArray::number(edges[std::size_t(end)]);
+        }
+        body += "\r\n";
+        for (const QTextTableCell &cell : cells) {
+            if (cell.row() < r) // covered by the cell above
+                body += "\\pard\\intbl\\plain" + attributes(QTextCharFormat()) + "\\cell\r\n";
+            else
+                writeCell(cell);
+        }
+        body += "\\row\r\n";
+    }
+}
+
+// A cell's paragraphs; the last ends the cell. A table inside it goes out as its text.
+void Writer::writeCell(const QTextTableCell &cell)
+{
+    std::vector<QTextBlock> blocks;
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame()) {
+            for (QTextBlock b : blocks)
+                writeBlock(b, true, "\\par");
+            blocks.clear();
+            if (const auto *table = qobject_cast<const QTextTable *>(child))
+                writeTableAsText(table, true);
+            else
+                writeFrame(child, true);
+        } else {
+            blocks.push_back(it.currentBlock());
+        }
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        writeBlock(blocks[i], true, i + 1 == blocks.size() ? "\\cell" : "\\par");
+    if (blocks.empty())
+        body += "\\pard\\intbl\\plain" + attributes(QTextCharFormat()) + "\\cell\r\n";
+}
+
+// A table that cannot be one here (inside another): each row one paragraph in the format of its
+// first, the cells separated by tabs, the paragraphs of a cell by line breaks.
+void Writer::writeTableAsText(const QTextTable *table, bool inTable)
+{
+    int row = -1;
+    QTextTableCell current;
+    QTextBlock last;
+    const auto endRow = [&] {
+        if (row >= 0)
+            body += "\\plain" + attributes(last.charFormat()) + "\\par\r\n";
+    };
+    for (QTextBlock block = table->document()->findBlock(table->firstPosition());
+         block.isValid() && block.position() <= table->lastPosition(); block = block.next()) {
+        const QTextTableCell cell = table->cellAt(block.position());
+        if (!cell.isValid())
+            continue;
+        if (cell.row() != row) {
+            endRow();
+            row = cell.row();
+            writeParagraphFormat(block, inTable, false);
+        } else if (cell.column() != current.column()) {
+            body += "\\tab ";
+        } else {
+            body += "\\line ";
+        }
+        current = cell;
+        last = block;
+        writeRuns(block);
+    }
+    endRow();
 }
 
 QByteArray Writer::write()
 {
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
-        writeBlock(block);
+    writeFrame(doc->rootFrame(), false);
 
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1250\\deff0\\deflang1045{\\fonttbl";
     for (int i = 0; i < fonts.size(); ++i) {
@@ -369,7 +647,7 @@ QByteArray Writer::write()
 
 } // namespace
 
-QByteArray RtfWriter::write(const QTextDocument *document)
+QByteArray RtfWriter::write(const QTextDocument *document, Tables tables)
 {
-    return Writer(document).write();
+    return Writer(document, tables).write();
 }

@@ -5,15 +5,18 @@
 #include "RtfReader.h"
 #include "RtfWriter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QTextList>
+#include <QTextTable>
 #include <QtTest>
 
 #include <csignal>
@@ -94,6 +97,75 @@ QByteArray fixture(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+// Where a word's first (or, atEnd, past its last) character stands on screen, in inches from
+// the sheet's left margin.
+double inchesOf(QTextDocument &doc, const QString &word, bool atEnd = false)
+{
+    doc.setDocumentMargin(0);
+    doc.setTextWidth(8 * 96);
+    const QTextCursor found = doc.find(word);
+    if (found.isNull())
+        return -1;
+    const int at = atEnd ? found.selectionEnd() : found.selectionStart();
+    doc.documentLayout()->documentSize(); // lays it out
+    const QTextBlock block = doc.findBlock(at);
+    const QRectF rect = doc.documentLayout()->blockBoundingRect(block);
+    const QTextLine line = block.layout()->lineForTextPosition(at - block.position());
+    if (!line.isValid())
+        return -1;
+    return (rect.left() + line.cursorToX(at - block.position())) / 96.0;
+}
+
+// The tables of a document as a reader sees them: rows, columns and their widths in twips,
+// each cell with its place, spans, paddings, borders, shading and text.
+QStringList tablesOf(const QTextDocument &doc)
+{
+    QStringList out;
+    for (QTextFrame *frame : doc.rootFrame()->childFrames()) {
+        const auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table)
+            continue;
+        QStringList widths;
+        for (const QTextLength &w : table->format().columnWidthConstraints())
+            widths << QString::number(qRound(w.rawValue() * 15));
+        out << QStringLiteral("table %1x%2 [%3] left %4")
+                   .arg(table->rows())
+                   .arg(table->columns())
+                   .arg(widths.join(QLatin1Char(' ')))
+                   .arg(qRound(table->format().leftMargin() * 15));
+        for (int r = 0; r < table->rows(); ++r)
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
+                    continue;
+                const QTextTableCellFormat f = cell.format().toTableCellFormat();
+                QTextCursor text(cell.firstCursorPosition());
+                text.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+                out << QStringLiteral("%1,%2 %3x%4 pad %5/%6/%7/%8 borders %9/%10/%11/%12 %13 "
+                                      "shade %14 valign %15 \"%16\"")
+                           .arg(r)
+                           .arg(c)
+                           .arg(cell.rowSpan())
+                           .arg(cell.columnSpan())
+                           .arg(qRound(f.leftPadding() * 15))
+                           .arg(qRound(f.rightPadding() * 15))
+                           .arg(qRound(f.topPadding() * 15))
+                           .arg(qRound(f.bottomPadding() * 15))
+                           .arg(qRound(f.topBorder() * 15))
+                           .arg(qRound(f.leftBorder() * 15))
+                           .arg(qRound(f.bottomBorder() * 15))
+                           .arg(qRound(f.rightBorder() * 15))
+                           .arg(f.topBorderBrush().color().name())
+                           .arg(f.background().style() == Qt::NoBrush
+                                    ? QStringLiteral("none")
+                                    : f.background().color().name())
+                           .arg(int(f.verticalAlignment()))
+                           .arg(text.selection().toPlainText());
+            }
+    }
+    return out;
 }
 
 } // namespace
@@ -290,6 +362,39 @@ private slots:
         QCOMPARE(image.size(), QSize(40, 30));
         QVERIFY(QColor(image.pixel(5, 5)).red() > 200 && QColor(image.pixel(5, 5)).green() < 60);
         QVERIFY(QColor(image.pixel(35, 25)).blue() > 200 && QColor(image.pixel(35, 25)).red() < 60);
+    }
+
+    // A bitmap whose data ends early shows black where the data does not reach, not what the
+    // memory held: a save writes the same picture every time.
+    void damagedBitmapShowsNoStrayMemory_data()
+    {
+        QTest::addColumn<QByteArray>("dib");
+        QByteArray rgb = dibHeader(64, 64);
+        rgb.truncate(40);
+        rgb += QByteArray(64 * 3 * 2, '\x40'); // the two bottom rows
+        QTest::newRow("uncompressed") << rgb;
+        QByteArray rle = dibHeader(64, 64);
+        rle.truncate(40);
+        rle[14] = 8; // bits a pixel
+        rle[16] = 1; // run-length encoded
+        rle[32] = 2; // colours
+        rle += QByteArray("\0\0\0\0\xff\xff\xff\0", 8);
+        rle += QByteArray("\x08\x01", 2); // eight white pixels, and no more
+        QTest::newRow("run-length encoded") << rle;
+    }
+    void damagedBitmapShowsNoStrayMemory()
+    {
+        QFETCH(QByteArray, dib);
+        {
+            // Freed memory of the picture's size, which its pixels may be given.
+            QByteArray stray(64 * 64 * 4, '\xAB');
+            QVERIFY(stray.at(100) == '\xAB');
+        }
+        const QImage image = RtfPicture::decodeDib(dib);
+        QCOMPARE(image.size(), QSize(64, 64));
+        for (int y = 0; y < 62; ++y)
+            for (int x = 0; x < 64; ++x)
+                QCOMPARE(image.pixel(x, y) & 0xFFFFFF, 0u);
     }
 
     void readsUnicodeAndSkipsItsFallback()
@@ -671,6 +776,263 @@ private slots:
         QVERIFY2(RtfReader::read(saved, &second, &error), qPrintable(error));
         QCOMPARE(shownFamilies(second), families);
         QCOMPARE(RtfWriter::write(&second), saved);
+    }
+
+    // What the file places where shows there on screen: tab stops, list items at their own
+    // indent, table columns at their widths (a cell's text inset by the row's gap).
+    void textStandsWhereTheFilePutsIt_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("atEnd");
+        QTest::addColumn<double>("inches");
+
+        const QByteArray tabs = "\\pard\\tx2880\\tx4320 A\\tab B\\tab C\\par ";
+        QTest::newRow("first tab stop") << tabs << "B" << false << 2.0;
+        QTest::newRow("second tab stop") << tabs << "C" << false << 3.0;
+        QTest::newRow("right tab stop")
+            << QByteArray("\\pard\\tqr\\tx4320 A\\tab Koniec\\par ") << "Koniec" << true << 3.0;
+        QTest::newRow("tab stops given out of order")
+            << QByteArray("\\pard\\tx4320\\tx1440 A\\tab B\\tab C\\par ") << "B" << false << 1.0;
+        const QByteArray bullet = "{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}";
+        QTest::newRow("list paragraph") << "\\pard" + bullet + "\\fi-360\\li720 Punkt\\par "
+                                        << "Punkt" << false << 0.5;
+        QTest::newRow("list paragraph, second level")
+            << "\\pard" + bullet + "\\ilvl1\\fi-360\\li1440 Drugi\\par "
+            << "Drugi" << false << 1.0;
+        QTest::newRow("list paragraph without an indent of its own")
+            << "\\pard" + bullet + "Zwykly\\par "
+            << "Zwykly" << false << 40 / 96.0;
+        const QByteArray row = "\\trowd\\trgaph108\\cellx2880\\cellx5760 "
+                               "\\pard\\intbl Lewa\\cell Prawa\\cell\\row ";
+        QTest::newRow("table, first column") << row << "Lewa" << false << 0.075;
+        QTest::newRow("table, second column") << row << "Prawa" << false << 2.075;
+        QTest::newRow("table under a row of one cell")
+            << QByteArray("\\trowd\\cellx5760\\pard\\intbl Naglowek\\cell\\row "
+                          "\\trowd\\cellx1440\\cellx5760\\pard\\intbl Nr\\cell Opis\\cell\\row ")
+            << "Opis" << false << 1.0;
+        QTest::newRow("tab stop in a cell")
+            << QByteArray("\\trowd\\cellx2880\\cellx5760\\pard\\intbl a\\cell"
+                          "\\pard\\intbl\\tx720 b\\tab Tu\\cell\\row ")
+            << "Tu" << false << 2.5;
+    }
+    void textStandsWhereTheFilePutsIt()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, word);
+        QFETCH(bool, atEnd);
+        QFETCH(double, inches);
+        const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 "
+                               "Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\\f0\\fs20 " +
+                               body + "}";
+        QTextDocument first;
+        QString error;
+        QVERIFY2(RtfReader::read(rtf, &first, &error), qPrintable(error));
+        const double shown = inchesOf(first, word, atEnd);
+        QVERIFY2(qAbs(shown - inches) < 0.01,
+                 qPrintable(QStringLiteral("%1 in instead of %2 in").arg(shown).arg(inches)));
+        // Saved and read again, it stands there still.
+        QTextDocument second;
+        QVERIFY(RtfReader::read(RtfWriter::write(&first), &second));
+        QCOMPARE(inchesOf(second, word, atEnd), shown);
+    }
+
+    // A table is read as one: rows and columns at their widths, merged cells, paddings, borders,
+    // shading and the cells' formatted text; it is written as ordinary table rows that read back
+    // the same.
+    void tableKeepsItsCellsThroughASave()
+    {
+        const QByteArray rtf =
+            "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}"
+            "{\\colortbl;\\red255\\green0\\blue0;\\red221\\green238\\blue255;}\\f0\\fs20 "
+            "\\pard Przed\\par "
+            // A header cell over both columns, shaded, with red borders.
+            "\\trowd\\trgaph108\\trleft-108\\clbrdrt\\brdrs\\brdrw10\\brdrcf1\\clbrdrl\\brdrs"
+            "\\brdrw10\\brdrcf1\\clbrdrb\\brdrs\\brdrw10\\brdrcf1\\clbrdrr\\brdrs\\brdrw10\\brdrcf1"
+            "\\clcbpat2\\cellx5652"
+            "\\pard\\intbl\\qc{\\b Zagro\\'bfenie}\\cell\\row "
+            // A cell merged over two rows, centred vertically.
+            "\\trowd\\trgaph108\\trleft-108\\clvmgf\\clvertalc\\clbrdrt\\brdrs\\brdrw10\\cellx1332"
+            "\\clbrdrt\\brdrs\\brdrw10\\cellx5652"
+            "\\pard\\intbl Ha\\'b3as\\cell\\pard\\intbl Ochronniki {\\i s\\'b3uchu}\\par "
+            "drugi akapit\\cell\\row "
+            "\\trowd\\trgaph108\\trleft-108\\clvmrg\\cellx1332\\cellx5652"
+            "\\pard\\intbl\\cell\\pard\\intbl Przerwy\\cell\\row "
+            "\\pard Po\\par }";
+        QTextDocument first;
+        QString error;
+        QVERIFY2(RtfReader::read(rtf, &first, &error), qPrintable(error));
+        const QStringList shown = tablesOf(first);
+        QCOMPARE(shown,
+                 QStringList({
+                     "table 3x2 [1440 4320] left 0",
+                     "0,0 1x2 pad 108/108/0/0 borders 10/10/10/10 #ff0000 shade #ddeeff valign 0 "
+                     "\"Zagrożenie\"",
+                     "1,0 2x1 pad 108/108/0/0 borders 10/0/0/0 #000000 shade none valign 3 "
+                     "\"Hałas\"",
+                     "1,1 1x1 pad 108/108/0/0 borders 10/0/0/0 #000000 shade none valign 0 "
+                     "\"Ochronniki słuchu\ndrugi akapit\"",
+                     "2,1 1x1 pad 108/108/0/0 borders 0/0/0/0 #000000 shade none valign 0 "
+                     "\"Przerwy\"",
+                 }));
+        QCOMPARE(first.toPlainText(),
+                 QStringLiteral("Przed\nZagrożenie\nHałas\nOchronniki słuchu\ndrugi akapit\n"
+                                "Przerwy\nPo"));
+        // The cells' text keeps its formatting.
+        const QTextBlock header = first.findBlock(first.toPlainText().indexOf("Zagro"));
+        QCOMPARE(header.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(fragments(header).value(0).charFormat().fontWeight(), int(QFont::Bold));
+
+        const QByteArray saved = RtfWriter::write(&first);
+        for (const char *word :
+             {"\\trowd", "\\trgaph108", "\\cellx1440", "\\cellx5760", "\\clvmgf", "\\clvmrg",
+              "\\clvertalc", "\\clcbpat", "\\brdrcf", "\\intbl", "\\cell", "\\row"})
+            QVERIFY2(saved.contains(word), word);
+        QTextDocument second;
+        QVERIFY2(RtfReader::read(saved, &second, &error), qPrintable(error));
+        QCOMPARE(tablesOf(second), shown);
+        QCOMPARE(second.toPlainText(), first.toPlainText());
+        QCOMPARE(RtfWriter::write(&second), saved);
+    }
+
+    // Character formats a paste brings: raised and lowered text, half-point sizes, and sizes a
+    // web page gives in pixels or in steps, which go out as the size they show in.
+    void characterFormatsSurvive_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("vertical"); // QTextCharFormat::VerticalAlignment of "x"
+        QTest::addColumn<double>("points");
+        QTest::newRow("superscript") << QByteArray("a{\\super x}") << 1 << 12.0;
+        QTest::newRow("subscript") << QByteArray("a{\\sub x}") << 2 << 12.0;
+        QTest::newRow("back to normal") << QByteArray("{\\super a\\nosupersub x}") << 0 << 12.0;
+        QTest::newRow("raised") << QByteArray("a{\\up6 x}") << 1 << 12.0;
+        QTest::newRow("lowered") << QByteArray("a{\\dn6 x}") << 2 << 12.0;
+        QTest::newRow("half points") << QByteArray("a{\\fs27 x}") << 0 << 13.5;
+    }
+    void characterFormatsSurvive()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, vertical);
+        QFETCH(double, points);
+        QTextDocument first;
+        QVERIFY(RtfReader::read("{\\rtf1\\ansi " + body + "}", &first));
+        QTextDocument second;
+        QVERIFY(RtfReader::read(RtfWriter::write(&first), &second));
+        for (const QTextDocument *doc : {&first, &second}) {
+            QTextCursor x(const_cast<QTextDocument *>(doc));
+            x.setPosition(doc->toPlainText().indexOf(QLatin1Char('x')) + 1);
+            QCOMPARE(int(x.charFormat().verticalAlignment()), vertical);
+            QCOMPARE(x.charFormat().fontPointSize(), points);
+        }
+    }
+
+    void sizesGoOutAsShown()
+    {
+        QTextDocument doc;
+        doc.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+        QTextCursor c(&doc);
+        QTextCharFormat pixels;
+        pixels.setProperty(QTextFormat::FontPixelSize, 18);
+        c.insertText(QStringLiteral("a"), pixels);
+        QTextCharFormat step; // as a web page's <font size=5>: the document's size, larger
+        step.setProperty(QTextFormat::FontSizeAdjustment, 2);
+        c.insertText(QStringLiteral("b"), step);
+        c.insertText(QStringLiteral("c"), QTextCharFormat());
+        const QByteArray rtf = RtfWriter::write(&doc);
+        QVERIFY(rtf.contains("\\fs27 a}"));
+        QVERIFY(rtf.contains("\\fs30 b}"));
+        QVERIFY(rtf.contains("\\fs20 c}"));
+    }
+
+    // Hostile tables: cells and rows beyond what a sheet may hold. What is read stays within the
+    // limits, is saved, and reads back whole under the same limits.
+    void hostileTablesStayWithinLimits_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("paragraphs"); // the limits
+        QTest::addColumn<int>("cells");
+        QTest::addColumn<int>("columns"); // of the first table
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("error");
+
+        const int many = RtfReader::MaxParagraphs;
+        const int grid = int(RtfReader::MaxTableCells);
+        QByteArray wide = "{\\rtf1\\trowd";
+        for (int i = 1; i <= 1000; ++i)
+            wide += "\\cellx" + QByteArray::number(i * 20);
+        wide += "\\pard\\intbl";
+        for (int i = 0; i < 1000; ++i)
+            wide += "x\\cell ";
+        QTest::newRow("a thousand cells in a row")
+            << wide + "\\row}" << many << grid << RtfReader::MaxColumns << 1 << QString();
+
+        QByteArray empty = "{\\rtf1";
+        for (int i = 0; i < 100; ++i) {
+            empty += "\\trowd";
+            for (int k = 1; k <= 63; ++k)
+                empty += "\\cellx" + QByteArray::number(k * 100);
+            empty += "\\pard\\intbl\\cell\\row ";
+        }
+        QTest::newRow("rows of defined empty cells, beyond the cells")
+            << empty + "}" << many << 630 << 63 << 10 << QStringLiteral("too many table cells");
+        QTest::newRow("rows of defined empty cells, beyond the paragraphs")
+            << empty + "}" << 200 << grid << 63 << 3 << QStringLiteral("too many paragraphs");
+
+        QByteArray columns = "{\\rtf1";
+        for (int i = 0; i < 100; ++i)
+            columns += "\\trowd\\cellx" + QByteArray::number(100 + i) +
+                       "\\cellx6000"
+                       "\\pard\\intbl a\\cell b\\cell\\row ";
+        QTest::newRow("each row its own column edge")
+            << columns + "}" << many << grid << 63 << 62 << QString();
+
+        QByteArray merged = "{\\rtf1";
+        for (int i = 0; i < 50; ++i)
+            merged += QByteArray(i == 0 ? "\\trowd\\clvmgf" : "\\trowd\\clvmrg") +
+                      "\\cellx1000\\cellx2000\\pard\\intbl " + (i == 0 ? "a" : "") +
+                      "\\cell b\\cell\\row ";
+        QTest::newRow("a cell merged down fifty rows")
+            << merged + "}" << many << grid << 2 << 50 << QString();
+        QTest::newRow("merged cells at the paragraph limit")
+            << merged + "}" << 60 << grid << 2 << 29 << QStringLiteral("too many paragraphs");
+
+        QTest::newRow("nested tables")
+            << QByteArray("{\\rtf1\\trowd\\cellx3000\\pard\\intbl\\itap2 a\\nestcell b\\nestcell"
+                          "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}"
+                          "{\\nonesttables\\par}\\itap1 c\\cell\\row}")
+            << many << grid << 1 << 1 << QString();
+        QTest::newRow("cells without a row, and rows without cells")
+            << QByteArray("{\\rtf1\\row\\row a\\cell\\cell\\pard b\\par\\trowd\\row c\\cell}")
+            << many << grid << 2 << 1 << QString();
+    }
+    void hostileTablesStayWithinLimits()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, paragraphs);
+        QFETCH(int, cells);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(QString, error);
+        RtfLimits limits;
+        limits.paragraphs = paragraphs;
+        limits.tableCells = cells;
+        QTextDocument doc;
+        QString why;
+        QCOMPARE(RtfReader::read(data, &doc, &why, limits), error.isEmpty());
+        QCOMPARE(why, error);
+        QTextTable *table = nullptr;
+        for (QTextFrame *frame : doc.rootFrame()->childFrames())
+            if (!table)
+                table = qobject_cast<QTextTable *>(frame);
+        QVERIFY(table);
+        QCOMPARE(table->columns(), columns);
+        QCOMPARE(table->rows(), rows);
+        QVERIFY2(richTextWithinLimits(&doc, &why, limits), qPrintable(why));
+
+        QTextDocument again;
+        QVERIFY2(RtfReader::read(RtfWriter::write(&doc), &again, &why, limits), qPrintable(why));
+        QCOMPARE(again.toPlainText(), doc.toPlainText());
+        QCOMPARE(tablesOf(again), tablesOf(doc));
     }
 
     void fontNamesAndListLevelsSurvive()

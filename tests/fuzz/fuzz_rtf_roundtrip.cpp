@@ -1,5 +1,6 @@
-// A sheet read, saved and read again keeps its text and the font every character shows in, and
-// saving it twice gives the same bytes.
+// A sheet read, saved and read again keeps its text, the font every character shows in, where
+// each paragraph stands (indents, tab stops, list, table cell), and saving it twice gives the same
+// bytes.
 
 #include "FuzzSupport.h"
 
@@ -8,7 +9,10 @@
 #include "RtfWriter.h"
 
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextFragment>
+#include <QTextList>
+#include <QTextTable>
 
 #include <utility>
 #include <vector>
@@ -42,6 +46,38 @@ std::vector<std::pair<QString, int>> shownFonts(const QTextDocument &doc)
     return fonts;
 }
 
+// Where each paragraph stands: its indents and tab stops, its list, and the table cell it is in.
+std::vector<QString> shownParagraphs(const QTextDocument &doc)
+{
+    std::vector<QString> paragraphs;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat f = block.blockFormat();
+        QString shown = QStringLiteral("%1 %2 %3 %4")
+                            .arg(f.leftMargin())
+                            .arg(f.textIndent())
+                            .arg(f.rightMargin())
+                            .arg(int(f.alignment()));
+        for (const QTextOption::Tab &tab : f.tabPositions())
+            shown += QStringLiteral(" tab %1/%2").arg(tab.position).arg(int(tab.type));
+        if (const QTextList *list = block.textList())
+            shown += QStringLiteral(" list %1/%2")
+                         .arg(int(list->format().style()))
+                         .arg(list->format().indent());
+        if (const QTextTable *table = QTextCursor(block).currentTable()) {
+            const QTextTableCell cell = table->cellAt(block.position());
+            shown += QStringLiteral(" cell %1,%2 %3x%4 of %5x%6")
+                         .arg(cell.row())
+                         .arg(cell.column())
+                         .arg(cell.rowSpan())
+                         .arg(cell.columnSpan())
+                         .arg(table->rows())
+                         .arg(table->columns());
+        }
+        paragraphs.push_back(shown);
+    }
+    return paragraphs;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -66,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(second.toPlainText() == first.toPlainText());
     FUZZ_CHECK(second.blockCount() == first.blockCount());
     FUZZ_CHECK(shownFonts(second) == shownFonts(first));
+    FUZZ_CHECK(shownParagraphs(second) == shownParagraphs(first));
     FUZZ_CHECK(RtfWriter::write(&second) == saved);
     return 0;
 }

@@ -4,17 +4,22 @@
 #include "RtfReader.h"
 #include "VelmorControlCode.h"
 #include "VelmorPagePreparation.h"
+#include "VelmorPrinter.h"
+#include "Waits.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <QToolBar>
 #include <QtTest>
 
@@ -41,6 +46,214 @@ void placeCaret(TEditorRichEdit *edit, int at)
     c.setPosition(at);
     edit->setTextCursor(c);
 }
+
+QString colourOf(const QBrush &brush)
+{
+    return brush.style() == Qt::NoBrush ? QStringLiteral("none") : brush.color().name();
+}
+
+QString lengthOf(const QTextFormat &format, QTextFormat::Property property)
+{
+    return format.hasProperty(property) ? QString::number(format.doubleProperty(property))
+                                        : QStringLiteral("-");
+}
+
+// What the sheet shows, paragraph by paragraph and run by run, tables cell by cell: every
+// format that shows on screen or on paper, whether the file keeps it or not.
+void describe(const QTextFrame *frame, const QString &indent, QStringList &out);
+
+void describeBlock(const QTextBlock &block, const QString &indent, QStringList &out)
+{
+    const QTextBlockFormat bf = block.blockFormat();
+    QStringList tabs;
+    for (const QTextOption::Tab &tab : bf.tabPositions())
+        tabs << QStringLiteral("%1/%2").arg(tab.position).arg(int(tab.type));
+    QString list = QStringLiteral("none");
+    if (const QTextList *l = block.textList())
+        list = QStringLiteral("%1/%2").arg(int(l->format().style())).arg(l->format().indent());
+    out << indent + QStringLiteral("P \"%1\" align %2 left %3 right %4 first %5 indent %6 above %7 "
+                                   "below %8 line %9/%10 shade %11 rule %12 tabs [%13] list %14")
+                        .arg(block.text())
+                        .arg(int(bf.alignment()))
+                        .arg(bf.leftMargin())
+                        .arg(bf.rightMargin())
+                        .arg(bf.textIndent())
+                        .arg(bf.indent())
+                        .arg(bf.topMargin())
+                        .arg(bf.bottomMargin())
+                        .arg(bf.lineHeight())
+                        .arg(bf.lineHeightType())
+                        .arg(colourOf(bf.background()))
+                        .arg(lengthOf(bf, QTextFormat::BlockTrailingHorizontalRulerWidth))
+                        .arg(tabs.join(QLatin1Char(' ')))
+                        .arg(list);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        if (f.isImageFormat()) {
+            const QTextImageFormat image = f.toImageFormat();
+            const QImage pixels = RtfPicture::image(block.document(), image.name());
+            out << indent + QStringLiteral("  I %1x%2 of %3x%4")
+                                .arg(image.width())
+                                .arg(image.height())
+                                .arg(pixels.width())
+                                .arg(pixels.height());
+            continue;
+        }
+        const QFont font = f.font();
+        out << indent +
+                   QStringLiteral("  R \"%1\" %2 %3 w%4 i%5 u%6/%7 s%8 o%9 v%10 fg %11 bg %12 caps "
+                                  "%13 spacing %14 link \"%15\"")
+                       .arg(it.fragment().text())
+                       .arg(f.fontFamilies().toStringList().join(QLatin1Char(',')))
+                       .arg(font.pointSizeF() > 0 ? QString::number(font.pointSizeF()) + "pt"
+                                                  : QString::number(font.pixelSize()) + "px")
+                       .arg(f.fontWeight())
+                       .arg(f.fontItalic())
+                       .arg(f.fontUnderline())
+                       .arg(int(f.underlineStyle()))
+                       .arg(f.fontStrikeOut())
+                       .arg(f.fontOverline())
+                       .arg(int(f.verticalAlignment()))
+                       .arg(colourOf(f.foreground()))
+                       .arg(colourOf(f.background()))
+                       .arg(int(f.fontCapitalization()))
+                       .arg(f.fontLetterSpacing())
+                       .arg(f.anchorHref());
+    }
+}
+
+void describeTable(const QTextTable *table, const QString &indent, QStringList &out)
+{
+    const QTextTableFormat tf = table->format();
+    QStringList widths;
+    for (const QTextLength &w : tf.columnWidthConstraints())
+        widths << QStringLiteral("%1:%2").arg(int(w.type())).arg(w.rawValue());
+    out << indent + QStringLiteral("T %1x%2 [%3] border %4 collapse %5 spacing %6 padding %7 "
+                                   "align %8 left %9")
+                        .arg(table->rows())
+                        .arg(table->columns())
+                        .arg(widths.join(QLatin1Char(' ')))
+                        .arg(tf.border())
+                        .arg(tf.borderCollapse())
+                        .arg(tf.cellSpacing())
+                        .arg(tf.cellPadding())
+                        .arg(int(tf.alignment()))
+                        .arg(tf.leftMargin());
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const QTextFormat f = cell.format();
+            QStringList sides;
+            for (const QTextFormat::Property side :
+                 {QTextFormat::TableCellTopBorder, QTextFormat::TableCellLeftBorder,
+                  QTextFormat::TableCellBottomBorder, QTextFormat::TableCellRightBorder})
+                sides << QStringLiteral("%1 %2 %3")
+                             .arg(lengthOf(f, side))
+                             .arg(f.intProperty(side + 4))              // its style
+                             .arg(colourOf(f.brushProperty(side + 8))); // its colour
+            QStringList padding;
+            for (const QTextFormat::Property side :
+                 {QTextFormat::TableCellTopPadding, QTextFormat::TableCellLeftPadding,
+                  QTextFormat::TableCellBottomPadding, QTextFormat::TableCellRightPadding})
+                padding << lengthOf(f, side);
+            out << indent + QStringLiteral(" C %1,%2 %3x%4 padding %5 borders %6 shade %7 "
+                                           "valign %8")
+                                .arg(r)
+                                .arg(c)
+                                .arg(cell.rowSpan())
+                                .arg(cell.columnSpan())
+                                .arg(padding.join(QLatin1Char('/')))
+                                .arg(sides.join(QLatin1Char('/')))
+                                .arg(colourOf(f.background()))
+                                .arg(int(cell.format().verticalAlignment()));
+            for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                if (const QTextFrame *child = it.currentFrame())
+                    describe(child, indent + "    ", out);
+                else
+                    describeBlock(it.currentBlock(), indent + "    ", out);
+            }
+        }
+}
+
+void describe(const QTextFrame *frame, const QString &indent, QStringList &out)
+{
+    if (const auto *table = qobject_cast<const QTextTable *>(frame)) {
+        describeTable(table, indent, out);
+        return;
+    }
+    if (frame->parentFrame())
+        out << indent + QStringLiteral("F");
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame())
+            describe(child, indent + "  ", out);
+        else
+            describeBlock(it.currentBlock(), indent, out);
+    }
+}
+
+QStringList shownSheet(const TEditorRichEdit *edit)
+{
+    QStringList out;
+    describe(edit->document()->rootFrame(), QString(), out);
+    return out;
+}
+
+// A printed word and its box in points, as pdftotext finds it, with the page it is on.
+struct PrintedWord {
+    QString text;
+    int page = 0;
+    double left = 0, right = 0, top = 0;
+};
+
+// The words of the sheet printed as both printouts print it, in reading order.
+QVector<PrintedWord> printedSheet(const QByteArray &rtf, double *pageWidth = nullptr)
+{
+    QTemporaryDir pdf;
+    qputenv("VELMOR_PDF_DIR", pdf.path().toUtf8());
+    VelmorPagePreparation page;
+    page.SetSheet(rtf);
+    const bool printed =
+        VelmorPrinter::PrintRichText(QStringLiteral("Arkusz"), *page.EditorRichEdit->document());
+    qunsetenv("VELMOR_PDF_DIR");
+    const QStringList files = QDir(pdf.path()).entryList({"job-*.pdf"}, QDir::Files);
+    if (!printed || files.size() != 1)
+        return {};
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QDir(pdf.path()).filePath(files[0]), QStringLiteral("-")});
+    p.waitForFinished(SoonMs);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(
+        QStringLiteral("<page width=\"([\\d.]+)\"|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                       "xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    QVector<PrintedWord> words;
+    int pageNumber = -1;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            ++pageNumber;
+            if (pageWidth)
+                *pageWidth = m.captured(1).toDouble();
+            continue;
+        }
+        words.append({m.captured(5), pageNumber, m.captured(2).toDouble(), m.captured(4).toDouble(),
+                      m.captured(3).toDouble()});
+    }
+    return words;
+}
+
+const PrintedWord *findPrinted(const QVector<PrintedWord> &words, const QString &text)
+{
+    for (const PrintedWord &w : words)
+        if (w.text == text)
+            return &w;
+    return nullptr;
+}
+
+const QByteArray SheetHead = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 "
+                             "Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\\f0\\fs20 \\pard Brzeg\\par ";
 
 } // namespace
 
@@ -442,6 +655,236 @@ private slots:
         QVERIFY(!page.EditorRichEdit->document()
                      ->resource(QTextDocument::ImageResource, url)
                      .isValid());
+    }
+
+    // Clippings as a word processor or a browser puts them on the clipboard. Right after the
+    // paste the sheet shows what it keeps: saved and opened again, it shows the same text,
+    // table cells and formats; what the clipping brought that the sheet keeps is there.
+    void pastedClippingsShowWhatTheSheetKeeps_data()
+    {
+        QTest::addColumn<QByteArray>("sheet"); // before the paste; the caret after "|"
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QStringList>("kept"); // found in the sheet as shown
+
+        const QByteArray empty = "{\\rtf1\\ansi |}";
+        QTest::newRow("word processor table")
+            << empty
+            << QStringLiteral(
+                   "<html><head><meta charset=\"utf-8\"><style>p { margin-bottom: 0.1in; "
+                   "line-height: 115% }</style></head><body><table width=\"100%\" "
+                   "cellpadding=\"4\" cellspacing=\"0\"><col width=\"64*\"/><col width=\"192*\"/>"
+                   "<tr valign=\"top\"><td width=\"25%\" bgcolor=\"#dddddd\" style=\"border: 1px "
+                   "solid #000000; padding: 0.04in\"><p align=\"center\"><b>Lp.</b></p></td>"
+                   "<td width=\"75%\" style=\"border: 1px solid #000000; padding: 0.04in\"><p>"
+                   "<b>Zagrożenie</b></p></td></tr><tr valign=\"top\"><td style=\"border: 1px "
+                   "solid #000000\"><p align=\"center\">1</p></td><td style=\"border: 1px solid "
+                   "#000000\"><p>Hałas <i>powyżej</i> 85 dB</p></td></tr></table></body></html>")
+            << QStringList{"T 2x2 [1:", "shade #dddddd", "R \"Lp.\" Arial", "R \"powyżej\"",
+                           "R \" 85 dB\""};
+        QTest::newRow("browser table with merged cells")
+            << empty
+            << QStringLiteral(
+                   "<table border=\"1\"><tr><th colspan=\"2\" style=\"background-color:#ddeeff\">"
+                   "Stanowisko</th></tr><tr><td rowspan=\"2\">Spawacz</td><td>hałas</td></tr>"
+                   "<tr><td>pył</td></tr></table>")
+            << QStringList{"T 3x2",         " C 0,0 1x2",       " C 1,0 2x1",
+                           "shade #ddeeff", "P \"Stanowisko\"", "P \"pył\""};
+        QTest::newRow("nested list")
+            << empty
+            << QStringLiteral("<ul><li>Środki ochrony<ul><li>rękawice</li><li>okulary</li></ul>"
+                              "</li><li>Szkolenia</li></ul><ol><li>pierwszy</li><li>drugi</li>"
+                              "</ol>")
+            << QStringList{"P \"rękawice\"", "list -1/2", "list -1/1", "list -4/1"};
+        QTest::newRow("tabs") << empty
+                              << QStringLiteral(
+                                     "<p style=\"white-space:pre\">Nazwa\tWartość\tJednostka</p>"
+                                     "<pre>kolumna\tdruga</pre>")
+                              << QStringList{"P \"Nazwa\tWartość\tJednostka\"",
+                                             "P \"kolumna\tdruga\""};
+        QTest::newRow("superscript and subscript")
+            << empty << QStringLiteral("<p>Powierzchnia 12 m<sup>2</sup>, wzór H<sub>2</sub>O</p>")
+            << QStringList{"R \"2\" Arial 10pt w400 i0 u0/0 s0 o0 v1",
+                           "R \"2\" Arial 10pt w400 i0 u0/0 s0 o0 v2"};
+        QTest::newRow("strike-out")
+            << empty
+            << QStringLiteral("<p><s>nieaktualne</s> <span style=\"text-decoration: "
+                              "line-through\">też</span> aktualne</p>")
+            << QStringList{"R \"nieaktualne\" Arial 10pt w400 i0 u0/0 s1",
+                           "R \"też\" Arial 10pt w400 i0 u0/0 s1"};
+        QTest::newRow("link")
+            << empty
+            << QStringLiteral("<p>Zobacz <a href=\"https://example.com/normy\">normy</a>.</p>")
+            << QStringList{"R \"normy\" Arial 10pt w400 i0 u1/1 s0 o0 v0 fg #0000ff"};
+        QTest::newRow("text colour and size")
+            << empty
+            << QStringLiteral("<p><span style=\"color:#c00000;font-size:18px\">Uwaga</span> "
+                              "<span style=\"font-size:13.5pt\">średni</span> <font size=\"5\">"
+                              "duży</font> <span style=\"background-color:yellow\">tło</span></p>"
+                              "<h2>Ocena</h2><p style=\"margin-left:40px;text-indent:-20px\">"
+                              "wcięcie</p>")
+            << QStringList{"R \"Uwaga\" Arial 13.5pt w400 i0 u0/0 s0 o0 v0 fg #c00000",
+                           "R \"średni\" Arial 13.5pt",
+                           "R \"duży\" Arial 15pt",
+                           "bg #ffff00",
+                           "R \"Ocena\" Arial 15pt w700",
+                           "left 40 right 0 first -20"};
+        QTest::newRow("table in a table")
+            << empty
+            << QStringLiteral("<table border=\"1\"><tr><td>zewnętrzna<table border=\"1\"><tr>"
+                              "<td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table></td>"
+                              "<td>obok</td></tr></table>")
+            << QStringList{"T 1x2", "P \"a\tb\"", "P \"c\td\"", "P \"obok\""};
+        QTest::newRow("table into a table cell")
+            << QByteArray("{\\rtf1\\ansi\\trowd\\cellx2880\\cellx5760\\pard\\intbl x|\\cell y\\cell"
+                          "\\row\\pard\\par}")
+            << QStringLiteral("<table><tr><td>a</td><td>b</td></tr></table><ul><li>punkt</li></ul>")
+            << QStringList{"T 1x2", "P \"x\"", "P \"a\tb\"", "P \"punkt\"", "list -1/1", "P \"y\""};
+    }
+    void pastedClippingsShowWhatTheSheetKeeps()
+    {
+        QFETCH(QByteArray, sheet);
+        QFETCH(QString, html);
+        QFETCH(QStringList, kept);
+        QTemporaryDir dir;
+        vc().EditorMode = emNewStandard;
+        VelmorPagePreparation page;
+        QVERIFY(page.SetSheet(sheet));
+        const QTextCursor caret = page.EditorRichEdit->document()->find(QStringLiteral("|"));
+        QVERIFY(!caret.isNull());
+        QTextCursor at(caret);
+        at.removeSelectedText();
+        page.EditorRichEdit->setTextCursor(at);
+
+        auto *data = new QMimeData; // the clipboard takes it over
+        data->setHtml(html);
+        data->setText(QStringLiteral("tekst"));
+        QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+        QVERIFY(page.EditorPasteToolButton->isEnabled());
+        page.EditorPasteToolButton->trigger();
+        const QStringList pasted = shownSheet(page.EditorRichEdit);
+
+        QVERIFY(page.SaveSheet(dir.path()));
+        VelmorPagePreparation reopened;
+        QVERIFY(reopened.LoadSheet(dir.path()));
+        QCOMPARE(shownSheet(reopened.EditorRichEdit), pasted);
+        const QString shown = pasted.join(QLatin1Char('\n'));
+        for (const QString &part : kept)
+            QVERIFY2(shown.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + shown));
+    }
+
+    // A copy within the sheet pastes back as it was: tables with their widths, paddings and
+    // borders, and pictures.
+    void copyWithinTheSheetKeepsTablesAndPictures()
+    {
+        QTemporaryDir dir;
+        vc().EditorMode = emCorectStandard;
+        VelmorPagePreparation page;
+        QFile fixture(QStringLiteral(TEST_FIXTURES_DIR "/rtf/tables.rtf"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        QVERIFY(page.SetSheet(fixture.readAll()));
+        QTextCursor end(page.EditorRichEdit->document());
+        end.movePosition(QTextCursor::End);
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(QColor(10, 200, 30));
+        RtfPicture::insert(end, picture, QByteArray(), QSizeF(60, 40));
+        end.insertBlock();
+        const QStringList original = shownSheet(page.EditorRichEdit);
+
+        page.EditorSelectAllToolButton->trigger();
+        page.EditorCopyToolButton->trigger();
+        end.movePosition(QTextCursor::End);
+        page.EditorRichEdit->setTextCursor(end);
+        page.EditorPasteToolButton->trigger();
+        const QStringList twice = shownSheet(page.EditorRichEdit);
+        // The copy follows the original, its first paragraph in the original's last (empty) one.
+        QCOMPARE(twice.mid(0, original.size() - 1), original.mid(0, original.size() - 1));
+        QCOMPARE(twice.mid(original.size()), original.mid(1));
+        QVERIFY(twice.join(QLatin1Char('\n')).count(QStringLiteral("I 60x40 of 30x20")) == 2);
+
+        QVERIFY(page.SaveSheet(dir.path()));
+        VelmorPagePreparation reopened;
+        QVERIFY(reopened.LoadSheet(dir.path()));
+        QCOMPARE(shownSheet(reopened.EditorRichEdit), twice);
+    }
+
+    // The sheet prints as it shows: tab stops, list indents and table columns at their places
+    // in inches, and a table longer than a page goes on over the next pages, every row whole,
+    // once and in order. Both printouts print the sheet this way.
+    void printedTableKeepsItsColumnsAndRows()
+    {
+        const int rows = 150;
+        QByteArray rtf = SheetHead + "\\pard\\tx2880\\tqr\\tx5760 Kol\\tab Dwa\\tab Trzy\\par "
+                                     "\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}"
+                                     "\\fi-360\\li720 Punkt\\par ";
+        for (int r = 1; r <= rows; ++r) {
+            const QByteArray n = QByteArray::number(r).rightJustified(3, '0');
+            rtf += "\\trowd\\trgaph108\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+                   "\\cellx1440\\clbrdrt\\brdrs\\brdrw10\\cellx4320\\cellx5760"
+                   "\\pard\\intbl w" +
+                   n + "\\cell o" + n + "\\cell k" + n + "\\cell\\row ";
+        }
+        rtf += "\\pard Koniec\\par }";
+        const QVector<PrintedWord> words = printedSheet(rtf);
+        const PrintedWord *margin = findPrinted(words, QStringLiteral("Brzeg"));
+        QVERIFY(margin);
+        // Points from the left margin, 20 twips a point.
+        const auto at = [&](const QString &text, bool right, double points) {
+            const PrintedWord *w = findPrinted(words, text);
+            QVERIFY2(w, qPrintable(text));
+            const double found = (right ? w->right : w->left) - margin->left;
+            QVERIFY2(qAbs(found - points) < 1.0,
+                     qPrintable(QStringLiteral("%1 at %2 pt instead of %3 pt")
+                                    .arg(text)
+                                    .arg(found)
+                                    .arg(points)));
+        };
+        at(QStringLiteral("Dwa"), false, 144);
+        at(QStringLiteral("Trzy"), true, 288);
+        at(QStringLiteral("Punkt"), false, 36);
+        at(QStringLiteral("w001"), false, 108 / 20.0);
+        at(QStringLiteral("o001"), false, (1440 + 108) / 20.0);
+        at(QStringLiteral("k150"), false, (4320 + 108) / 20.0);
+
+        // Every row once, in order, its three cells side by side on one page.
+        QStringList order;
+        int lastPage = 0;
+        for (const PrintedWord &w : words) {
+            if (!w.text.startsWith(QLatin1Char('w')))
+                continue;
+            order << w.text;
+            lastPage = w.page;
+            const PrintedWord *o = findPrinted(words, QLatin1Char('o') + w.text.mid(1));
+            const PrintedWord *k = findPrinted(words, QLatin1Char('k') + w.text.mid(1));
+            QVERIFY(o && k);
+            QCOMPARE(o->page, w.page);
+            QCOMPARE(k->page, w.page);
+            QVERIFY(qAbs(o->top - w.top) < 0.5 && qAbs(k->top - w.top) < 0.5);
+        }
+        QStringList expected;
+        for (int r = 1; r <= rows; ++r)
+            expected << QStringLiteral("w%1").arg(r, 3, 10, QLatin1Char('0'));
+        QCOMPARE(order, expected);
+        QVERIFY(lastPage >= 2);
+        QVERIFY(findPrinted(words, QStringLiteral("Koniec")));
+    }
+
+    // A table wider than the page (here 14 inches) prints narrowed to the sheet's width on
+    // the page, its columns in their proportions, nothing cut.
+    void printedTableWiderThanThePageFits()
+    {
+        const QByteArray rtf = SheetHead + "\\trowd\\trgaph0\\cellx1440\\cellx15840\\cellx20160"
+                                           "\\pard\\intbl lewa\\cell srodek\\cell prawa\\cell\\row "
+                                           "\\pard\\par }";
+        double pageWidth = 0;
+        const QVector<PrintedWord> words = printedSheet(rtf, &pageWidth);
+        const PrintedWord *left = findPrinted(words, QStringLiteral("lewa"));
+        const PrintedWord *middle = findPrinted(words, QStringLiteral("srodek"));
+        const PrintedWord *right = findPrinted(words, QStringLiteral("prawa"));
+        QVERIFY(left && middle && right);
+        // The sheet's page ends a twenty-fifth of the printable width before the paper's edge.
+        QVERIFY2(right->right < pageWidth * 24 / 25, qPrintable(QString::number(right->right)));
+        const double share = (middle->left - left->left) / (right->left - left->left);
+        QVERIFY2(qAbs(share - 1440.0 / 15840) < 0.01, qPrintable(QString::number(share)));
     }
 };
 

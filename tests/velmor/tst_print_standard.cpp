@@ -501,8 +501,8 @@ void TestPrintStandard::sheetLengthsAsOnScreen_data()
     QTest::newRow("line after the first") << "Drugi" << Measure::Left << 0.0;
     // A justified line ends where its paragraph's right indent begins.
     QTest::newRow("right indent") << "Prawy" << Measure::RightEnd << -75.0;
-    // The list's own indent: 40 pixels a level.
-    QTest::newRow("bulleted item") << "Punkt" << Measure::Left << 30.0;
+    // The item's own indent, \li360.
+    QTest::newRow("bulleted item") << "Punkt" << Measure::Left << 18.0;
     // The default tab stops, every 80 pixels.
     QTest::newRow("tab stop") << "Po" << Measure::Left << 60.0;
     QTest::newRow("picture width") << "Obraz" << Measure::Left << 72.0;

@@ -11,6 +11,7 @@
 #include <QTextImageFormat>
 #include <QTextLayout>
 #include <QTextObjectInterface>
+#include <QTextTable>
 
 #include <vector>
 
@@ -110,6 +111,26 @@ std::vector<PictureFit> picturesTooLarge(QTextDocument &document, const QPaintDe
     return out;
 }
 
+// A table wider than the page prints narrowed to the page's width: its columns keep their
+// proportions, and their text wraps inside them.
+void fitTablesToPage(QTextDocument &document, qreal width)
+{
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        auto *table = qobject_cast<QTextTable *>(frame);
+        const qreal printed = table ? layout->frameBoundingRect(table).width() : 0;
+        if (printed <= width)
+            continue;
+        QTextTableFormat format = table->format();
+        QList<QTextLength> columns = format.columnWidthConstraints();
+        for (QTextLength &column : columns)
+            if (column.type() == QTextLength::FixedLength)
+                column = QTextLength(QTextLength::FixedLength, column.rawValue() * width / printed);
+        format.setColumnWidthConstraints(columns);
+        table->setFormat(format);
+    }
+}
+
 } // namespace
 
 void LayOutSheetFor(QTextDocument &document, QPaintDevice &device, const QSizeF &page)
@@ -134,6 +155,8 @@ void LayOutSheetFor(QTextDocument &document, QPaintDevice &device, const QSizeF 
     document.setPageSize(page);
 
     document.documentLayout()->documentSize(); // lays the document out in pages
+    fitTablesToPage(document, page.width());
+    document.documentLayout()->documentSize();
     const std::vector<PictureFit> fits = picturesTooLarge(document, device);
     for (const PictureFit &fit : fits) {
         cursor.setPosition(fit.Position);

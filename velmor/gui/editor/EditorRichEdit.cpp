@@ -2,11 +2,123 @@
 
 #include "RtfDocument.h"
 #include "RtfPicture.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextTable>
 #include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+// What the sheet puts on the clipboard besides the usual: the selection as its file keeps it, so
+// that a copy within the sheet comes back as it was.
+const QString SheetMimeType = QStringLiteral("application/x-velmor-sheet-rtf");
+
+// Gives the target the pictures that the named document shows, taken from the owner; a picture
+// the target has already is left as it is.
+void lendPictures(const QTextDocument &named, const QTextDocument &owner, QTextDocument &target)
+{
+    for (QTextBlock block = named.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            const QImage image = RtfPicture::image(&owner, name);
+            if (!image.isNull() && RtfPicture::image(&target, name).isNull())
+                RtfPicture::addResource(&target, name, image, RtfPicture::jpegBytes(&owner, name));
+        }
+    }
+}
+
+// The width every column of the table has in the document's layout.
+QList<QTextLength> shownColumnWidths(QTextDocument &document, QTextTable *table)
+{
+    const int columns = table->columns();
+    // Where each column's text begins, and where the last one's ends.
+    std::vector<qreal> starts(std::size_t(columns) + 1, -1);
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    for (int r = 0; r < table->rows(); ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const QTextTableCellFormat f = cell.format().toTableCellFormat();
+            const auto padding = [&](QTextFormat::Property property) {
+                return f.hasProperty(property) ? f.doubleProperty(property)
+                                               : table->format().cellPadding();
+            };
+            const QRectF text = layout->blockBoundingRect(cell.firstCursorPosition().block());
+            qreal &start = starts[std::size_t(c)];
+            start = start < 0 ? text.left() : qMin(start, text.left());
+            const int end = c + cell.columnSpan();
+            if (end == columns) {
+                const qreal right = text.right() + padding(QTextFormat::TableCellRightPadding) +
+                                    padding(QTextFormat::TableCellLeftPadding);
+                starts.back() = qMax(starts.back(), right);
+            }
+        }
+    }
+    if (starts.back() < starts.front())
+        starts.back() = starts.front() + columns * 96.0;
+    // A column that no cell begins in shares the width of the columns around it.
+    for (int c = 1; c < columns; ++c) {
+        if (starts[std::size_t(c)] >= 0)
+            continue;
+        int next = c + 1;
+        while (starts[std::size_t(next)] < 0)
+            ++next;
+        const qreal step =
+            (starts[std::size_t(next)] - starts[std::size_t(c) - 1]) / (next - c + 1);
+        for (int k = c; k < next; ++k)
+            starts[std::size_t(k)] = starts[std::size_t(k) - 1] + step;
+    }
+    QList<QTextLength> widths;
+    for (int c = 0; c < columns; ++c)
+        widths.append(
+            QTextLength(QTextLength::FixedLength,
+                        qMax<qreal>(1, starts[std::size_t(c) + 1] - starts[std::size_t(c)])));
+    return widths;
+}
+
+// Gives the columns of every table that stands as a table (not inside another) the widths they
+// show in the given width, so that a table whose widths were left to its content or given in
+// percent keeps the look it came with.
+void fixColumnWidths(QTextDocument &document, qreal width)
+{
+    document.setTextWidth(width);
+    document.documentLayout()->documentSize(); // lays the whole document out
+    std::vector<QTextTable *> tables;
+    QList<QTextFrame *> frames = document.rootFrame()->childFrames();
+    while (!frames.isEmpty()) {
+        QTextFrame *frame = frames.takeFirst();
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            tables.push_back(table);
+        else
+            frames += frame->childFrames();
+    }
+    // All are measured before any is changed: a change lays the document out again.
+    std::vector<QList<QTextLength>> measured;
+    for (QTextTable *table : tables)
+        measured.push_back(shownColumnWidths(document, table));
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        QTextTableFormat format = tables[i]->format();
+        format.setColumnWidthConstraints(measured[i]);
+        tables[i]->setFormat(format);
+    }
+}
+
+} // namespace
 
 TEditorRichEdit::TEditorRichEdit(QWidget *parent) : QTextEdit(parent)
 {
@@ -27,14 +139,32 @@ qint32 TEditorRichEdit::TextLength() const
 
 bool TEditorRichEdit::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source->hasImage() || source->hasHtml() || source->hasText();
+    return source->hasFormat(SheetMimeType) || source->hasImage() || source->hasHtml() ||
+           source->hasText();
+}
+
+QMimeData *TEditorRichEdit::createMimeDataFromSelection() const
+{
+    // The control's own data lists only its own formats: they are copied into plain data.
+    const std::unique_ptr<QMimeData> usual(QTextEdit::createMimeDataFromSelection());
+    auto *data = new QMimeData;
+    for (const QString &format : usual->formats())
+        data->setData(format, usual->data(format));
+    RtfTextDocument selection;
+    selection.setDefaultFont(document()->defaultFont());
+    selection.setIndentWidth(document()->indentWidth());
+    QTextCursor(&selection).insertFragment(textCursor().selection());
+    lendPictures(selection, *document(), selection);
+    data->setData(SheetMimeType, RtfWriter::write(&selection));
+    return data;
 }
 
 void TEditorRichEdit::insertFromMimeData(const QMimeData *source)
 {
     if (isReadOnly())
         return;
-    if (source->hasImage() && !source->hasHtml() && !source->hasText()) {
+    const bool rich = source->hasFormat(SheetMimeType) || source->hasHtml();
+    if (source->hasImage() && !rich && !source->hasText()) {
         const QImage image = qvariant_cast<QImage>(source->imageData());
         if (image.isNull() || image.width() > RtfPicture::MaxSide ||
             image.height() > RtfPicture::MaxSide ||
@@ -46,8 +176,46 @@ void TEditorRichEdit::insertFromMimeData(const QMimeData *source)
         ensureCursorVisible();
         return;
     }
-    // Text and HTML go the usual way; the document refuses to load whatever the HTML names.
-    QTextEdit::insertFromMimeData(source);
+    if (!rich) {
+        QTextEdit::insertFromMimeData(source); // plain text, in the format at the caret
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.insertFragment(Pasted(source, cursor.currentTable() != nullptr));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+QTextDocumentFragment TEditorRichEdit::Pasted(const QMimeData *source, bool intoTable)
+{
+    // What is pasted comes in as the sheet would read it back from its file: whatever the file
+    // cannot hold is turned at once into what it can, so that the sheet shows what it keeps.
+    RtfTextDocument pasted;
+    pasted.setDefaultFont(document()->defaultFont());
+    pasted.setDocumentMargin(document()->documentMargin());
+    pasted.setIndentWidth(document()->indentWidth());
+    if (source->hasFormat(SheetMimeType)) {
+        RtfReader::read(source->data(SheetMimeType), &pasted);
+    } else {
+        // The document refuses to load whatever the page names; pictures of the sheet itself,
+        // copied and pasted back, come from the sheet.
+        QTextCursor(&pasted).insertFragment(
+            QTextDocumentFragment::fromHtml(source->html(), &pasted));
+        lendPictures(pasted, *document(), pasted);
+        // Tables get the widths they show in the sheet as it is now, at most a printed page's.
+        const qreal shown = isVisible() ? viewport()->width() : RtfWriter::RelativeTableWidth;
+        fixColumnWidths(
+            pasted, qMin(shown, RtfWriter::RelativeTableWidth + 2 * document()->documentMargin()));
+    }
+    const QByteArray rtf = RtfWriter::write(&pasted, intoTable ? RtfWriter::Tables::AsText
+                                                               : RtfWriter::Tables::AsTables);
+
+    RtfTextDocument kept;
+    kept.setDefaultFont(document()->defaultFont());
+    kept.setIndentWidth(document()->indentWidth());
+    RtfReader::read(rtf, &kept);
+    lendPictures(kept, kept, *document());
+    return QTextDocumentFragment(&kept);
 }
 
 QVariant TEditorRichEdit::loadResource(int, const QUrl &)
