@@ -222,6 +222,8 @@ private slots:
     void longTextsGoOnOverPages_data();
     void longTextsGoOnOverPages();
     void descriptionTextsGoOnTogether();
+    void mergedTextsStayInsideARowsParts_data();
+    void mergedTextsStayInsideARowsParts();
     void planRowsClearOfTheirBottomBorder();
     void headingsInsideTheirCells();
     void textWiderThanItsCellStaysOnThePaper();
@@ -724,6 +726,52 @@ void TestPrintLayout::descriptionTextsGoOnTogether()
     }
     QCOMPARE(pages[1].find("Q45").size(), 1);
     QCOMPARE(pages[1].find("X14").size(), 1);
+}
+
+void TestPrintLayout::mergedTextsStayInsideARowsParts_data()
+{
+    QTest::addColumn<bool>("menaces");
+    QTest::addColumn<int>("groupLines"); // of the long row's first merged text
+    QTest::addColumn<int>("pages");
+    // 70 lines of a row: 58 on the first page, 12 on the second. A merged text that a page
+    // holds stands whole beside every part of the row, and the part is as tall as it needs.
+    QTest::newRow("requirement, 5 lines beside it") << false << 5 << 2;
+    QTest::newRow("requirement, 20 lines beside it") << false << 20 << 2;
+    QTest::newRow("hazard source, 20 lines beside it") << true << 20 << 2;
+    QTest::newRow("hazard source, a page of lines beside it") << true << 58 << 3;
+}
+
+void TestPrintLayout::mergedTextsStayInsideARowsParts()
+{
+    QFETCH(bool, menaces);
+    QFETCH(int, groupLines);
+    QFETCH(int, pages);
+    const QVector<CardRow> rows{
+        CardRow{numberedLines(groupLines, 'g'), "hala", numberedLines(70), "Nie", "Małe", 0},
+        CardRow{"Oświetlenie", "hala", "Po", "Tak", "Małe", 1}};
+    PdfSink sink(dir->path());
+    QVERIFY(PrintCardTable(sink, "t", menaces ? MenaceCardStyle(true) : RequirementCardStyle(true),
+                           rows, true));
+    const QVector<Page> printed = sink.pages();
+    QCOMPARE(printed.size(), pages);
+    const QRegularExpression rowLine("^w\\d\\d$");
+    int lines = 0;
+    for (const Page &page : printed) {
+        checkNoOverlap(page);
+        // Beside every part of the row its whole merged text, above the next row.
+        const QVector<Word> after = page.find("Po");
+        int partLines = 0;
+        for (const Word &w : page.words) {
+            if (rowLine.match(w.text).hasMatch())
+                ++partLines;
+            if (w.text.startsWith('g') && !after.isEmpty())
+                QVERIFY2(w.box.bottom() <= after[0].box.top(), qPrintable(w.text));
+        }
+        const QString lastGroupLine = QStringLiteral("g%1").arg(groupLines, 2, 10, QChar('0'));
+        QCOMPARE(page.find(lastGroupLine).size(), partLines > 0 ? 1 : 0);
+        lines += partLines;
+    }
+    QCOMPARE(lines, 70);
 }
 
 void TestPrintLayout::planRowsClearOfTheirBottomBorder()

@@ -115,13 +115,18 @@ bool TableLayout::fitsEmptyPart(const CardRow &row, int top)
 
 // A row too tall for a page, from its line `first`: the part of it that fits below top, with
 // merged cells of its own. Its texts go on from where the part before stopped; a merged text
-// that fits a page is the page's group text and stands again in every part, and the cell right
-// of it stands in the first part only. Returns the lines the part shows.
+// that fits a page is the page's group text and stands again in every part, which is at least
+// as tall as it, and the cell right of it stands in the first part only. Returns the lines the
+// part shows.
 int TableLayout::printRowPart(int r, int first, int top, QVector<int> *heights)
 {
     const CardRow &row = rows.at(r);
     const int pageLines = (TableBodyLimit - top) / TableLineHeight;
-    const int shown = qMax(1, qMin(partedRowLines(r) - first, pageLines));
+    int needed = partedRowLines(r) - first;
+    for (const QString *group : {&row.A, &row.B})
+        if (lines(*group, gw) <= pageLines)
+            needed = qMax(needed, lines(*group, gw));
+    const int shown = qMax(1, qMin(needed, pageLines));
     const int height = TableLineHeight * shown;
     const auto mergedPart = [&](int x, int width, const QString &s) {
         if (lines(s, gw) <= pageLines) {
