@@ -92,7 +92,9 @@ std::vector<PictureFit> picturesTooLarge(QTextDocument &document, const QPaintDe
                 const QSizeF printed = pictures->intrinsicSize(&document, at, format);
                 if (!line.isValid() || printed.isEmpty())
                     continue;
-                const qreal width = page.width() - line.x() - block.blockFormat().rightMargin();
+                // The room from where its line begins on the page, in a table cell as well.
+                const qreal left = layout->blockBoundingRect(block).left() + line.x();
+                const qreal width = page.width() - left - block.blockFormat().rightMargin();
                 const qreal height = page.height() - (line.height() - line.ascent());
                 const qreal scale = qMin(width / printed.width(), height / printed.height());
                 if (scale >= 1 || scale <= 0)
