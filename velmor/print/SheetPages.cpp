@@ -113,8 +113,8 @@ std::vector<PictureFit> picturesTooLarge(QTextDocument &document, const QPaintDe
     return out;
 }
 
-// A table wider than the page prints narrowed to the page's width: its columns keep their
-// proportions, and their text wraps inside them.
+// A table wider than the page prints narrowed to the page's width: its columns and its indent
+// keep their proportions, and their text wraps inside them.
 void fitTablesToPage(QTextDocument &document, qreal width)
 {
     QAbstractTextDocumentLayout *layout = document.documentLayout();
@@ -129,6 +129,7 @@ void fitTablesToPage(QTextDocument &document, qreal width)
             if (column.type() == QTextLength::FixedLength)
                 column = QTextLength(QTextLength::FixedLength, column.rawValue() * width / printed);
         format.setColumnWidthConstraints(columns);
+        format.setLeftMargin(format.leftMargin() * width / printed);
         table->setFormat(format);
     }
 }
