@@ -869,18 +869,31 @@ private slots:
     }
 
     // A table wider than the page (here 14 inches) prints narrowed to the sheet's width on
-    // the page, its columns in their proportions, nothing cut.
+    // the page, its columns in their proportions, nothing cut; one indented from the margin
+    // narrows with its indent.
+    void printedTableWiderThanThePageFits_data()
+    {
+        QTest::addColumn<int>("indent"); // \trleft, in twips
+        QTest::newRow("at the margin") << 0;
+        QTest::newRow("indented four inches") << 5760;
+    }
     void printedTableWiderThanThePageFits()
     {
-        const QByteArray rtf = SheetHead + "\\trowd\\trgaph0\\cellx1440\\cellx15840\\cellx20160"
-                                           "\\pard\\intbl lewa\\cell srodek\\cell prawa\\cell\\row "
-                                           "\\pard\\par }";
+        QFETCH(int, indent);
+        const auto edge = [indent](int twips) { return QByteArray::number(indent + twips); };
+        const QByteArray rtf = SheetHead + "\\trowd\\trgaph0\\trleft" + QByteArray::number(indent) +
+                               "\\cellx" + edge(1440) + "\\cellx" + edge(15840) + "\\cellx" +
+                               edge(20160) +
+                               "\\pard\\intbl lewa\\cell srodek\\cell prawa\\cell\\row "
+                               "\\pard\\par }";
         double pageWidth = 0;
         const QVector<PrintedWord> words = printedSheet(rtf, &pageWidth);
+        const PrintedWord *margin = findPrinted(words, QStringLiteral("Brzeg"));
         const PrintedWord *left = findPrinted(words, QStringLiteral("lewa"));
         const PrintedWord *middle = findPrinted(words, QStringLiteral("srodek"));
         const PrintedWord *right = findPrinted(words, QStringLiteral("prawa"));
-        QVERIFY(left && middle && right);
+        QVERIFY(margin && left && middle && right);
+        QVERIFY(left->left >= margin->left + (indent > 0 ? 1 : 0));
         // The sheet's page ends a twenty-fifth of the printable width before the paper's edge.
         QVERIFY2(right->right < pageWidth * 24 / 25, qPrintable(QString::number(right->right)));
         const double share = (middle->left - left->left) / (right->left - left->left);

@@ -577,28 +577,36 @@ void TestPrintStandard::sheetPictureWholeOnPaper_data()
     QTest::addColumn<QSize>("shown");     // the picture's size on screen, in pixels
     QTest::addColumn<int>("linesBefore"); // of text between the first paragraph and the picture
     QTest::addColumn<int>("indent");      // of the picture's paragraph, in twips
+    // The picture stands in a table's second cell, the first as wide as the indent.
+    QTest::addColumn<bool>("inTable");
     QTest::addColumn<Fit>("fit");
     QTest::addColumn<int>("page");
     const QSize photo(1024, 768);
     QTest::newRow("photo as the Image tool inserts it, template")
-        << false << photo << 0 << 0 << Fit::Width << 0;
+        << false << photo << 0 << 0 << false << Fit::Width << 0;
     QTest::newRow("photo as the Image tool inserts it, assessment")
-        << true << photo << 0 << 0 << Fit::Width << 0;
+        << true << photo << 0 << 0 << false << Fit::Width << 0;
     QTest::newRow("phone photo, template")
-        << false << QSize(4000, 3000) << 0 << 0 << Fit::Width << 0;
+        << false << QSize(4000, 3000) << 0 << 0 << false << Fit::Width << 0;
     QTest::newRow("photo in a paragraph indented an inch, assessment")
-        << true << photo << 0 << 1440 << Fit::Width << 0;
+        << true << photo << 0 << 1440 << false << Fit::Width << 0;
     // The room left below 30 lines is too low for it: it goes whole onto the next page.
     QTest::newRow("photo below most of a page, assessment")
-        << true << photo << 30 << 0 << Fit::Width << 1;
+        << true << photo << 30 << 0 << false << Fit::Width << 1;
     QTest::newRow("picture taller than a page, template")
-        << false << QSize(600, 2000) << 0 << 0 << Fit::Height << 1;
+        << false << QSize(600, 2000) << 0 << 0 << false << Fit::Height << 1;
     QTest::newRow("picture taller than a page, assessment")
-        << true << QSize(600, 2000) << 0 << 0 << Fit::Height << 1;
+        << true << QSize(600, 2000) << 0 << 0 << false << Fit::Height << 1;
+    QTest::newRow("photo in a table's second column, template")
+        << false << photo << 0 << 2880 << true << Fit::Width << 0;
+    QTest::newRow("photo in a table's second column, assessment")
+        << true << photo << 0 << 2880 << true << Fit::Width << 0;
+    QTest::newRow("picture taller than a page in a table, template")
+        << false << QSize(400, 2000) << 0 << 2880 << true << Fit::Height << 1;
     QTest::newRow("picture that fits, template")
-        << false << QSize(384, 288) << 0 << 0 << Fit::OwnSize << 0;
+        << false << QSize(384, 288) << 0 << 0 << false << Fit::OwnSize << 0;
     QTest::newRow("picture that fits, assessment")
-        << true << QSize(384, 288) << 30 << 0 << Fit::OwnSize << 0;
+        << true << QSize(384, 288) << 30 << 0 << false << Fit::OwnSize << 0;
 }
 
 void TestPrintStandard::sheetPictureWholeOnPaper()
@@ -607,6 +615,7 @@ void TestPrintStandard::sheetPictureWholeOnPaper()
     QFETCH(QSize, shown);
     QFETCH(int, linesBefore);
     QFETCH(int, indent);
+    QFETCH(bool, inTable);
     QFETCH(Fit, fit);
     QFETCH(int, page);
 
@@ -619,8 +628,12 @@ void TestPrintStandard::sheetPictureWholeOnPaper()
     for (int i = 1; i <= linesBefore; ++i)
         rtf += "\\pard Wiersz " + QByteArray::number(i) + "\\par ";
     // Display sizes in twips, 15 to a screen pixel.
-    rtf += "\\pard\\li" + QByteArray::number(indent) + " " +
-           pngPictureRtf(shown.width() * 15, shown.height() * 15, Qt::blue) + "\\par ";
+    const QByteArray pictureRtf = pngPictureRtf(shown.width() * 15, shown.height() * 15, Qt::blue);
+    if (inTable)
+        rtf += "\\trowd\\trgaph0\\cellx" + QByteArray::number(indent) +
+               "\\cellx8640\\pard\\intbl Obok\\cell " + pictureRtf + "\\cell\\row ";
+    else
+        rtf += "\\pard\\li" + QByteArray::number(indent) + " " + pictureRtf + "\\par ";
     rtf += "\\pard Koniec\\par }";
     FolderContent c;
     c.StandardName = Name;

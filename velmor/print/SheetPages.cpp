@@ -92,7 +92,9 @@ std::vector<PictureFit> picturesTooLarge(QTextDocument &document, const QPaintDe
                 const QSizeF printed = pictures->intrinsicSize(&document, at, format);
                 if (!line.isValid() || printed.isEmpty())
                     continue;
-                const qreal width = page.width() - line.x() - block.blockFormat().rightMargin();
+                // The room from where its line begins on the page, in a table cell as well.
+                const qreal left = layout->blockBoundingRect(block).left() + line.x();
+                const qreal width = page.width() - left - block.blockFormat().rightMargin();
                 const qreal height = page.height() - (line.height() - line.ascent());
                 const qreal scale = qMin(width / printed.width(), height / printed.height());
                 if (scale >= 1 || scale <= 0)
@@ -111,8 +113,8 @@ std::vector<PictureFit> picturesTooLarge(QTextDocument &document, const QPaintDe
     return out;
 }
 
-// A table wider than the page prints narrowed to the page's width: its columns keep their
-// proportions, and their text wraps inside them.
+// A table wider than the page prints narrowed to the page's width: its columns and its indent
+// keep their proportions, and their text wraps inside them.
 void fitTablesToPage(QTextDocument &document, qreal width)
 {
     QAbstractTextDocumentLayout *layout = document.documentLayout();
@@ -127,6 +129,7 @@ void fitTablesToPage(QTextDocument &document, qreal width)
             if (column.type() == QTextLength::FixedLength)
                 column = QTextLength(QTextLength::FixedLength, column.rawValue() * width / printed);
         format.setColumnWidthConstraints(columns);
+        format.setLeftMargin(format.leftMargin() * width / printed);
         table->setFormat(format);
     }
 }
