@@ -828,6 +828,36 @@ private slots:
             QVERIFY2(column.rawValue() < 2 * 96, qPrintable(QString::number(column.rawValue())));
     }
 
+    // A pasted table's column sized to a single word holds that word on paper as well, though
+    // printed letters come out a little wider than the screen shows them; so does one squeezed
+    // to its longest word by a long text beside it.
+    void pastedColumnPrintsItsWordWhole_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::newRow("narrow table") << QStringLiteral("Opis zagrożenia dla pracownika");
+        QTest::newRow("table across the page")
+            << QStringLiteral("Praca w hałasie przekraczającym dopuszczalne natężenie, w "
+                              "oparach spawalniczych i przy promieniowaniu łuku elektrycznego, "
+                              "z ryzykiem poparzenia iskrami oraz porażenia prądem elektrycznym "
+                              "podczas wymiany elektrod w wilgotnym pomieszczeniu.");
+    }
+    void pastedColumnPrintsItsWordWhole()
+    {
+        QFETCH(QString, description);
+        vc().EditorMode = emNewStandard;
+        VelmorPagePreparation page;
+        const QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\"><tr><th>"
+                                            "Stanowisko</th><th>Opis zagrożenia dla pracownika"
+                                            "</th></tr><tr><td>Spawacz</td><td>%1</td></tr>"
+                                            "</table>")
+                                 .arg(description);
+        QVERIFY(pasteHtml(page, html));
+        const QVector<PrintedWord> words = printedSheet(page.Sheet());
+        QVERIFY(findPrinted(words, QStringLiteral("pracownika")));
+        QVERIFY(findPrinted(words, QStringLiteral("Stanowisko")));
+        QVERIFY(findPrinted(words, QStringLiteral("Spawacz")));
+    }
+
     // A copy within the sheet pastes back as it was: tables with their widths, paddings and
     // borders, and pictures.
     void copyWithinTheSheetKeepsTablesAndPictures()

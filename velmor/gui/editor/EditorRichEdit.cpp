@@ -96,6 +96,12 @@ QList<QTextLength> shownColumnWidths(QTextDocument &document, QTextTable *table)
 // takes a few times as long as its text alone; sixty deep would take for ever.
 constexpr int MaxMeasuredTableDepth = 4;
 
+// The screen shows letters at the nearest whole pixel size, the printer at their exact size, so a
+// word whose size was rounded down prints wider than it shows: 3% at 10 pt (13⅓ px shown at 13),
+// at most 3.6% at the whole and half point sizes from 8 pt up (8½ pt: 11⅓ px shown at 11).
+// Measured with letters a twentieth wider, a column holds on paper the words it holds on screen.
+constexpr qreal MeasuredLetterWidthPercent = 105;
+
 // How many tables deep the document nests them, a table in the text being one deep.
 int tableDepth(const QTextDocument &document)
 {
@@ -120,6 +126,13 @@ void fixColumnWidths(QTextDocument &document, qreal width)
 {
     if (tableDepth(document) > MaxMeasuredTableDepth)
         return;
+    // The letters are widened before anything is laid out; the writer keeps no letter spacing.
+    QTextCharFormat wider;
+    wider.setFontLetterSpacingType(QFont::PercentageSpacing);
+    wider.setFontLetterSpacing(MeasuredLetterWidthPercent);
+    QTextCursor all(&document);
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(wider);
     document.setTextWidth(width);
     document.documentLayout()->documentSize(); // lays the whole document out
     std::vector<QTextTable *> tables;
