@@ -252,6 +252,20 @@ const PrintedWord *findPrinted(const QVector<PrintedWord> &words, const QString 
     return nullptr;
 }
 
+// Puts the web page on the clipboard, as a browser does, and pastes it at the sheet's caret;
+// false when the sheet offers no paste.
+bool pasteHtml(VelmorPagePreparation &page, const QString &html)
+{
+    auto *data = new QMimeData; // the clipboard takes it over
+    data->setHtml(html);
+    data->setText(QStringLiteral("tekst"));
+    QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+    if (!page.EditorPasteToolButton->isEnabled())
+        return false;
+    page.EditorPasteToolButton->trigger();
+    return true;
+}
+
 const QByteArray SheetHead = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 "
                              "Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\\f0\\fs20 \\pard Brzeg\\par ";
 
@@ -754,13 +768,7 @@ private slots:
         QTextCursor at(caret);
         at.removeSelectedText();
         page.EditorRichEdit->setTextCursor(at);
-
-        auto *data = new QMimeData; // the clipboard takes it over
-        data->setHtml(html);
-        data->setText(QStringLiteral("tekst"));
-        QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
-        QVERIFY(page.EditorPasteToolButton->isEnabled());
-        page.EditorPasteToolButton->trigger();
+        QVERIFY(pasteHtml(page, html));
         const QStringList pasted = shownSheet(page.EditorRichEdit);
 
         QVERIFY(page.SaveSheet(dir.path()));
@@ -770,6 +778,84 @@ private slots:
         const QString shown = pasted.join(QLatin1Char('\n'));
         for (const QString &part : kept)
             QVERIFY2(shown.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + shown));
+    }
+
+    // Tables nested in tables, as deep as a page may nest them, paste promptly: they come in as
+    // the text of one table, as the sheet keeps them. A table nesting a few others still gets
+    // the column widths it shows, not the widths of a table that leaves them open.
+    void pastedNestedTablesComeInAsText_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("measured");
+        QTest::newRow("three deep") << 3 << true;
+        QTest::newRow("sixty deep") << 60 << false;
+    }
+    void pastedNestedTablesComeInAsText()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, measured);
+        QString html;
+        QStringList numbers;
+        for (int n = 1; n <= depth; ++n) {
+            html += QStringLiteral("<table><tr><td>%1").arg(n);
+            numbers << QString::number(n);
+        }
+        for (int n = 1; n <= depth; ++n)
+            html += QStringLiteral("</td></tr></table>");
+        QTemporaryDir dir;
+        vc().EditorMode = emNewStandard;
+        VelmorPagePreparation page;
+        QVERIFY(pasteHtml(page, html));
+        const QStringList pasted = shownSheet(page.EditorRichEdit);
+
+        QVERIFY(page.SaveSheet(dir.path()));
+        VelmorPagePreparation reopened;
+        QVERIFY(reopened.LoadSheet(dir.path()));
+        QCOMPARE(shownSheet(reopened.EditorRichEdit), pasted);
+        const QStringList tables = pasted.filter(QRegularExpression(QStringLiteral("^ *T ")));
+        QCOMPARE(tables.size(), 1);
+        QVERIFY2(tables[0].trimmed().startsWith(QStringLiteral("T 1x1 [1:")),
+                 qPrintable(tables[0]));
+        static const QRegularExpression separators(QStringLiteral("[\\s\\x{2028}]+"));
+        QCOMPARE(page.EditorRichEdit->toPlainText().split(separators, Qt::SkipEmptyParts), numbers);
+        // Measured, the column is as wide as its few digits; left open it would take the page.
+        const auto *table = qobject_cast<const QTextTable *>(
+            page.EditorRichEdit->document()->rootFrame()->childFrames().value(0));
+        QVERIFY(table);
+        const QTextLength column = table->format().columnWidthConstraints().value(0);
+        QCOMPARE(column.type(), QTextLength::FixedLength);
+        if (measured)
+            QVERIFY2(column.rawValue() < 2 * 96, qPrintable(QString::number(column.rawValue())));
+    }
+
+    // A pasted table's column sized to a single word holds that word on paper as well, though
+    // printed letters come out a little wider than the screen shows them; so does one squeezed
+    // to its longest word by a long text beside it.
+    void pastedColumnPrintsItsWordWhole_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::newRow("narrow table") << QStringLiteral("Opis zagrożenia dla pracownika");
+        QTest::newRow("table across the page")
+            << QStringLiteral("Praca w hałasie przekraczającym dopuszczalne natężenie, w "
+                              "oparach spawalniczych i przy promieniowaniu łuku elektrycznego, "
+                              "z ryzykiem poparzenia iskrami oraz porażenia prądem elektrycznym "
+                              "podczas wymiany elektrod w wilgotnym pomieszczeniu.");
+    }
+    void pastedColumnPrintsItsWordWhole()
+    {
+        QFETCH(QString, description);
+        vc().EditorMode = emNewStandard;
+        VelmorPagePreparation page;
+        const QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\"><tr><th>"
+                                            "Stanowisko</th><th>Opis zagrożenia dla pracownika"
+                                            "</th></tr><tr><td>Spawacz</td><td>%1</td></tr>"
+                                            "</table>")
+                                 .arg(description);
+        QVERIFY(pasteHtml(page, html));
+        const QVector<PrintedWord> words = printedSheet(page.Sheet());
+        QVERIFY(findPrinted(words, QStringLiteral("pracownika")));
+        QVERIFY(findPrinted(words, QStringLiteral("Stanowisko")));
+        QVERIFY(findPrinted(words, QStringLiteral("Spawacz")));
     }
 
     // A copy within the sheet pastes back as it was: tables with their widths, paddings and

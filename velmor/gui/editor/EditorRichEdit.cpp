@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -91,11 +92,47 @@ QList<QTextLength> shownColumnWidths(QTextDocument &document, QTextTable *table)
     return widths;
 }
 
+// Every table around a table doubles the time its content takes to lay out: four deep, a page
+// takes a few times as long as its text alone; sixty deep would take for ever.
+constexpr int MaxMeasuredTableDepth = 4;
+
+// The screen shows letters at the nearest whole pixel size, the printer at their exact size, so a
+// word whose size was rounded down prints wider than it shows: 3% at 10 pt (13⅓ px shown at 13),
+// at most 3.6% at the whole and half point sizes from 8 pt up (8½ pt: 11⅓ px shown at 11).
+// Measured with letters a twentieth wider, a column holds on paper the words it holds on screen.
+constexpr qreal MeasuredLetterWidthPercent = 105;
+
+// How many tables deep the document nests them, a table in the text being one deep.
+int tableDepth(const QTextDocument &document)
+{
+    int deepest = 0;
+    std::vector<std::pair<const QTextFrame *, int>> open{{document.rootFrame(), 0}};
+    while (!open.empty()) {
+        const auto [frame, outer] = open.back();
+        open.pop_back();
+        const int depth = outer + (qobject_cast<const QTextTable *>(frame) ? 1 : 0);
+        deepest = qMax(deepest, depth);
+        for (const QTextFrame *child : frame->childFrames())
+            open.emplace_back(child, depth);
+    }
+    return deepest;
+}
+
 // Gives the columns of every table that stands as a table (not inside another) the widths they
 // show in the given width, so that a table whose widths were left to its content or given in
-// percent keeps the look it came with.
+// percent keeps the look it came with. Tables that nest too deeply to be laid out promptly keep
+// the widths they came with, which the writer completes.
 void fixColumnWidths(QTextDocument &document, qreal width)
 {
+    if (tableDepth(document) > MaxMeasuredTableDepth)
+        return;
+    // The letters are widened before anything is laid out; the writer keeps no letter spacing.
+    QTextCharFormat wider;
+    wider.setFontLetterSpacingType(QFont::PercentageSpacing);
+    wider.setFontLetterSpacing(MeasuredLetterWidthPercent);
+    QTextCursor all(&document);
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(wider);
     document.setTextWidth(width);
     document.documentLayout()->documentSize(); // lays the whole document out
     std::vector<QTextTable *> tables;
