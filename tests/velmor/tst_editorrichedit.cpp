@@ -200,6 +200,15 @@ QStringList shownSheet(const TEditorRichEdit *edit)
     return out;
 }
 
+// The sheet as it shows after a save into the folder and a reopen; empty when either fails.
+QStringList shownAfterSaveAndReopen(VelmorPagePreparation &page, const QString &folder)
+{
+    VelmorPagePreparation reopened;
+    if (!page.SaveSheet(folder) || !reopened.LoadSheet(folder))
+        return {};
+    return shownSheet(reopened.EditorRichEdit);
+}
+
 // A printed word and its box in points, as pdftotext finds it, with the page it is on.
 struct PrintedWord {
     QString text;
@@ -771,10 +780,7 @@ private slots:
         QVERIFY(pasteHtml(page, html));
         const QStringList pasted = shownSheet(page.EditorRichEdit);
 
-        QVERIFY(page.SaveSheet(dir.path()));
-        VelmorPagePreparation reopened;
-        QVERIFY(reopened.LoadSheet(dir.path()));
-        QCOMPARE(shownSheet(reopened.EditorRichEdit), pasted);
+        QCOMPARE(shownAfterSaveAndReopen(page, dir.path()), pasted);
         const QString shown = pasted.join(QLatin1Char('\n'));
         for (const QString &part : kept)
             QVERIFY2(shown.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + shown));
@@ -808,10 +814,7 @@ private slots:
         QVERIFY(pasteHtml(page, html));
         const QStringList pasted = shownSheet(page.EditorRichEdit);
 
-        QVERIFY(page.SaveSheet(dir.path()));
-        VelmorPagePreparation reopened;
-        QVERIFY(reopened.LoadSheet(dir.path()));
-        QCOMPARE(shownSheet(reopened.EditorRichEdit), pasted);
+        QCOMPARE(shownAfterSaveAndReopen(page, dir.path()), pasted);
         const QStringList tables = pasted.filter(QRegularExpression(QStringLiteral("^ *T ")));
         QCOMPARE(tables.size(), 1);
         QVERIFY2(tables[0].trimmed().startsWith(QStringLiteral("T 1x1 [1:")),
@@ -887,10 +890,7 @@ private slots:
         QCOMPARE(twice.mid(original.size()), original.mid(1));
         QVERIFY(twice.join(QLatin1Char('\n')).count(QStringLiteral("I 60x40 of 30x20")) == 2);
 
-        QVERIFY(page.SaveSheet(dir.path()));
-        VelmorPagePreparation reopened;
-        QVERIFY(reopened.LoadSheet(dir.path()));
-        QCOMPARE(shownSheet(reopened.EditorRichEdit), twice);
+        QCOMPARE(shownAfterSaveAndReopen(page, dir.path()), twice);
     }
 
     // The sheet prints as it shows: tab stops, list indents and table columns at their places
