@@ -405,15 +405,13 @@ bool PrintCardTable(PrintJobSink &sink, const QString &title, const CardTableSty
 {
     // The grids always hold at least one row; an empty list stands for that one empty row.
     const QVector<CardRow> table = rows.isEmpty() ? QVector<CardRow>{CardRow()} : rows;
-    TablePosition next;
-    return PrintPageJobs(sink, title, [&](PrintCanvas &canvas) {
-        PrintCardPageHeader(canvas, style.Part);
-        const std::optional<TablePosition> left =
-            PrintCardTablePage(canvas, style, table, next, heights);
-        if (creditLine)
-            PrintCreditLine(canvas);
-        if (left)
-            next = *left;
-        return left.has_value();
-    });
+    return PrintPagesFrom<TablePosition>(
+        sink, title, [&](PrintCanvas &canvas, const TablePosition &from) {
+            PrintCardPageHeader(canvas, style.Part);
+            const std::optional<TablePosition> left =
+                PrintCardTablePage(canvas, style, table, from, heights);
+            if (creditLine)
+                PrintCreditLine(canvas);
+            return left;
+        });
 }

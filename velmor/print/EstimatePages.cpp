@@ -194,16 +194,14 @@ std::optional<DescriptionPageStart> PrintDescriptionPage(PrintCanvas &canvas,
 bool PrintDescriptionPages(PrintJobSink &sink, const QString &title, const QString &positionName,
                            const DescriptionData &description, bool creditLine)
 {
-    DescriptionPageStart next;
-    return PrintPageJobs(sink, title, [&](PrintCanvas &canvas) {
-        const std::optional<DescriptionPageStart> left =
-            PrintDescriptionPage(canvas, positionName, description, next);
-        if (creditLine)
-            PrintCreditLine(canvas);
-        if (left)
-            next = *left;
-        return left.has_value();
-    });
+    return PrintPagesFrom<DescriptionPageStart>(
+        sink, title, [&](PrintCanvas &canvas, const DescriptionPageStart &from) {
+            const std::optional<DescriptionPageStart> left =
+                PrintDescriptionPage(canvas, positionName, description, from);
+            if (creditLine)
+                PrintCreditLine(canvas);
+            return left;
+        });
 }
 
 SummaryValues SummaryValuesOf(const RequirementRows &requirements, const MenaceRows &menaces)

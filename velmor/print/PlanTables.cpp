@@ -189,15 +189,13 @@ std::optional<TablePosition> PrintPlanPage(PrintCanvas &canvas, const PlanRows &
 
 bool PrintPlanPages(PrintJobSink &sink, const QString &title, const PlanRows &rows, bool creditLine)
 {
-    TablePosition next;
-    return PrintPageJobs(sink, title, [&](PrintCanvas &canvas) {
-        const std::optional<TablePosition> left = PrintPlanPage(canvas, rows, next);
-        if (creditLine)
-            PrintPlanCreditLine(canvas);
-        if (left)
-            next = *left;
-        return left.has_value();
-    });
+    return PrintPagesFrom<TablePosition>(
+        sink, title, [&](PrintCanvas &canvas, const TablePosition &from) {
+            const std::optional<TablePosition> left = PrintPlanPage(canvas, rows, from);
+            if (creditLine)
+                PrintPlanCreditLine(canvas);
+            return left;
+        });
 }
 
 void PrintPlanCreditLine(PrintCanvas &canvas)
@@ -275,16 +273,14 @@ PrintAcquaintancePage(PrintCanvas &canvas, const QString &positionName, const QS
 bool PrintAcquaintancePages(PrintJobSink &sink, const QString &title, const QString &positionName,
                             const QString &measures, const QStringList &persons, bool creditLine)
 {
-    AcquaintancePageStart next;
-    return PrintPageJobs(sink, title, [&](PrintCanvas &canvas) {
-        const std::optional<AcquaintancePageStart> left =
-            PrintAcquaintancePage(canvas, positionName, measures, persons, next);
-        if (creditLine)
-            PrintCreditLine(canvas);
-        if (left)
-            next = *left;
-        return left.has_value();
-    });
+    return PrintPagesFrom<AcquaintancePageStart>(
+        sink, title, [&](PrintCanvas &canvas, const AcquaintancePageStart &from) {
+            const std::optional<AcquaintancePageStart> left =
+                PrintAcquaintancePage(canvas, positionName, measures, persons, from);
+            if (creditLine)
+                PrintCreditLine(canvas);
+            return left;
+        });
 }
 
 int AcquaintanceSlotsBelow(int top)

@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QFont;
 class QPainter;
@@ -182,6 +184,21 @@ public:
 // be started or finished; the pages after it are not printed.
 bool PrintPageJobs(PrintJobSink &sink, const QString &title,
                    const std::function<bool(PrintCanvas &)> &drawPage);
+
+// Pages as PrintPageJobs prints them, for a printout that goes on where its last page stopped:
+// drawPage(canvas, start) draws the page that begins at start and returns where the next page
+// begins, or nothing when all is printed. The first page begins at Position's default.
+template <typename Position, typename DrawPage>
+bool PrintPagesFrom(PrintJobSink &sink, const QString &title, DrawPage drawPage)
+{
+    Position next{};
+    return PrintPageJobs(sink, title, [&](PrintCanvas &canvas) {
+        const std::optional<Position> left = drawPage(canvas, std::as_const(next));
+        if (left)
+            next = *left;
+        return left.has_value();
+    });
+}
 
 // The lines CountTextLines counts and PrintTextLines prints, for callers that need the text.
 QStringList WrapPrintText(PrintCanvas &canvas, int width, const QString &fontName, int fontStyle,
