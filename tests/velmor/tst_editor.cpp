@@ -420,9 +420,9 @@ private slots:
         editor()->EditorRichEdit->SetSheet(SheetBytes);
         editor()->UpdateEditorToolButtons();
         QVERIFY(okEnabled());
-        // The name is one line, as every name of the dialogs: a TAB or a line break, typed on
-        // any page, keeps Ok disabled.
-        for (const char *name : {"Spawalnia\tA", "Spawalnia\r\n", "\nSpawalnia"}) {
+        // The name is one line, as every name of the dialogs: a TAB or a line break inside it,
+        // typed on any page, keeps Ok disabled.
+        for (const char *name : {"Spawalnia\tA", "Spawalnia\r\nB", "\nSpawalnia\tA\r\n"}) {
             editor()->page(4)->StandardEdit->setText(QString::fromLatin1(name));
             QVERIFY2(!okEnabled(), name);
         }
@@ -442,6 +442,108 @@ private slots:
         QVERIFY(SaveStandardName(templateFolder(), QStringLiteral("Spawacz")));
         open(emNewStandard);
         QVERIFY(!okEnabled());
+        editor()->EditorCancelButtonClick();
+    }
+
+    // A name pasted with the line break or TAB that a copied cell brings, or stored so by an
+    // earlier version, keeps Ok available; Ok stores it without them, in the template list too,
+    // and it opens so again. A TAB or a line break inside the name keeps Ok disabled, and a line
+    // below the name on every page says why.
+    void pastedNames_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("stored"); // the name the folder holds before; "" as built
+        QTest::addColumn<QString>("pasted"); // "" when nothing is pasted
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("kept"); // the name stored at Ok
+        const int t = emCorectStandard, a = emCorectEstimate;
+        QTest::newRow("old template stored with CR LF") << t << "Spawacz\r\n"
+                                                        << QString() << true << "Spawacz";
+        QTest::newRow("old assessment stored with CR LF") << a << "Spawalnia\r\n"
+                                                          << QString() << true << "Spawalnia";
+        QTest::newRow("template, two spreadsheet cells") << t << QString() << "Blacharz\n"
+                                                         << true << "Blacharz";
+        QTest::newRow("template, a cell copied on Windows") << t << QString() << "Blacharz\r\n"
+                                                            << true << "Blacharz";
+        QTest::newRow("template, a web table cell")
+            << t << QString() << "Blacharz\t" << true << "Blacharz";
+        QTest::newRow("template, blanks stay") << t << QString() << " \tBlacharz \r\n"
+                                               << true << " Blacharz ";
+        QTest::newRow("assessment, a cell copied on Windows") << a << QString() << "Spawalnia 2\r\n"
+                                                              << true << "Spawalnia 2";
+        QTest::newRow("template, TAB inside")
+            << t << QString() << "Blacharz\tA" << false << QString();
+        QTest::newRow("template, line break inside and after")
+            << t << QString() << "Blacharz\r\nA\r\n"
+            << false << QString();
+        QTest::newRow("assessment, TAB inside")
+            << a << QString() << "Spawalnia\t2" << false << QString();
+        QTest::newRow("old template stored with a TAB inside")
+            << t << "Spawacz\tA" << QString() << false << QString();
+    }
+    void pastedNames()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, stored);
+        QFETCH(QString, pasted);
+        QFETCH(bool, ok);
+        QFETCH(QString, kept);
+        const bool assessment = mode == emCorectEstimate;
+        const QString cfg = (assessment ? estimateFolder() : templateFolder()) + "/Standard.cfg";
+        auto cfgBytes = [&cfg] {
+            QFile f(cfg);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        if (!stored.isEmpty())
+            QVERIFY(SaveStandardName(QFileInfo(cfg).path(), stored));
+        const QByteArray before = cfgBytes();
+        // The window at its smallest, where the top panel is narrowest.
+        form->resize(form->minimumSize());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+        open(mode);
+        if (!pasted.isEmpty()) {
+            QLineEdit *edit = editor()->page(3)->StandardEdit;
+            edit->selectAll();
+            pasteText(edit, pasted);
+            QCOMPARE(edit->text(), pasted);
+        }
+        QCOMPARE(okEnabled(), ok);
+        for (int i = 1; i <= 7; ++i) {
+            EditorPageFrame *frame = editor()->page(i);
+            QLabel *line = frame->NameRefusalLabel;
+            QCOMPARE(line->isHidden(), ok);
+            if (ok)
+                continue;
+            QCOMPARE(line->text(), QStringLiteral("Nazwa stanowiska nie może zawierać "
+                                                  "tabulatora ani podziału wiersza."));
+            // Whole, in the top panel, clear of what stands there.
+            QVERIFY(line->sizeHint().width() <= line->width());
+            QVERIFY(frame->TopPanel->rect().contains(line->geometry()));
+            for (QWidget *w : frame->TopPanel->findChildren<QWidget *>())
+                if (w != line && !w->isHidden() && w->height() > 0)
+                    QVERIFY2(!w->geometry().intersects(line->geometry()),
+                             qPrintable(w->objectName()));
+        }
+        if (!ok) {
+            editor()->EditorCancelButtonClick();
+            QCOMPARE(cfgBytes(), before);
+            return;
+        }
+
+        editor()->EditorOkButtonClick();
+        QCOMPARE(vc().EditorMode, 0);
+        QByteArray counted(4, '\0');
+        counted[0] = char(kept.size());
+        QCOMPARE(cfgBytes(), counted + kept.toLatin1());
+        if (!assessment) {
+            QComboBox *list = form->StandardComboBox;
+            QCOMPARE(list->itemText(list->findData(TemplateNumber)), kept);
+        }
+        open(assessment ? emViewEstimate : emViewStandard);
+        for (int i = 1; i <= 7; ++i)
+            QCOMPARE(editor()->page(i)->StandardEdit->text(), kept);
         editor()->EditorCancelButtonClick();
     }
 

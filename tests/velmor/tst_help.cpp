@@ -210,6 +210,41 @@ private slots:
             QVERIFY2(text.contains(phrase, Qt::CaseInsensitive), qPrintable(phrase));
     }
 
+    // The pages of the naming dialogs and of the editor say that the TAB and line breaks at the
+    // ends of a pasted name go at Ok and one inside keeps Ok disabled, quoting the line the
+    // window shows then; the sheet's page says that the font tool takes a half-point size.
+    void nameRuleIsTaught_data()
+    {
+        QTest::addColumn<int>("context");
+        QTest::addColumn<QStringList>("phrases");
+        const QStringList rule{"Tabulatory i podziały wiersza na początku i na końcu",
+                               "program pomija", "nie może być tabulatora ani podziału wiersza",
+                               "pozostaje wtedy niedostępny"};
+        for (int context : {8120, 8140, 8160, 8170, 8190, 8200})
+            QTest::newRow(qPrintable(QString::number(context)))
+                << context << rule + QStringList{NameRefusalText};
+        for (int context : {8220, 8230})
+            QTest::newRow(qPrintable(QString::number(context)))
+                << context << rule + QStringList{PersonRefusal("Jan", "Kowalski\tNowak")};
+        const QString editor =
+            QStringLiteral("Nazwa stanowiska nie może zawierać tabulatora ani podziału wiersza.");
+        for (int context = 8310; context <= 8370; context += 10)
+            QTest::newRow(qPrintable(QString::number(context)))
+                << context << rule + QStringList{editor};
+        QTest::newRow("font tool") << 8310 << QStringList{"pół punktu", "10,5"};
+    }
+    void nameRuleIsTaught()
+    {
+        QFETCH(int, context);
+        QFETCH(QStringList, phrases);
+        VelmorHelp::ShowContext(context);
+        QTextBrowser *browser = viewerBrowser();
+        QVERIFY(browser);
+        const QString text = browser->toPlainText().simplified();
+        for (const QString &phrase : phrases)
+            QVERIFY2(text.contains(phrase), qPrintable(phrase));
+    }
+
     // Every page names the program's font first, so that it reads like the program's windows.
     void pagesNameTheProgramsFont()
     {

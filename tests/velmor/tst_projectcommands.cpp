@@ -63,6 +63,10 @@ QLineEdit *editOf(QWidget *dialog, const QString &field)
         return family ? d->FamilyEdit : d->NameEdit;
     if (auto *d = qobject_cast<TVelmorCorectPersonForm *>(dialog))
         return family ? d->FamilyEdit : d->NameEdit;
+    if (auto *d = qobject_cast<TVelmorNewSectionForm *>(dialog))
+        return d->NewEdit;
+    if (auto *d = qobject_cast<TVelmorNewPositionForm *>(dialog))
+        return d->NewEdit;
     return nullptr;
 }
 
@@ -647,17 +651,20 @@ private slots:
         QCOMPARE(personItems(), QStringList{"Muoz José#0"});
     }
 
-    // A text is pasted into each name field of the project and employee dialogs. The field
-    // holds what the code page keeps, cut to the field's size; a TAB or a line break keeps Ok
-    // disabled, as in the department and workstation dialogs, since each place that shows the
-    // name would take it its own way. What Ok accepts is stored in Windows-1250 and reads back
-    // the same after a reopen: project names as typed, employee names without leading blanks.
+    // A text is pasted into each name field of the project, department, workstation and
+    // employee dialogs, as a copy of spreadsheet cells or of a web table cell brings it. The
+    // field holds what the code page keeps, cut to the field's size, and shows it as pasted. The
+    // TAB and line breaks at the ends of a name go at Ok; one inside keeps Ok disabled and the
+    // dialog says why, since each place that shows the name would take it its own way. What Ok
+    // accepts is stored in Windows-1250 and reads back the same after a reopen: project names
+    // as typed, the other names without leading blanks.
     void pastedNames_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("refusal");   // the line that says why Ok is disabled
         QTest::addColumn<QString>("kept");      // the name as stored and listed
         QTest::addColumn<QByteArray>("stored"); // its FixedString: length byte and characters
 
@@ -667,39 +674,62 @@ private slots:
             const char *field;
             int size;
         } fields[] = {{"newProject", 64},         {"corectProject", 64},
+                      {"newSection", 64},         {"newPosition", 64},
                       {"newPerson.first", 32},    {"newPerson.family", 32},
                       {"corectPerson.first", 32}, {"corectPerson.family", 32}};
         for (const auto &f : fields) {
             const QString field = QString::fromLatin1(f.field);
-            const bool person = field.contains(QLatin1String("Person"));
+            const bool asTyped = field.contains(QLatin1String("Project"));
+            QString because = NameRefusalText;
+            if (field.endsWith(QLatin1String(".first")))
+                because = QStringLiteral("Imię nie może zawierać tabulatora ani podziału wiersza.");
+            else if (field.endsWith(QLatin1String(".family")))
+                because =
+                    QStringLiteral("Nazwisko nie może zawierać tabulatora ani podziału wiersza.");
             auto row = [&](const char *tag) -> QTestData & {
                 return QTest::newRow(QByteArray(f.field) + ": " + tag) << field;
             };
-            auto refused = [&](const char *tag, const QString &text) {
-                row(tag) << text << text << false << QString() << QByteArray();
+            auto refused = [&](const char *tag, const QString &text, const QString &reason) {
+                row(tag) << text << text << false << reason << QString() << QByteArray();
             };
-            refused("project name with TAB and CR LF", projectBreak);
-            refused("employee name with TAB and CR LF", personBreak);
-            refused("lone CR at the end", QStringLiteral("Kowalski\r"));
-            refused("lone LF at the start", QStringLiteral("\nKowalski"));
-            refused("TAB at the start", QStringLiteral("\tKowalski"));
-            refused("TAB at the end", QStringLiteral("Kowalski\t"));
-            refused("only blanks", QStringLiteral("    "));
-            if (person)
+            auto kowalski = [&](const char *tag, const QString &text) {
+                row(tag) << text << text << true << QString() << "Kowalski"
+                         << QByteArray("\x08Kowalski");
+            };
+            refused("project name with TAB and CR LF", projectBreak, because);
+            refused("employee name with TAB and CR LF", personBreak, because);
+            refused("line break inside, CR LF after", QStringLiteral("Jan\r\nKowalski\r\n"),
+                    because);
+            refused("only blanks", QStringLiteral("    "), QString());
+            refused("only a line break", QStringLiteral("\r\n"), QString());
+            kowalski("LF after, two spreadsheet cells", QStringLiteral("Kowalski\n"));
+            kowalski("CR LF after, a cell copied on Windows", QStringLiteral("Kowalski\r\n"));
+            kowalski("TAB after, a web table cell", QStringLiteral("Kowalski\t"));
+            kowalski("lone CR at the end", QStringLiteral("Kowalski\r"));
+            kowalski("lone LF at the start", QStringLiteral("\nKowalski"));
+            kowalski("TAB at the start", QStringLiteral("\tKowalski"));
+            if (asTyped)
                 row("blanks around") << "  Łódź  "
-                                     << "  Łódź  " << true << "Łódź  "
-                                     << QByteArray("\x06\xA3\xF3"
+                                     << "  Łódź  " << true << QString() << "  Łódź  "
+                                     << QByteArray("\x08  \xA3\xF3"
                                                    "d\x9F  ");
             else
                 row("blanks around") << "  Łódź  "
-                                     << "  Łódź  " << true << "  Łódź  "
-                                     << QByteArray("\x08  \xA3\xF3"
+                                     << "  Łódź  " << true << QString() << "Łódź  "
+                                     << QByteArray("\x06\xA3\xF3"
                                                    "d\x9F  ");
+            if (asTyped)
+                row("blanks and CR LF after") << "Łódź \r\n"
+                                              << "Łódź \r\n"
+                                              << true << QString() << "Łódź "
+                                              << QByteArray("\x05\xA3\xF3"
+                                                            "d\x9F ");
             const QString full(f.size, QChar(u'ż'));
-            row("longer than the field") << QString(f.size + 6, QChar(u'ż')) << full << true << full
-                                         << char(f.size) + QByteArray(f.size, '\xBF');
+            row("longer than the field")
+                << QString(f.size + 6, QChar(u'ż')) << full << true << QString() << full
+                << char(f.size) + QByteArray(f.size, '\xBF');
             row("outside the code page") << "Muñoz→ Łódź"
-                                         << "Muoz Łódź" << true << "Muoz Łódź"
+                                         << "Muoz Łódź" << true << QString() << "Muoz Łódź"
                                          << QByteArray("\x09Muoz \xA3\xF3"
                                                        "d\x9F");
         }
@@ -710,20 +740,29 @@ private slots:
         QFETCH(QString, pasted);
         QFETCH(QString, shown);
         QFETCH(bool, ok);
+        QFETCH(QString, refusal);
         QFETCH(QString, kept);
         QFETCH(QByteArray, stored);
 
         const QString dialog = field.section(QLatin1Char('.'), 0, 0);
         const bool person = dialog.endsWith(QLatin1String("Person"));
         const bool family = field.endsWith(QLatin1String(".family"));
+        const bool section = dialog == QLatin1String("newSection");
+        const bool position = dialog == QLatin1String("newPosition");
         newProject(QStringLiteral("Projekt"));
         if (dialog == QLatin1String("corectPerson"))
             newPerson(QStringLiteral("Jan"), QStringLiteral("Kowalski"));
-        const QString records =
-            person ? projectFolder() + "Project.per" : programFolder() + "Velmor.prj";
+        if (position)
+            newSection(QStringLiteral("Dział"));
+        // The record the name goes into: the project's own (a new project is number 1), the
+        // employee's, or the workstation's file (item 1, after the department); a department's
+        // name goes into the tree text, written when the project is saved.
+        QString records = person ? projectFolder() + "Project.per" : programFolder() + "Velmor.prj";
+        if (position)
+            records = projectFolder() + "Po000001.pos/Po000001.pos";
         const QByteArray before = fileBytes(records);
 
-        QString fieldText;
+        QString fieldText, refusalShown;
         bool okEnabled = false;
         QTimer::singleShot(0, this, [&] {
             auto *d = qobject_cast<VelmorNameDialog *>(QApplication::activeModalWidget());
@@ -736,32 +775,48 @@ private slots:
             pasteText(edit, pasted);
             fieldText = edit->text();
             okEnabled = d->OkButton->isEnabled();
+            if (d->RefusalLabel->isVisible())
+                refusalShown = d->RefusalLabel->text();
             (okEnabled ? d->OkButton : d->CancelButton)->click();
         });
-        const std::map<QString, MainCommand> commands{{"newProject", MainCommand::NewProject},
-                                                      {"corectProject", MainCommand::CorectProject},
-                                                      {"newPerson", MainCommand::NewPerson},
-                                                      {"corectPerson", MainCommand::CorectPerson}};
+        const std::map<QString, MainCommand> commands{
+            {"newProject", MainCommand::NewProject}, {"corectProject", MainCommand::CorectProject},
+            {"newSection", MainCommand::NewSection}, {"newPosition", MainCommand::NewPosition},
+            {"newPerson", MainCommand::NewPerson},   {"corectPerson", MainCommand::CorectPerson}};
         trigger(commands.at(dialog));
         QCOMPARE(fieldText, shown);
         QCOMPARE(okEnabled, ok);
+        QCOMPARE(refusalShown, refusal);
         QVERIFY(warnings().isEmpty());
         if (!ok) {
             QCOMPARE(fileBytes(records), before);
+            if (section)
+                QCOMPARE(form->ProjectTreeView->topLevelItemCount(), 0);
             return;
         }
 
-        // The record: the project's own (a new project is number 1), or the employee's
-        // first or family name.
-        const int at = dialog == QLatin1String("newProject") ? 72 : family ? 33 : 0;
-        QCOMPARE(fileBytes(records).mid(at, stored.size()), stored);
+        if (section) {
+            trigger(MainCommand::SaveProject);
+            QCOMPARE(fileBytes(projectFolder() + "Project.tre"), stored.mid(1) + "\r\n");
+        } else {
+            const int at = dialog == QLatin1String("newProject") ? 72 : family ? 33 : 0;
+            QCOMPARE(fileBytes(records).mid(at, stored.size()), stored);
+        }
         const QString listed = !person  ? kept
                                : family ? kept + QStringLiteral(" Jan")
                                         : QStringLiteral("Kowalski ") + kept;
         auto shownName = [&] {
-            return person ? form->PersonComboBox->currentText() : form->ProjectNamePanel->text();
+            if (person)
+                return form->PersonComboBox->currentText();
+            if (section)
+                return form->ProjectTreeView->topLevelItem(0)->text(0);
+            if (position)
+                return form->ProjectTreeView->topLevelItem(0)->child(0)->text(0);
+            return form->ProjectNamePanel->text();
         };
         QCOMPARE(shownName(), listed);
+        if (position)
+            trigger(MainCommand::SaveProject);
         QVERIFY(form->OpenProjectView(vc().ProjectOpenNumber));
         if (person)
             QCOMPARE(personItems(), QStringList{listed + "#0"});

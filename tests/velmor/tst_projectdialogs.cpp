@@ -17,6 +17,7 @@
 #include "VelmorOpenProjectCode.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -115,59 +116,85 @@ private slots:
     void init() { warnings.clear(); }
 
     // Ok is enabled exactly when the names have text besides characters of code 32 or lower
-    // at their ends and no control character, and a workstation needs a template. The name a
-    // node gets loses its leading spaces.
+    // at their ends and no control character but those at their ends, and a workstation needs a
+    // template. A control character inside a name keeps Ok disabled and the dialog says why;
+    // those at the ends go when the dialog is confirmed. The name a node gets loses its leading
+    // spaces as well.
     void okRules_data()
     {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<bool>("withTemplate");
         QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("refusal");       // the line that says why, empty when none shows
+        QTest::addColumn<QStringList>("confirmed"); // the edits once Ok is pressed
         QTest::addColumn<QString>("nodeName");
 
         const QString none;
+        const QString name = NameRefusalText;
         for (const char *d : {"newProject", "corectProject"}) {
             const QByteArray tag(d);
-            QTest::newRow(tag + " empty") << d << QStringList{""} << false << false << none;
-            QTest::newRow(tag + " blanks") << d << QStringList{"  \t "} << false << false << none;
-            QTest::newRow(tag + " low codes")
-                << d << QStringList{"\x01 \x1f"} << false << false << none;
-            QTest::newRow(tag + " padded")
-                << d << QStringList{"  Zakład  "} << false << true << none;
-            QTest::newRow(tag + " inner TAB")
-                << d << QStringList{"Zakład\tA"} << false << false << none;
+            auto row = [&](const char *what, const QString &text) -> QTestData & {
+                return QTest::newRow(tag + ' ' + what) << d << QStringList{text} << false;
+            };
+            row("empty", "") << false << none << QStringList() << none;
+            row("blanks", "  \t ") << false << none << QStringList() << none;
+            row("low codes", "\x01 \x1f") << false << none << QStringList() << none;
+            row("padded", "  Zakład  ") << true << none << QStringList{"  Zakład  "} << none;
+            row("CR LF after", "Zakład\r\n") << true << none << QStringList{"Zakład"} << none;
+            row("blank and TAB around", " \tZakład \t")
+                << true << none << QStringList{" Zakład "} << none;
+            row("inner TAB", "Zakład\tA") << false << name << QStringList() << none;
+            row("inner line break, CR LF after", "Zakład\r\nA\r\n")
+                << false << name << QStringList() << none;
         }
         for (const char *d : {"newSection", "corectSection", "newPosition", "corectPosition"}) {
             const QByteArray tag(d);
-            QTest::newRow(tag + " empty") << d << QStringList{""} << true << false << none;
-            QTest::newRow(tag + " blanks") << d << QStringList{"   "} << true << false << none;
-            QTest::newRow(tag + " name")
-                << d << QStringList{"Magazyn"} << true << true << "Magazyn";
-            QTest::newRow(tag + " leading blanks")
-                << d << QStringList{"  Magazyn "} << true << true << "Magazyn ";
-            QTest::newRow(tag + " leading TAB")
-                << d << QStringList{"\tMagazyn"} << true << false << none;
-            QTest::newRow(tag + " inner TAB")
-                << d << QStringList{"Mag\tazyn"} << true << false << none;
-            QTest::newRow(tag + " line break")
-                << d << QStringList{"Mag\nazyn"} << true << false << none;
-            QTest::newRow(tag + " other control")
-                << d << QStringList{"Mag\x7f"} << true << false << none;
+            auto row = [&](const char *what, const QString &text) -> QTestData & {
+                return QTest::newRow(tag + ' ' + what) << d << QStringList{text} << true;
+            };
+            row("empty", "") << false << none << QStringList() << none;
+            row("blanks", "   ") << false << none << QStringList() << none;
+            row("name", "Magazyn") << true << none << QStringList{"Magazyn"} << "Magazyn";
+            row("leading blanks", "  Magazyn ")
+                << true << none << QStringList{"  Magazyn "} << "Magazyn ";
+            row("leading TAB", "\tMagazyn") << true << none << QStringList{"Magazyn"} << "Magazyn";
+            row("LF after", "Magazyn\n") << true << none << QStringList{"Magazyn"} << "Magazyn";
+            row("CR LF after", "Magazyn\r\n")
+                << true << none << QStringList{"Magazyn"} << "Magazyn";
+            row("inner TAB", "Mag\tazyn") << false << name << QStringList() << none;
+            row("line break", "Mag\nazyn") << false << name << QStringList() << none;
+            row("other control", "Mag\x7f"
+                                 "azyn")
+                << false << name << QStringList() << none;
         }
         for (const char *d : {"newPosition", "corectPosition"})
             QTest::newRow(QByteArray(d) + " no template")
-                << d << QStringList{"Spawacz"} << false << false << none;
+                << d << QStringList{"Spawacz"} << false << false << none << QStringList() << none;
         for (const char *d : {"newPerson", "corectPerson"}) {
             const QByteArray tag(d);
-            QTest::newRow(tag + " both")
-                << d << QStringList{"Jan", "Kowalski"} << false << true << none;
-            QTest::newRow(tag + " padded")
-                << d << QStringList{" Jan ", " Kowalski"} << false << true << none;
-            QTest::newRow(tag + " no first")
-                << d << QStringList{" ", "Kowalski"} << false << false << none;
-            QTest::newRow(tag + " no family")
-                << d << QStringList{"Jan", "\t"} << false << false << none;
-            QTest::newRow(tag + " neither") << d << QStringList{"", ""} << false << false << none;
+            auto row = [&](const char *what, const QString &first,
+                           const QString &family) -> QTestData & {
+                return QTest::newRow(tag + ' ' + what) << d << QStringList{first, family} << false;
+            };
+            row("both", "Jan", "Kowalski")
+                << true << none << QStringList{"Jan", "Kowalski"} << none;
+            row("padded", " Jan ", " Kowalski")
+                << true << none << QStringList{"Jan ", "Kowalski"} << none;
+            row("pasted cells", "Jan\t", "Kowalski\r\n")
+                << true << none << QStringList{"Jan", "Kowalski"} << none;
+            row("no first", " ", "Kowalski") << false << none << QStringList() << none;
+            row("no family", "Jan", "\t") << false << none << QStringList() << none;
+            row("neither", "", "") << false << none << QStringList() << none;
+            row("TAB inside the first", "Jan\tMaria", "Kowalski")
+                << false << "Imię nie może zawierać tabulatora ani podziału wiersza."
+                << QStringList() << none;
+            row("line break inside the family", "Jan", "Kowalski\r\nNowak\r\n")
+                << false << "Nazwisko nie może zawierać tabulatora ani podziału wiersza."
+                << QStringList() << none;
+            row("both with one inside", "Jan\tMaria", "Kowalski\nNowak")
+                << false << "Imię i nazwisko nie mogą zawierać tabulatora ani podziału wiersza."
+                << QStringList() << none;
         }
     }
     void okRules()
@@ -176,19 +203,23 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(bool, withTemplate);
         QFETCH(bool, ok);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, confirmed);
         QFETCH(QString, nodeName);
 
         std::unique_ptr<VelmorNameDialog> d = makeDialog(dialog);
-        d->show();
         const QList<QLineEdit *> edits = editsOf(d.get());
         QCOMPARE(edits.size(), texts.size());
-        if (QComboBox *list = listOf(d.get()))
-            list->setCurrentIndex(withTemplate ? 0 : -1);
-        for (int i = 0; i < edits.size(); ++i)
-            edits[i]->setText(texts[i]);
-        QCOMPARE(d->OkButton->isEnabled(), ok);
-        if (!nodeName.isEmpty()) {
-            QString name;
+        bool okEnabled = false;
+        QString refusalShown, name;
+        QTimer::singleShot(0, d.get(), [&] {
+            if (QComboBox *list = listOf(d.get()))
+                list->setCurrentIndex(withTemplate ? 0 : -1);
+            for (int i = 0; i < edits.size(); ++i)
+                edits[i]->setText(texts[i]);
+            okEnabled = d->OkButton->isEnabled();
+            if (d->RefusalLabel->isVisible())
+                refusalShown = d->RefusalLabel->text();
             if (auto *x = qobject_cast<TVelmorNewSectionForm *>(d.get()))
                 name = x->name();
             else if (auto *x = qobject_cast<TVelmorCorectSectionForm *>(d.get()))
@@ -197,8 +228,72 @@ private slots:
                 name = x->name();
             else if (auto *x = qobject_cast<TVelmorCorectPositionForm *>(d.get()))
                 name = x->name();
+            (okEnabled ? d->OkButton : d->CancelButton)->click();
+        });
+        const int result = d->exec();
+        QCOMPARE(result, okEnabled ? 1 : 2);
+        QCOMPARE(okEnabled, ok);
+        QCOMPARE(refusalShown, refusal);
+        if (!nodeName.isEmpty())
             QCOMPARE(name, nodeName);
+        if (!ok)
+            return;
+        // Confirmed, the edits hold the names as the commands store them.
+        QStringList held;
+        for (QLineEdit *edit : edits)
+            held << edit->text();
+        QCOMPARE(held, confirmed);
+    }
+
+    // The line that says why a name is refused stands whole between the fields and the
+    // buttons, overlapping nothing; a dialog without room for it grows while it shows, and
+    // takes its own size again once the name is mended.
+    void refusalLineFits_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QSize>("size"); // while the line shows
+        QTest::newRow("new project") << "newProject" << QSize(392, 93);
+        QTest::newRow("correct project") << "corectProject" << QSize(392, 93);
+        QTest::newRow("new department") << "newSection" << QSize(392, 93);
+        QTest::newRow("correct department") << "corectSection" << QSize(392, 93);
+        QTest::newRow("new workstation") << "newPosition" << QSize(392, 117 + 7);
+        QTest::newRow("correct workstation") << "corectPosition" << QSize(392, 123);
+        QTest::newRow("new employee") << "newPerson" << QSize(392, 123);
+        QTest::newRow("correct employee") << "corectPerson" << QSize(392, 123);
+    }
+    void refusalLineFits()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QSize, size);
+        std::unique_ptr<VelmorNameDialog> d = makeDialog(dialog);
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        const QSize designed = d->size();
+        const int buttonsY = d->OkButton->y();
+        const QList<QLineEdit *> edits = editsOf(d.get());
+        for (QLineEdit *edit : edits)
+            pasteText(edit, QStringLiteral("Kowalski\tNowak\r\n"));
+        QVERIFY(d->RefusalLabel->isVisible());
+        QCOMPARE(d->size(), size);
+        const QRect line = d->RefusalLabel->geometry();
+        QVERIFY2(d->RefusalLabel->sizeHint().width() <= line.width(),
+                 qPrintable(d->RefusalLabel->text()));
+        QVERIFY(d->RefusalLabel->sizeHint().height() <= line.height());
+        QVERIFY(d->rect().contains(line));
+        for (QWidget *w : d->findChildren<QWidget *>()) {
+            if (w == static_cast<QWidget *>(d->RefusalLabel) || !w->isVisible() ||
+                w->parentWidget() != d.get())
+                continue;
+            QVERIFY2(!w->geometry().intersects(line), qPrintable(w->metaObject()->className()));
         }
+        // The buttons keep their distance from the bottom edge.
+        QCOMPARE(d->OkButton->y(), buttonsY + d->height() - designed.height());
+
+        for (QLineEdit *edit : edits)
+            edit->setText(QStringLiteral("Kowalski\r\n"));
+        QVERIFY(!d->RefusalLabel->isVisible());
+        QCOMPARE(d->size(), designed);
+        QCOMPARE(d->OkButton->y(), buttonsY);
         d->hide();
     }
 

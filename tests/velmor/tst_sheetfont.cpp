@@ -349,6 +349,112 @@ private slots:
             QCOMPARE(after.at(2), shown.at(3));
     }
 
+    // A size typed with a decimal comma or point, as the dialog shows a half-point size, applies
+    // that size to every run of the selection and is stored in half points; Up and Down from a
+    // size between the whole ones of the list go to the whole sizes beside it. The sizes are
+    // typed in the locales the program runs in: Polish, where the comma is the decimal sign,
+    // and C.
+    void typedSizes_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QByteArray>("body"); // the sheet's one paragraph, all of it selected
+        QTest::addColumn<QString>("typed");   // over the size shown, as a double click selects it
+        QTest::addColumn<QString>("key");     // pressed in the size field after it
+        QTest::addColumn<QString>("field");   // what the size field shows at Ok
+        QTest::addColumn<QStringList>("runs");
+        QTest::addColumn<QByteArray>("fs"); // the size of every run in the stored sheet
+        const QByteArray twelve = "\\f0\\fs24 Pol";
+        const QByteArray half = "\\f0\\fs21 Pol";
+        const QByteArray sizes9To16 =
+            "\\f0\\fs24 a\\fs18 b\\fs20 c\\fs22 d\\fs26 e\\fs28 f\\fs30 g\\fs32 h\\fs24 i";
+        const QStringList arial10{"Arial 10"}, arial11{"Arial 11"};
+        for (const char *locale : {"pl", "C"}) {
+            auto row = [locale](const char *tag) -> QTestData & {
+                return QTest::newRow(QByteArray(locale) + ": " + tag) << QString(locale);
+            };
+            row("10,5 typed over 12 pt") << twelve << "10,5" << QString() << "10,5"
+                                         << QStringList{"Arial 10.5"} << QByteArray("\\fs21");
+            row("10.5 typed over 12 pt") << twelve << "10.5" << QString() << "10.5"
+                                         << QStringList{"Arial 10.5"} << QByteArray("\\fs21");
+            row("12,5 typed over runs of 9 to 16 pt")
+                << sizes9To16 << "12,5" << QString() << "12,5" << QStringList{"Arial 12.5"}
+                << QByteArray("\\fs25");
+            row("Down from 10,5 typed") << twelve << "10,5"
+                                        << "Down"
+                                        << "10" << arial10 << QByteArray("\\fs20");
+            row("Up from 10,5 typed") << twelve << "10,5"
+                                      << "Up"
+                                      << "11" << arial11 << QByteArray("\\fs22");
+            row("Down from the 10,5 the dialog opened on")
+                << half << QString() << "Down"
+                << "10" << arial10 << QByteArray("\\fs20");
+            row("Up from the 10,5 the dialog opened on") << half << QString() << "Up"
+                                                         << "11" << arial11 << QByteArray("\\fs22");
+            row("Down from a whole size, as the list goes")
+                << twelve << "12"
+                << "Down"
+                << "14" << QStringList{"Arial 14"} << QByteArray("\\fs28");
+        }
+    }
+    void typedSizes()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, typed);
+        QFETCH(QString, key);
+        QFETCH(QString, field);
+        QFETCH(QStringList, runs);
+        QFETCH(QByteArray, fs);
+        const QLocale system;
+        QLocale::setDefault(locale == QStringLiteral("pl")
+                                ? QLocale(QLocale::Polish, QLocale::Poland)
+                                : QLocale::c());
+        VelmorPagePreparation page;
+        QVERIFY(
+            page.SetSheet("{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 "
+                          "Arial;}}\\pard " +
+                          body + "\\par }"));
+        QTextDocument *doc = page.EditorRichEdit->document();
+        select(page.EditorRichEdit, 0, doc->characterCount() - 1);
+
+        QString shownAfterTyping, atOk;
+        bool complete = false;
+        onNextModal([&](QWidget *dialog) {
+            const FontDialogParts parts(dialog);
+            complete = parts.complete();
+            if (!complete) {
+                dialog->close();
+                return;
+            }
+            if (!typed.isEmpty()) {
+                parts.sizeEdit->selectAll();
+                QTest::keyClicks(parts.sizeEdit, typed);
+            }
+            shownAfterTyping = parts.sizeEdit->text();
+            if (!key.isEmpty())
+                QTest::keyClick(parts.sizeEdit,
+                                key == QStringLiteral("Up") ? Qt::Key_Up : Qt::Key_Down);
+            atOk = parts.sizeEdit->text();
+            parts.buttons->button(QDialogButtonBox::Ok)->click();
+        });
+        page.EditorFontToolButton->trigger();
+        QLocale::setDefault(system);
+        QVERIFY(complete);
+        if (!typed.isEmpty())
+            QCOMPARE(shownAfterTyping, typed);
+        QCOMPARE(atOk, field);
+        QCOMPARE(textRuns(doc), runs);
+        QVERIFY(QDir(m_dir.path()).mkpath(QTest::currentDataTag()));
+        const QByteArray saved = savedSheet(page, m_dir.filePath(QTest::currentDataTag()));
+        // The size that stands before each run of text (the paragraph mark keeps its own).
+        static const QRegularExpression size(QStringLiteral("(\\\\fs\\d+) [^\\\\{}]"));
+        QStringList sizes;
+        for (auto it = size.globalMatch(QString::fromLatin1(saved)); it.hasNext();)
+            sizes << it.next().captured(1);
+        sizes.removeDuplicates();
+        QCOMPARE(sizes, QStringList{QString::fromLatin1(fs)});
+    }
+
     // Ok with no change leaves the sheet as it was, byte for byte; a change applies that alone,
     // so the other attributes keep their value in each run, however many the selection covers.
     void okAppliesOnlyWhatChanged_data()

@@ -45,31 +45,52 @@ private slots:
         QCOMPARE(UpperCasePolish(text), upper);
     }
 
-    // A name is accepted when it is not blank and holds no control character; the stored form
-    // of a department, workstation or employee name loses its leading spaces.
+    // A name is accepted when it is not blank and, once the control characters at its ends are
+    // gone, holds no control character; the blanks at its ends stay. The stored form of a
+    // department, workstation or employee name loses its leading spaces.
     void names_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("oneLine");
+        QTest::addColumn<QString>("stored"); // WithoutEdgeControls
         QTest::addColumn<QString>("withoutLeadingBlanks");
-        QTest::newRow("plain") << "Magazyn" << true << "Magazyn";
-        QTest::newRow("blanks around") << "  Łódź  " << true << "Łódź  ";
-        QTest::newRow("inner blank") << "Jan Maria" << true << "Jan Maria";
-        QTest::newRow("empty") << "" << false << "";
-        QTest::newRow("only blanks") << "   " << false << "";
-        QTest::newRow("TAB and CR LF") << "Projekt\tąę\r\nDruga" << false << "Projekt\tąę\r\nDruga";
-        QTest::newRow("lone CR") << "Kowalski\r" << false << "Kowalski\r";
-        QTest::newRow("low codes around") << "\x01 A \x1f" << false << "\x01 A \x1f";
-        QTest::newRow("DEL") << "Mag\x7f" << false << "Mag\x7f";
-        QTest::newRow("C1 control")
-            << QStringLiteral("Mag\u0085") << false << QStringLiteral("Mag\u0085");
+        auto row = [](const char *tag, const QString &text, bool oneLine, const QString &stored,
+                      const QString &withoutLeadingBlanks) {
+            QTest::newRow(tag) << text << oneLine << stored << withoutLeadingBlanks;
+        };
+        row("plain", "Magazyn", true, "Magazyn", "Magazyn");
+        row("blanks around", "  Łódź  ", true, "  Łódź  ", "Łódź  ");
+        row("inner blank", "Jan Maria", true, "Jan Maria", "Jan Maria");
+        row("empty", "", false, "", "");
+        row("only blanks", "   ", false, "   ", "");
+        row("TAB and CR LF inside", "Projekt\tąę\r\nDruga", false, "Projekt\tąę\r\nDruga",
+            "Projekt\tąę\r\nDruga");
+        row("LF after, two spreadsheet cells", "Kowalski\n", true, "Kowalski", "Kowalski\n");
+        row("CR LF after, a cell copied on Windows", "Kowalski\r\n", true, "Kowalski",
+            "Kowalski\r\n");
+        row("TAB after, a web table cell", "Kowalski\t", true, "Kowalski", "Kowalski\t");
+        row("lone CR", "Kowalski\r", true, "Kowalski", "Kowalski\r");
+        row("TAB and LF before", "\t\nKowalski", true, "Kowalski", "\t\nKowalski");
+        row("controls among blanks at the ends", " \tJan Kowalski \r\n ", true, " Jan Kowalski  ",
+            "\tJan Kowalski \r\n ");
+        row("line break inside, CR LF after", "Jan\r\nKowalski\r\n", false, "Jan\r\nKowalski",
+            "Jan\r\nKowalski\r\n");
+        row("only controls", "\r\n\t", false, "", "\r\n\t");
+        row("low codes around", "\x01 A \x1f", true, " A ", "\x01 A \x1f");
+        row("DEL after", "Mag\x7f", true, "Mag", "Mag\x7f");
+        row("DEL inside", "Ma\x7fg", false, "Ma\x7fg", "Ma\x7fg");
+        row("C1 control inside", QStringLiteral("Mag\u0085a"), false, QStringLiteral("Mag\u0085a"),
+            QStringLiteral("Mag\u0085a"));
     }
     void names()
     {
         QFETCH(QString, text);
         QFETCH(bool, oneLine);
+        QFETCH(QString, stored);
         QFETCH(QString, withoutLeadingBlanks);
         QCOMPARE(IsOneLineName(text), oneLine);
+        QCOMPARE(WithoutEdgeControls(text), stored);
+        QCOMPARE(HasInnerControlCharacter(text), HasControlCharacter(stored));
         QCOMPARE(WithoutLeadingBlanks(text), withoutLeadingBlanks);
     }
 

@@ -2,6 +2,22 @@
 
 #include <cmath>
 
+namespace
+{
+
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+
+// A character the Ok rules do not count as text at a name's ends.
+bool isEdgeCharacter(QChar c)
+{
+    return c.unicode() <= 32 || isControl(c);
+}
+
+} // namespace
+
 QString FormatMoney(double amount)
 {
     if (!std::isfinite(amount))
@@ -63,14 +79,36 @@ bool HasNameText(const QString &text)
 bool HasControlCharacter(const QString &text)
 {
     for (const QChar c : text)
-        if (c.category() == QChar::Other_Control)
+        if (isControl(c))
             return true;
     return false;
 }
 
+QString WithoutEdgeControls(const QString &text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && isEdgeCharacter(text.at(start)))
+        ++start;
+    qsizetype end = text.size();
+    while (end > start && isEdgeCharacter(text.at(end - 1)))
+        --end;
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!isControl(text.at(i)) || (i >= start && i < end))
+            result.append(text.at(i));
+    return result;
+}
+
+bool HasInnerControlCharacter(const QString &text)
+{
+    return HasControlCharacter(WithoutEdgeControls(text));
+}
+
 bool IsOneLineName(const QString &text)
 {
-    return HasNameText(text) && !HasControlCharacter(text);
+    const QString name = WithoutEdgeControls(text);
+    return HasNameText(name) && !HasControlCharacter(name);
 }
 
 QString WithoutLeadingBlanks(const QString &text)

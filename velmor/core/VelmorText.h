@@ -26,7 +26,16 @@ bool HasNameText(const QString &text);
 // character its own way: a second line, a gap, nothing, or a new node in the tree text.
 bool HasControlCharacter(const QString &text);
 
-// A name that can be stored: it has text and no control character.
+// The text without the control characters among the characters of code 32 or lower at its
+// ends; the blanks there stay. A name copied from a spreadsheet cell or a web table comes with
+// a line break or a TAB after it, which the field shows as blanks.
+QString WithoutEdgeControls(const QString &text);
+
+// True when a control character stands inside the text, where WithoutEdgeControls leaves it.
+bool HasInnerControlCharacter(const QString &text);
+
+// A name that can be stored once WithoutEdgeControls has taken the control characters off its
+// ends: it has text and no control character inside.
 bool IsOneLineName(const QString &text);
 
 // The text without its leading spaces. The tree text would read them as nesting levels, and a

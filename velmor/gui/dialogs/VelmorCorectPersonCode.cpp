@@ -10,6 +10,7 @@ TVelmorCorectPersonForm::TVelmorCorectPersonForm(QWidget *parent)
     NameEdit = placeEdit(64, 16, 315, 32);
     placeLabel(QStringLiteral("Nazwisko"), 8, 52);
     FamilyEdit = placeEdit(64, 48, 315, 32);
+    placeRefusal(8, 72, 376);
     placeButtons(88, QStringLiteral("Zatwierdza korektę pracownika"),
                  QStringLiteral("Rezygnuje z korekty pracownika"));
     dropLeadingBlanksOnOk(NameEdit);
@@ -26,6 +27,7 @@ TVelmorCorectPersonForm::TVelmorCorectPersonForm(QWidget *parent)
 void TVelmorCorectPersonForm::NameEditChange()
 {
     OkButton->setEnabled(IsOneLineName(NameEdit->text()) && IsOneLineName(FamilyEdit->text()));
+    showRefusal(PersonRefusal(NameEdit->text(), FamilyEdit->text()));
 }
 
 void TVelmorCorectPersonForm::showEvent(QShowEvent *event)

@@ -5,7 +5,8 @@
 class QLineEdit;
 
 // "Korekta pracownika": the corrected names of an employee; the caller fills both edits.
-// Confirmed, both edits hold the names as they are stored: without their leading blanks.
+// Confirmed, both edits hold the names as they are stored: without the control characters at
+// their ends and without their leading blanks.
 class TVelmorCorectPersonForm : public VelmorNameDialog
 {
     Q_OBJECT

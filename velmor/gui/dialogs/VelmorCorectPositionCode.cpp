@@ -14,6 +14,7 @@ TVelmorCorectPositionForm::TVelmorCorectPositionForm(const PositionRecord &recor
     CorectComboBox = new QComboBox(this);
     CorectComboBox->setEditable(false);
     CorectComboBox->setGeometry(56, 48, 325, 21);
+    placeRefusal(56, 72, 323);
     placeButtons(88, QStringLiteral("Zatwierdza korektę stanowiska"),
                  QStringLiteral("Rezygnuje z korekty stanowiska"),
                  QStringLiteral("Uruchami system pomocy"));
@@ -30,7 +31,7 @@ TVelmorCorectPositionForm::TVelmorCorectPositionForm(const PositionRecord &recor
 
 QString TVelmorCorectPositionForm::name() const
 {
-    return WithoutLeadingBlanks(CorectEdit->text());
+    return WithoutLeadingBlanks(WithoutEdgeControls(CorectEdit->text()));
 }
 
 qint32 TVelmorCorectPositionForm::standardNumber() const
@@ -51,6 +52,7 @@ void TVelmorCorectPositionForm::FormShow()
 void TVelmorCorectPositionForm::CorectEditChange()
 {
     OkButton->setEnabled(IsOneLineName(CorectEdit->text()) && CorectComboBox->currentIndex() >= 0);
+    showRefusal(HasInnerControlCharacter(CorectEdit->text()) ? NameRefusalText : QString());
 }
 
 void TVelmorCorectPositionForm::showEvent(QShowEvent *event)

@@ -8,6 +8,7 @@ TVelmorCorectProjectForm::TVelmorCorectProjectForm(QWidget *parent)
 {
     placeLabel(QStringLiteral("Nazwa"), 8, 19);
     CorectEdit = placeEdit(48, 16, 331, 64);
+    placeRefusal(48, 40, 331);
     placeButtons(56, QStringLiteral("Zatwierdza korektę projektu"),
                  QStringLiteral("Rezygnuje z korekty projektu"),
                  QStringLiteral("Uruchami system pomocy"));
@@ -27,6 +28,7 @@ void TVelmorCorectProjectForm::FormShow()
 void TVelmorCorectProjectForm::CorectEditChange()
 {
     OkButton->setEnabled(IsOneLineName(CorectEdit->text()));
+    showRefusal(HasInnerControlCharacter(CorectEdit->text()) ? NameRefusalText : QString());
 }
 
 void TVelmorCorectProjectForm::showEvent(QShowEvent *event)

@@ -8,6 +8,7 @@ TVelmorCorectSectionForm::TVelmorCorectSectionForm(QWidget *parent)
 {
     placeLabel(QStringLiteral("Nazwa"), 8, 19);
     CorectEdit = placeEdit(48, 16, 331, 64);
+    placeRefusal(48, 40, 331);
     placeButtons(56, QStringLiteral("Zatwierdza korektę działu"),
                  QStringLiteral("Rezygnuje z korekty działu"));
     setTabOrder(CorectEdit, OkButton);
@@ -19,7 +20,7 @@ TVelmorCorectSectionForm::TVelmorCorectSectionForm(QWidget *parent)
 
 QString TVelmorCorectSectionForm::name() const
 {
-    return WithoutLeadingBlanks(CorectEdit->text());
+    return WithoutLeadingBlanks(WithoutEdgeControls(CorectEdit->text()));
 }
 
 void TVelmorCorectSectionForm::FormShow()
@@ -31,6 +32,7 @@ void TVelmorCorectSectionForm::FormShow()
 void TVelmorCorectSectionForm::CorectEditChange()
 {
     OkButton->setEnabled(IsOneLineName(CorectEdit->text()));
+    showRefusal(HasInnerControlCharacter(CorectEdit->text()) ? NameRefusalText : QString());
 }
 
 void TVelmorCorectSectionForm::showEvent(QShowEvent *event)

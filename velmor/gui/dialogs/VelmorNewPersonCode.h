@@ -5,7 +5,8 @@
 class QLineEdit;
 
 // "Nowy pracownik": the first and family name of a new employee.
-// Confirmed, both edits hold the names as they are stored: without their leading blanks.
+// Confirmed, both edits hold the names as they are stored: without the control characters at
+// their ends and without their leading blanks.
 class TVelmorNewPersonForm : public VelmorNameDialog
 {
     Q_OBJECT

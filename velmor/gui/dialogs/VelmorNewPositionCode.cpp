@@ -13,6 +13,7 @@ TVelmorNewPositionForm::TVelmorNewPositionForm(QWidget *parent)
     NewComboBox = new QComboBox(this);
     NewComboBox->setEditable(false);
     NewComboBox->setGeometry(56, 48, 325, 21);
+    placeRefusal(56, 72, 323);
     placeButtons(80, QStringLiteral("Zatwierdza utworzenie nowego stanowiska"),
                  QStringLiteral("Rezygnuje z utworzenia nowego stanowiska"));
     setTabOrder(NewEdit, NewComboBox);
@@ -27,7 +28,7 @@ TVelmorNewPositionForm::TVelmorNewPositionForm(QWidget *parent)
 
 QString TVelmorNewPositionForm::name() const
 {
-    return WithoutLeadingBlanks(NewEdit->text());
+    return WithoutLeadingBlanks(WithoutEdgeControls(NewEdit->text()));
 }
 
 qint32 TVelmorNewPositionForm::standardNumber() const
@@ -47,6 +48,7 @@ void TVelmorNewPositionForm::FormShow()
 void TVelmorNewPositionForm::NewEditChange()
 {
     OkButton->setEnabled(IsOneLineName(NewEdit->text()) && NewComboBox->currentIndex() >= 0);
+    showRefusal(HasInnerControlCharacter(NewEdit->text()) ? NameRefusalText : QString());
 }
 
 void TVelmorNewPositionForm::showEvent(QShowEvent *event)

@@ -8,6 +8,7 @@ TVelmorNewProjectForm::TVelmorNewProjectForm(QWidget *parent)
 {
     placeLabel(QStringLiteral("Nazwa"), 8, 19);
     NewEdit = placeEdit(48, 16, 331, 64);
+    placeRefusal(48, 40, 331);
     placeButtons(56, QStringLiteral("Zatwierdza utworzenie nowego projektu"),
                  QStringLiteral("Rezygnuje z utworzenia nowego projektu"));
     setTabOrder(NewEdit, OkButton);
@@ -28,6 +29,7 @@ void TVelmorNewProjectForm::FormShow()
 void TVelmorNewProjectForm::NewEditChange()
 {
     OkButton->setEnabled(IsOneLineName(NewEdit->text()));
+    showRefusal(HasInnerControlCharacter(NewEdit->text()) ? NameRefusalText : QString());
 }
 
 void TVelmorNewProjectForm::showEvent(QShowEvent *event)

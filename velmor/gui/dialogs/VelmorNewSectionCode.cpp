@@ -8,6 +8,7 @@ TVelmorNewSectionForm::TVelmorNewSectionForm(QWidget *parent)
 {
     placeLabel(QStringLiteral("Nazwa"), 8, 19);
     NewEdit = placeEdit(48, 16, 331, 64);
+    placeRefusal(48, 40, 331);
     placeButtons(56, QStringLiteral("Zatwierdza utworzenie nowego działu"),
                  QStringLiteral("Rezygnuje z utworzenia nowego działu"));
     setTabOrder(NewEdit, OkButton);
@@ -19,7 +20,7 @@ TVelmorNewSectionForm::TVelmorNewSectionForm(QWidget *parent)
 
 QString TVelmorNewSectionForm::name() const
 {
-    return WithoutLeadingBlanks(NewEdit->text());
+    return WithoutLeadingBlanks(WithoutEdgeControls(NewEdit->text()));
 }
 
 void TVelmorNewSectionForm::FormShow()
@@ -32,6 +33,7 @@ void TVelmorNewSectionForm::FormShow()
 void TVelmorNewSectionForm::NewEditChange()
 {
     OkButton->setEnabled(IsOneLineName(NewEdit->text()));
+    showRefusal(HasInnerControlCharacter(NewEdit->text()) ? NameRefusalText : QString());
 }
 
 void TVelmorNewSectionForm::showEvent(QShowEvent *event)

@@ -44,6 +44,9 @@ constexpr int PageHelpBase = 8300;
 constexpr int StartPageHelp = 2000;
 constexpr int MinimumEditorWidth = 600;
 
+const QString NameRefusalText =
+    QStringLiteral("Nazwa stanowiska nie może zawierać tabulatora ani podziału wiersza.");
+
 const QString CardPartOneTitle =
     QStringLiteral("Karta pomiaru ryzyka zawodowego. Część I - wymagania ogólne.");
 
@@ -381,17 +384,21 @@ void VelmorEditor::UpdateOkButtons()
     const qint32 mode = s.EditorMode;
     bool ok = s.EditorTextLength > 0 && !Menaces->MenaceStringGrid()->Cell(0, 0).isEmpty() &&
               !Requirements->RequirementStringGrid()->Cell(0, 0).isEmpty();
-    // The name goes into lists and headings of one line, as the names of the dialogs do.
-    if (IsEditableMode(mode))
-        ok = ok && !HasControlCharacter(EditorStandardEdit()->text());
+    // The name goes into lists and headings of one line, as the names of the dialogs do; the
+    // control characters at its ends go at Ok.
+    const bool refused =
+        IsEditableMode(mode) && HasInnerControlCharacter(EditorStandardEdit()->text());
+    ok = ok && !refused;
     if (!IsTemplateMode(mode)) {
         ok = ok && Acquaintance->RiskListBox->count() > 0;
         if (IsAnsweringMode(mode))
             ok = ok && IsValidDateText(EditorDateEdit1->text()) &&
                  IsValidDateText(EditorDateEdit2->text());
     }
-    for (int i = PageEditor; i <= PageRisk; ++i)
+    for (int i = PageEditor; i <= PageRisk; ++i) {
         pages[size_t(i)]->OkButton->setEnabled(ok);
+        pages[size_t(i)]->ShowNameRefusal(refused ? NameRefusalText : QString());
+    }
 }
 
 void VelmorEditor::EditorStandardEditChange(QObject *sender)
@@ -480,7 +487,7 @@ bool VelmorEditor::SaveEditorPages()
     const bool assessment = IsAnsweringMode(mode);
     // The pages are stored as one set: a save cut short leaves the old pages or the new ones.
     FolderContent content;
-    content.StandardName = EditorStandardEdit()->text();
+    content.StandardName = WithoutEdgeControls(EditorStandardEdit()->text());
     content.PreparationSheet = EditorRichEdit->Sheet();
     content.Requirements = Requirements->Rows();
     content.Menaces = Menaces->Rows();
@@ -501,6 +508,8 @@ void VelmorEditor::EditorOkButtonClick()
     if (mode == emIdle || mode == emDeleteStandard)
         return;
     if (IsEditableMode(mode)) {
+        // The name as it is stored, also in the template list.
+        EditorStandardEdit()->setText(WithoutEdgeControls(EditorStandardEdit()->text()));
         // A file that could not be written keeps the editor open: nothing is claimed as stored.
         if (!EditorRichEdit->SheetFits()) {
             ShowWarning(SheetTooLargeText, 0);

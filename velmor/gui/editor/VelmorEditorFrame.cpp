@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 namespace
@@ -52,6 +53,12 @@ EditorPageFrame::EditorPageFrame(int page, QWidget *parent)
     StandardEdit->setObjectName(prefix + QStringLiteral("StandardEdit"));
     StandardEdit->setMaxLength(NameLength);
     StandardEdit->setValidator(new Cp1250Validator(StandardEdit));
+    NameRefusalLabel = new QLabel(TopPanel);
+    NameRefusalLabel->setObjectName(prefix + QStringLiteral("NameRefusalLabel"));
+    QPalette refusal = NameRefusalLabel->palette();
+    refusal.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
+    NameRefusalLabel->setPalette(refusal);
+    NameRefusalLabel->hide();
     if (page == EditorLayout::PageEditor) {
         makeBevel(QStringLiteral("EditorBevel"), TopPanel);
     } else {
@@ -96,4 +103,29 @@ void EditorPageFrame::setBody(QWidget *body)
 void EditorPageFrame::LayoutFrame(qint32 mode)
 {
     m_geometry.Apply(EditorLayout::FrameLayout(m_page, size(), mode, m_geometry.TextSizes()));
+    placeNameRefusal();
+}
+
+void EditorPageFrame::ShowNameRefusal(const QString &reason)
+{
+    if (NameRefusalLabel->text() == reason && NameRefusalLabel->isHidden() == reason.isEmpty())
+        return;
+    NameRefusalLabel->setText(reason);
+    NameRefusalLabel->setHidden(reason.isEmpty());
+    placeNameRefusal();
+}
+
+void EditorPageFrame::placeNameRefusal()
+{
+    // Level with the page title, ending where the name ends.
+    const QSize size = NameRefusalLabel->sizeHint();
+    const int right = StandardEdit->geometry().right();
+    const QRect place(qMax(BodyLabel->x(), right + 1 - size.width()), BodyLabel->y(), size.width(),
+                      size.height());
+    if (NameRefusalLabel->geometry() != place)
+        NameRefusalLabel->setGeometry(place);
+    const bool titleFits =
+        NameRefusalLabel->isHidden() || BodyLabel->geometry().right() + 8 < place.left();
+    if (BodyLabel->isHidden() == titleFits)
+        BodyLabel->setVisible(titleFits);
 }

@@ -30,6 +30,10 @@ public:
     // Places the panels and what stands in them for the frame's size and the editor mode;
     // changes nothing when everything is in place.
     void LayoutFrame(qint32 mode);
+    // Shows why the name is refused on a line below the name, or hides the line when the
+    // reason is empty. Where the page title beside it would run into the line, the title
+    // gives way while the line shows.
+    void ShowNameRefusal(const QString &reason);
 
     QWidget *TopPanel;
     QWidget *BottomPanel;
@@ -37,6 +41,7 @@ public:
     QLabel *BodyLabel;     // the page title
     QLabel *StandardLabel; // "Nazwa stanowiska"
     QLineEdit *StandardEdit;
+    QLabel *NameRefusalLabel;
     QPushButton *HelpButton;
     QPushButton *PreviousButton = nullptr;
     QPushButton *NextButton = nullptr;
@@ -44,6 +49,8 @@ public:
     QPushButton *CancelButton;
 
 private:
+    void placeNameRefusal();
+
     int m_page;
     QWidget *bodyWidget = nullptr;
     PageLook::NamedGeometry m_geometry;

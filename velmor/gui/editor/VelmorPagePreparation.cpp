@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -21,18 +22,23 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QValidator>
+
+#include <cmath>
 
 namespace
 {
@@ -106,6 +112,34 @@ QTextCharFormat commonFormat(const QTextDocument *doc, int start, int end,
     return result;
 }
 
+// A size as the font dialog's size field shows it, with a decimal comma or point: "10", "10,5",
+// "10.5"; 0 when the text is no size.
+qreal shownPointSize(const QString &text)
+{
+    bool ok = false;
+    const qreal points = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok && points > 0 ? points : 0;
+}
+
+// The validator of the font dialog's size field. Qt's own takes whole sizes alone and drops a
+// decimal comma typed into it, so that "10,5" became 105; this one takes the sizes of Qt's
+// (1 to 512) with a decimal comma or point and the half a point that rich text can keep.
+class PointSizeValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        static const QRegularExpression form(QStringLiteral("^\\d{0,3}(?:[.,][05]?)?$"));
+        if (!form.match(input).hasMatch())
+            return Invalid;
+        const bool complete = !input.isEmpty() && input.at(input.size() - 1).isDigit();
+        const qreal points = shownPointSize(input);
+        return complete && points >= 1 && points <= 512 ? Acceptable : Intermediate;
+    }
+};
+
 // Qt's font dialog, recording the fields the user picks or types in, whether or not the value
 // differs from the one shown: the dialog itself tells changes alone, so a pick of the value shown
 // would be lost, and a mixed selection could not be made one size or one style.
@@ -133,6 +167,7 @@ public:
             sizeEdit = widgetAt<QLineEdit>(grid, 1, 4);
             sizeList = widgetAt<QListView>(grid, 2, 4);
         }
+        sample = dialog.findChild<QLineEdit *>(QStringLiteral("qt_fontDialog_sampleEdit"));
         for (QCheckBox *box : dialog.findChildren<QCheckBox *>()) {
             if (box->text() == QFontDialog::tr("Stri&keout"))
                 strikeOutBox = box;
@@ -146,12 +181,28 @@ public:
         // Qt's dialog knows whole sizes alone: a size between them is shown as it is.
         if (text.pointSizeF() != text.pointSize())
             shownSize = QLocale(QLocale::Polish).toString(text.pointSizeF());
+        sizeBetween = shownSize;
         showSize();
-        // The dialog writes its whole size again when the family or style changes.
-        connect(&dialog, &QFontDialog::currentFontChanged, this, [this] {
-            if (!size)
-                showSize();
-        });
+        if (sizeEdit) {
+            sizeEdit->setValidator(new PointSizeValidator(sizeEdit));
+            connect(sizeEdit, &QLineEdit::textEdited, this, [this](const QString &size) {
+                const qreal points = shownPointSize(size);
+                sizeBetween = points > 0 && points != std::floor(points) ? size : QString();
+                showSampleSize();
+            });
+        }
+        // A size picked in the list is a whole one.
+        if (sizeList)
+            connect(sizeList, &QAbstractItemView::pressed, this, [this] { sizeBetween.clear(); });
+        // The dialog writes its whole size again when the family or style changes, and draws
+        // its sample in whole sizes alone.
+        for (QListView *list : {familyList, styleList})
+            if (list && list->selectionModel())
+                connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                        [this] { showSize(); });
+        for (QComboBox *combo : dialog.findChildren<QComboBox *>())
+            connect(combo, &QComboBox::activated, this, [this] { showSize(); });
+        connect(&dialog, &QFontDialog::currentFontChanged, this, [this] { showSampleSize(); });
 
         watchList(familyList, familyEdit, family);
         watchList(styleList, styleEdit, style);
@@ -177,10 +228,8 @@ public:
             picked.setItalic(selected.italic());
         }
         if (size && sizeEdit) {
-            bool ok = false;
-            const qreal points =
-                sizeEdit->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-            if (ok && points > 0)
+            const qreal points = shownPointSize(sizeEdit->text());
+            if (points > 0)
                 picked.setPointSizeF(points);
         }
         if (strikeOut)
@@ -201,9 +250,18 @@ protected:
         // The keys that move through a list; the size edit passes its own to the size list.
         const bool moves = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
                            key == Qt::Key_PageDown;
+        if ((watched == sizeEdit || watched == sizeList) && !sizeBetween.isEmpty() &&
+            (key == Qt::Key_Up || key == Qt::Key_Down)) {
+            stepFromSizeBetween(key == Qt::Key_Up);
+            return true;
+        }
+        if (watched == sizeList && moves)
+            sizeBetween.clear();
         if (watched == sizeEdit) {
             size = size || moves;
-            // The edit takes whole sizes alone: a size between them, as shown, is typed over.
+            if (moves)
+                sizeBetween.clear();
+            // A size between the whole ones, as the dialog opened on it, is typed over.
             const bool edits = typed || key == Qt::Key_Backspace || key == Qt::Key_Delete;
             if (edits && !shownSize.isEmpty() && sizeEdit->text() == shownSize)
                 sizeEdit->selectAll();
@@ -246,21 +304,73 @@ private:
             connect(box, &QCheckBox::clicked, this, [&picked] { picked = true; });
     }
 
+    // From a size between two of the list, Up goes to the next larger size of the list and
+    // Down to the next smaller one; the field then shows it, as a pick in the list does.
+    void stepFromSizeBetween(bool up)
+    {
+        if (!sizeEdit || !sizeList)
+            return;
+        const qreal points = shownPointSize(sizeBetween);
+        QModelIndex next;
+        const QAbstractItemModel *sizes = sizeList->model();
+        for (int row = 0; row < sizes->rowCount(); ++row) {
+            const QModelIndex item = sizes->index(row, 0);
+            const int value = item.data().toInt();
+            if (up && value > points) {
+                next = item;
+                break;
+            }
+            if (!up && value > 0 && value < points)
+                next = item;
+        }
+        if (!next.isValid())
+            return;
+        size = true;
+        sizeBetween.clear();
+        // Qt's dialog shows a size it moves to in its list, but not the one it already had.
+        sizeList->setCurrentIndex(next);
+        sizeEdit->setText(next.data().toString());
+        sizeEdit->selectAll();
+        if (sample) {
+            QFont font = sample->font();
+            font.setPointSize(next.data().toInt());
+            sample->setFont(font);
+        }
+    }
+
+    // Writes the size between whole ones back into the field when the dialog wrote its own
+    // whole size there.
     void showSize()
     {
-        if (shownSize.isEmpty() || !sizeEdit)
+        if (sizeBetween.isEmpty() || !sizeEdit)
             return;
-        const QSignalBlocker blocker(sizeEdit);
-        sizeEdit->setText(shownSize);
+        if (sizeEdit->text() != sizeBetween) {
+            const QSignalBlocker blocker(sizeEdit);
+            sizeEdit->setText(sizeBetween);
+        }
         if (sizeList)
             sizeList->clearSelection();
+        showSampleSize();
+    }
+
+    // The sample in the size the field shows, also between whole sizes.
+    void showSampleSize()
+    {
+        if (sizeBetween.isEmpty() || !sample || !sizeEdit || sizeEdit->text() != sizeBetween)
+            return;
+        QFont font = sample->font();
+        font.setPointSizeF(shownPointSize(sizeBetween));
+        if (font != sample->font())
+            sample->setFont(font);
     }
 
     QFontDialog &dialog;
     QLineEdit *familyEdit = nullptr, *styleEdit = nullptr, *sizeEdit = nullptr;
     QListView *familyList = nullptr, *styleList = nullptr, *sizeList = nullptr;
+    QLineEdit *sample = nullptr;
     QCheckBox *strikeOutBox = nullptr, *underlineBox = nullptr;
-    QString shownSize; // the text's size when the dialog's whole sizes cannot show it
+    QString shownSize;   // the text's size when the dialog's whole sizes cannot show it
+    QString sizeBetween; // the size between whole ones that the field shows, as opened or typed
     bool family = false, style = false, size = false, strikeOut = false, underline = false;
 };
 

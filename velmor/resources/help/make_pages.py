@@ -209,11 +209,26 @@ zapamiętuje wybór drukowanych części dokumentacji; ''' + q('Czy drukować u 
 ''' + q('Ok') + ''' zatwierdza, ''' + q('Anuluj') + ''' lub klawisz Esc rezygnuje ze zmian.</p>
 ''', [2211], ['konfiguracja programu', 'autozapis', 'ustawienia wydruku'])
 
-def namedialog(ctx, caption, purpose, fields, see, words):
+NAME_REFUSAL = 'Nazwa nie może zawierać tabulatora ani podziału wiersza.'
+PERSON_REFUSAL = 'Nazwisko nie może zawierać tabulatora ani podziału wiersza.'
+
+# The rule every name field keeps: what a copied spreadsheet or web table cell brings at the ends
+# of a name goes at Ok, the same inside a name is refused, with a line saying why.
+def namerule(of, what, where, refusal):
+    return ('<p>Tabulatory i podziały wiersza na początku i na końcu ' + of + ' (przychodzą z tekstem '
+            'skopiowanym z komórki arkusza kalkulacyjnego lub z tabeli na stronie internetowej) program '
+            'pomija: po naciśnięciu ' + q('Ok') + ' zapisuje ' + what + ' bez nich. Wewnątrz ' + of +
+            ' nie może być tabulatora ani podziału wiersza: przycisk ' + q('Ok') + ' pozostaje wtedy '
+            'niedostępny, a ' + where + ' pojawia się napis z przyczyną, np. „' + html.escape(refusal) +
+            '”.</p>\n')
+
+def namedialog(ctx, caption, purpose, fields, see, words, person=False):
     page(ctx, 'Okienko „%s”' % caption,
          '<p>' + purpose + '</p>\n<ul>\n' + ''.join('<li>%s - %s</li>\n' % (q(f), d) for f, d in fields) +
          '</ul>\n<p>Przycisk ' + q('Ok') + ' jest dostępny dopiero wtedy, gdy pole nie jest puste '
-         '(spacje na początku i na końcu się nie liczą).</p>\n' + BUTTONS3, see, words)
+         '(spacje, tabulatory i podziały wiersza na początku i na końcu się nie liczą).</p>\n' +
+         (namerule('imienia i nazwiska', 'imię i nazwisko', 'nad przyciskami', PERSON_REFUSAL) if person else
+          namerule('nazwy', 'nazwę', 'nad przyciskami', NAME_REFUSAL)) + BUTTONS3, see, words)
 
 namedialog(8120, 'Nowy projekt', 'Zakłada nowy projekt. Otwarty projekt zostaje zamknięty (program pyta o zapis jego zmian).',
            [('Nazwa', 'nazwa projektu, najwyżej 64 znaki, np. nazwa pracodawcy.')], [2221, 8150], ['projekt nowy'])
@@ -238,10 +253,10 @@ namedialog(8200, 'Korekta stanowiska', 'Zmienia nazwę i szablon zaznaczonego st
             ('Szablon', 'szablon stanowiska wybrany z listy.')], [2242, 2400], ['nazwa stanowiska'])
 namedialog(8220, 'Nowy pracownik', 'Dopisuje pracownika do listy pracowników otwartego projektu.',
            [('Imię', 'imię pracownika, najwyżej 32 znaki.'), ('Nazwisko', 'nazwisko pracownika, najwyżej 32 znaki.')],
-           [2251, 2500], ['pracownik nowy'])
+           [2251, 2500], ['pracownik nowy'], True)
 namedialog(8230, 'Korekta pracownika', 'Zmienia imię i nazwisko pracownika wybranego na liście pracowników.',
            [('Imię', 'imię pracownika, najwyżej 32 znaki.'), ('Nazwisko', 'nazwisko pracownika, najwyżej 32 znaki.')],
-           [2252, 2500], ['dane pracownika'])
+           [2252, 2500], ['dane pracownika'], True)
 
 def decision(ctx, title, question, effect, see, words):
     page(ctx, title, '<p>Okienko „Decyzja ?” z pytaniem:</p>\n<blockquote>' + html.escape(question) +
@@ -269,9 +284,12 @@ EDITOR_COMMON = ('<p>U góry strony: rodzaj pracy (np. „Nowy szablon oceny ryz
                  '„Korekta oceny ryzyka zawodowego na stanowisku.”), tytuł strony oraz pole ' + q('Nazwa stanowiska') +
                  ' (najwyżej 128 znaków, wspólne dla wszystkich stron). U dołu: ' + q('Pomoc') + ', ' + q('Ok') +
                  ' (zapisuje szablon lub ocenę i zamyka edytor; dostępny, gdy arkusz przygotowania, pierwsze wymaganie '
-                 'i pierwsze zagrożenie są wypełnione, a w ocenie także lista zapoznanych pracowników i poprawne daty), ' +
+                 'i pierwsze zagrożenie są wypełnione, a w ocenie także lista zapoznanych pracowników i poprawne daty, '
+                 'i gdy nazwa stanowiska nie ma w środku tabulatora ani podziału wiersza), ' +
                  q('Anuluj') + ' (zamyka edytor bez zapisu) oraz ' + q('Wstecz') + ' i ' + q('Dalej') +
-                 ' do przechodzenia między stronami. W podglądzie pola są tylko do odczytu.</p>\n')
+                 ' do przechodzenia między stronami. W podglądzie pola są tylko do odczytu.</p>\n' +
+                 namerule('nazwy stanowiska', 'nazwę stanowiska', 'pod nazwą',
+                          'Nazwa stanowiska nie może zawierać tabulatora ani podziału wiersza.'))
 ROWS = ('<p>Przyciski wierszy: ' + q('Wyczyść') + ', ' + q('Nowe') + ', ' + q('Wstaw') + ', ' +
         q('Korekta') + ', ' + q('Usuń') + ' - czyszczą pola edycji, dopisują nowy wiersz na końcu, wstawiają '
         'wiersz przed zaznaczonym, przepisują pola do zaznaczonego wiersza, usuwają zaznaczony wiersz.</p>\n')
@@ -299,7 +317,8 @@ SHEET_TOOLS = [
  ('edit-undo', 'Cofnij', 'cofa ostatnią zmianę'),
  ('edit-redo', 'Ponów', 'przywraca cofniętą zmianę'),
  ('insert-image', 'Obraz', 'wstawia obraz z pliku w miejscu kursora'),
- ('format-font', 'Czcionka', 'zmienia czcionkę tekstu'),
+ ('format-font', 'Czcionka', 'zmienia czcionkę tekstu; w polu rozmiaru można wpisać także pół punktu, '
+  'z przecinkiem lub kropką, np. 10,5 (strzałka w dół przechodzi wtedy na 10, w górę na 11)'),
  ('format-background-colour', 'Kolor tła', 'zmienia kolor tła tekstu'),
  ('format-text-colour', 'Kolor czcionki', 'zmienia kolor tekstu'),
  ('format-text-bold', 'Pogrubienie', 'pogrubia zaznaczony tekst lub słowo przy kursorze'),
