@@ -272,6 +272,8 @@ private slots:
     void mergedTextsStayInsideARowsParts();
     void everyRowBesideItsGroupsTexts_data();
     void everyRowBesideItsGroupsTexts();
+    void continuedPagesNameWhatTheyContinue_data();
+    void continuedPagesNameWhatTheyContinue();
     void planRowsClearOfTheirBottomBorder();
     void headingsInsideTheirCells();
     void textWiderThanItsCellStaysOnThePaper();
@@ -750,7 +752,7 @@ void TestPrintLayout::descriptionTextsGoOnTogether()
     const QVector<Page> pages = sink.pages();
     QCOMPARE(pages.size(), 2);
     // Each box holds 44 and 13 lines, of 150 from 1312 and from 7912; the rest of each goes on
-    // in the same box of the next page. The number of workers stands on the first page.
+    // in the same box of the next page. The number of workers stands on every page.
     const QVector<QPair<int, int>> counts{{44, 13}, {16, 7}};
     for (int p = 0; p < 2; ++p) {
         const Page &page = pages[p];
@@ -769,7 +771,7 @@ void TestPrintLayout::descriptionTextsGoOnTogether()
         }
         QCOMPARE(description, counts[p].first);
         QCOMPARE(location, counts[p].second);
-        QCOMPARE(page.find("2").size(), p == 0 ? 1 : 0);
+        QCOMPARE(page.find("2").size(), 1);
         checkNoOverlap(page);
     }
     QCOMPARE(pages[1].find("Q45").size(), 1);
@@ -913,6 +915,73 @@ void TestPrintLayout::everyRowBesideItsGroupsTexts()
     for (const CardRow &r : rows)
         expectedLines += int(r.C.count(QLatin1Char('r')));
     QCOMPARE(lines, expectedLines);
+}
+
+void TestPrintLayout::continuedPagesNameWhatTheyContinue_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("plan task, 70 lines") << int(PlanTask) << 70 << 3;
+    QTest::newRow("plan task, 150 lines") << int(PlanTask) << 150 << 5;
+    QTest::newRow("Opis stanowiska, 60 lines") << int(Description) << 60 << 2;
+    QTest::newRow("Miejsce usytuowania, 30 lines") << int(Location) << 30 << 3;
+    // A control: a text its box holds prints on one page, as it always did.
+    QTest::newRow("Opis stanowiska, its box full") << int(Description) << 44 << 1;
+}
+
+void TestPrintLayout::continuedPagesNameWhatTheyContinue()
+{
+    QFETCH(int, field);
+    QFETCH(int, lines);
+    QFETCH(int, pages);
+    const QString text = numberedLines(lines, 'L');
+    const bool plan = field == PlanTask;
+    PdfSink sink(dir->path(), plan ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (plan)
+        QVERIFY(PrintPlanPages(sink, "t",
+                               {{"1", "Przed", "", "", "", "", ""},
+                                {"2", text, "30-06-2004", "Jan Kowalski", "100,00", "Hałas", "4"},
+                                {"3", "Po", "", "", "", "", ""}},
+                               true));
+    else
+        QVERIFY(PrintDescriptionPages(sink, "t", "Spawacz",
+                                      DescriptionData{field == Description ? text : "Opis",
+                                                      field == Location ? text : "Hala", 17},
+                                      true));
+    const QVector<Page> printed = sink.pages();
+    QCOMPARE(printed.size(), pages);
+    for (int p = 0; p < printed.size(); ++p) {
+        const Page &page = printed[p];
+        const QString where = QStringLiteral("page %1").arg(p + 1);
+        checkNoOverlap(page);
+        if (!plan) {
+            // The workstation and its number of workers, as on the first page.
+            QCOMPARE(page.find("Spawacz").size(), 1);
+            const QVector<Word> workers = page.find("17");
+            QVERIFY2(workers.size() == 1, qPrintable(where));
+            QVERIFY(clearInside(page, workers[0], 9350, 9900));
+            QVERIFY(workers[0].box.top() > page.y(7900) && workers[0].box.bottom() < page.y(9900));
+            continue;
+        }
+        // Beside the first line of every part of the long row, on its line, the row's number.
+        const QRegularExpression taskLine("^L\\d+$");
+        double first = page.size.height();
+        for (const Word &w : page.words)
+            if (taskLine.match(w.text).hasMatch())
+                first = qMin(first, w.box.top());
+        QStringList numbers;
+        for (const Word &w : page.words)
+            if (w.box.top() > page.y(PlanBodyTop) && clearInside(page, w, 50, 250)) {
+                numbers << w.text;
+                if (w.text == QStringLiteral("2"))
+                    QVERIFY2(qAbs(w.box.top() - first) < page.y(75), qPrintable(where));
+            }
+        const QStringList expected = p == 0                    ? QStringList{"1"}
+                                     : p == printed.size() - 1 ? QStringList{"2", "3"}
+                                                               : QStringList{"2"};
+        QCOMPARE(numbers, expected);
+    }
 }
 
 void TestPrintLayout::planRowsClearOfTheirBottomBorder()
