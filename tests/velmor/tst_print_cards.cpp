@@ -184,12 +184,13 @@ void TestPrintCards::rowTooTallForAPageGoesOnOverPages()
     QCOMPARE(heights, (QVector<int>{1, 70, 1}));
     QCOMPARE(sink.headerGrey, (QVector<bool>{true, true, true}));
     // The tall row starts a page and fills it with 58 of its lines, in cells that end with them;
-    // its other 12 go on under the headers of the next page, and the row after follows them.
+    // its other 12 go on under the headers of the next page, and the row after follows them in
+    // the requirement's merged cell, which goes on beside it.
     const int part = 1100 + 58 * 150;
     QCOMPARE(sink.borders[1][0], (QVector<int>{1100, part}));
     QCOMPARE(sink.borders[1][1], (QVector<int>{1100, part}));
     QCOMPARE(sink.lowestInk[1], part);
-    QCOMPARE(sink.borders[2][0], (QVector<int>{1100, 1100 + 12 * 150, 1100 + 13 * 150}));
+    QCOMPARE(sink.borders[2][0], (QVector<int>{1100, 1100 + 13 * 150}));
     QCOMPARE(sink.borders[2][1], (QVector<int>{1100, 1100 + 12 * 150, 1100 + 13 * 150}));
 }
 

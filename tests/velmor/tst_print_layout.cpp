@@ -6,6 +6,7 @@
 #include "Waits.h"
 
 #include <QDir>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -203,6 +204,51 @@ bool clearInside(const Page &page, const Word &w, int left, int right)
     return w.box.left() >= page.x(left) + HalfBorder && w.box.right() <= page.x(right) - HalfBorder;
 }
 
+// The horizontal borders crossing the column at x (page units) from the table's top down, in
+// points, read from the page rendered: the cells of that column lie between them.
+QVector<double> bordersAcross(const Page &page, int x)
+{
+    QTemporaryDir folder;
+    const QString prefix = folder.filePath(QStringLiteral("page"));
+    QProcess p;
+    p.start("pdftoppm",
+            {"-r", "150", "-gray", "-aaVector", "no", "-png", "-singlefile", page.file, prefix});
+    p.waitForFinished(SoonMs);
+    const QImage image(prefix + QStringLiteral(".png"));
+    const int column = image.width() * x / 10000;
+    QVector<double> out;
+    bool inLine = false;
+    for (int y = image.height() * TableBodyTop / 10000 - 3; y < image.height(); ++y) {
+        const bool ink = qGray(image.pixel(column, y)) < 128;
+        if (ink && !inLine)
+            out << page.size.height() * y / image.height();
+        inLine = ink;
+    }
+    return out;
+}
+
+// The words standing in the cell of the column from left to right (page units) that holds the
+// word w, with the column's borders as bordersAcross finds them.
+QStringList cellBeside(const Page &page, const QVector<double> &borders, int left, int right,
+                       const Word &w)
+{
+    const double y = w.box.center().y();
+    double top = 0;
+    double bottom = page.size.height();
+    for (double b : borders) {
+        if (b <= y)
+            top = b;
+        else if (b < bottom)
+            bottom = b;
+    }
+    QStringList out;
+    for (const Word &c : page.words)
+        if (c.box.left() >= page.x(left) && c.box.right() <= page.x(right) &&
+            c.box.center().y() > top && c.box.center().y() < bottom)
+            out << c.text;
+    return out;
+}
+
 } // namespace
 
 class TestPrintLayout : public QObject
@@ -224,6 +270,10 @@ private slots:
     void descriptionTextsGoOnTogether();
     void mergedTextsStayInsideARowsParts_data();
     void mergedTextsStayInsideARowsParts();
+    void everyRowBesideItsGroupsTexts_data();
+    void everyRowBesideItsGroupsTexts();
+    void continuedPagesNameWhatTheyContinue_data();
+    void continuedPagesNameWhatTheyContinue();
     void planRowsClearOfTheirBottomBorder();
     void headingsInsideTheirCells();
     void textWiderThanItsCellStaysOnThePaper();
@@ -702,7 +752,7 @@ void TestPrintLayout::descriptionTextsGoOnTogether()
     const QVector<Page> pages = sink.pages();
     QCOMPARE(pages.size(), 2);
     // Each box holds 44 and 13 lines, of 150 from 1312 and from 7912; the rest of each goes on
-    // in the same box of the next page. The number of workers stands on the first page.
+    // in the same box of the next page. The number of workers stands on every page.
     const QVector<QPair<int, int>> counts{{44, 13}, {16, 7}};
     for (int p = 0; p < 2; ++p) {
         const Page &page = pages[p];
@@ -721,7 +771,7 @@ void TestPrintLayout::descriptionTextsGoOnTogether()
         }
         QCOMPARE(description, counts[p].first);
         QCOMPARE(location, counts[p].second);
-        QCOMPARE(page.find("2").size(), p == 0 ? 1 : 0);
+        QCOMPARE(page.find("2").size(), 1);
         checkNoOverlap(page);
     }
     QCOMPARE(pages[1].find("Q45").size(), 1);
@@ -772,6 +822,166 @@ void TestPrintLayout::mergedTextsStayInsideARowsParts()
         lines += partLines;
     }
     QCOMPARE(lines, 70);
+}
+
+void TestPrintLayout::everyRowBesideItsGroupsTexts_data()
+{
+    QTest::addColumn<bool>("menaces");
+    QTest::addColumn<QVector<CardRow>>("rows");
+    QTest::addColumn<int>("pages");
+    // Each row's lines are its number ("r07"), one a line; an empty merged text is "same as
+    // above". A requirement or hazard a page holds stands whole beside its rows on every page;
+    // the rest of a longer one goes on beside them.
+    const auto row = [](int r, const QString &a, const QString &b, int lines = 1) {
+        QStringList c;
+        for (int i = 0; i < lines; ++i)
+            c << QStringLiteral("r%1").arg(r, 2, 10, QChar('0'));
+        return CardRow{a, b, c.join("\r\n"), "Tak", "Małe", 0};
+    };
+    const QString light = QStringLiteral("Oświetlenie");
+    const QString noise = QStringLiteral("Hałas");
+    const QString hall = QStringLiteral("hala");
+    const QVector<CardRow> afterPart{row(1, light, hall, 70), row(2, "", ""), row(3, "", "biuro"),
+                                     row(4, noise, hall)};
+    QTest::newRow("requirement: rows after a row printed in parts") << false << afterPart << 2;
+    QTest::newRow("hazard: rows after a row printed in parts") << true << afterPart << 2;
+    QTest::newRow("requirement longer than a page: rows after it")
+        << false
+        << QVector<CardRow>{row(1, numberedLines(70, 'g'), hall), row(2, "", ""), row(3, "", "")}
+        << 2;
+    QTest::newRow("row printed in parts that goes on in the requirement above")
+        << false << QVector<CardRow>{row(1, light, hall), row(2, "", "", 70), row(3, "", "")} << 3;
+    QVector<CardRow> overPages{row(1, light, hall)};
+    for (int r = 2; r <= 70; ++r)
+        overPages << row(r, "", "");
+    QTest::newRow("requirement going on to the next page") << false << overPages << 2;
+    QTest::newRow("hazard going on to the next page") << true << overPages << 2;
+    QVector<CardRow> appliesTo{row(1, light, hall)};
+    for (int r = 2; r <= 70; ++r)
+        appliesTo << row(r, light, "");
+    QTest::newRow("applies-to going on to the next page") << false << appliesTo << 2;
+}
+
+void TestPrintLayout::everyRowBesideItsGroupsTexts()
+{
+    QFETCH(bool, menaces);
+    QFETCH(QVector<CardRow>, rows);
+    QFETCH(int, pages);
+    const CardTableStyle style = menaces ? MenaceCardStyle(true) : RequirementCardStyle(true);
+    PdfSink sink(dir->path());
+    QVERIFY(PrintCardTable(sink, "t", style, rows, true));
+    const QVector<Page> printed = sink.pages();
+    QCOMPARE(printed.size(), pages);
+
+    // What each row stands beside: its own texts, or the nearest above it.
+    QVector<QStringList> textA;
+    QVector<QStringList> textB;
+    QString a;
+    QString b;
+    for (const CardRow &r : rows) {
+        a = r.A.isEmpty() ? a : r.A;
+        b = r.B.isEmpty() ? b : r.B;
+        textA << a.split(QRegularExpression("\\s+"));
+        textB << b.split(QRegularExpression("\\s+"));
+    }
+    const QRegularExpression rowLine("^r(\\d\\d)$");
+    int lines = 0;
+    for (int p = 0; p < printed.size(); ++p) {
+        const Page &page = printed[p];
+        checkNoOverlap(page);
+        const QVector<double> bordersA = bordersAcross(page, style.AX + 100);
+        const QVector<double> bordersB = bordersAcross(page, style.BX + 100);
+        for (const Word &w : page.words) {
+            const auto m = rowLine.match(w.text);
+            if (!m.hasMatch())
+                continue;
+            ++lines;
+            const int r = m.captured(1).toInt() - 1;
+            const QString where = QStringLiteral("page %1, %2").arg(p + 1).arg(w.text);
+            for (int column = 0; column < 2; ++column) {
+                const QStringList &expected = column == 0 ? textA[r] : textB[r];
+                const QStringList cell =
+                    column == 0 ? cellBeside(page, bordersA, style.AX, style.AX + style.AW, w)
+                                : cellBeside(page, bordersB, style.BX, style.BX + style.BW, w);
+                QVERIFY2(!cell.isEmpty(), qPrintable(where));
+                if (expected.size() <= 58)
+                    QVERIFY2(cell == expected, qPrintable(where + ": " + cell.join(' ')));
+                for (const QString &word : cell)
+                    QVERIFY2(expected.contains(word), qPrintable(where + ": " + word));
+            }
+        }
+    }
+    int expectedLines = 0;
+    for (const CardRow &r : rows)
+        expectedLines += int(r.C.count(QLatin1Char('r')));
+    QCOMPARE(lines, expectedLines);
+}
+
+void TestPrintLayout::continuedPagesNameWhatTheyContinue_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("plan task, 70 lines") << int(PlanTask) << 70 << 3;
+    QTest::newRow("plan task, 150 lines") << int(PlanTask) << 150 << 5;
+    QTest::newRow("Opis stanowiska, 60 lines") << int(Description) << 60 << 2;
+    QTest::newRow("Miejsce usytuowania, 30 lines") << int(Location) << 30 << 3;
+    // A control: a text its box holds prints on one page, as it always did.
+    QTest::newRow("Opis stanowiska, its box full") << int(Description) << 44 << 1;
+}
+
+void TestPrintLayout::continuedPagesNameWhatTheyContinue()
+{
+    QFETCH(int, field);
+    QFETCH(int, lines);
+    QFETCH(int, pages);
+    const QString text = numberedLines(lines, 'L');
+    const bool plan = field == PlanTask;
+    PdfSink sink(dir->path(), plan ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (plan)
+        QVERIFY(PrintPlanPages(sink, "t",
+                               {{"1", "Przed", "", "", "", "", ""},
+                                {"2", text, "30-06-2004", "Jan Kowalski", "100,00", "Hałas", "4"},
+                                {"3", "Po", "", "", "", "", ""}},
+                               true));
+    else
+        QVERIFY(PrintDescriptionPages(sink, "t", "Spawacz",
+                                      DescriptionData{field == Description ? text : "Opis",
+                                                      field == Location ? text : "Hala", 17},
+                                      true));
+    const QVector<Page> printed = sink.pages();
+    QCOMPARE(printed.size(), pages);
+    for (int p = 0; p < printed.size(); ++p) {
+        const Page &page = printed[p];
+        const QString where = QStringLiteral("page %1").arg(p + 1);
+        checkNoOverlap(page);
+        if (!plan) {
+            // The workstation and its number of workers, as on the first page.
+            QCOMPARE(page.find("Spawacz").size(), 1);
+            const QVector<Word> workers = page.find("17");
+            QVERIFY2(workers.size() == 1, qPrintable(where));
+            QVERIFY(clearInside(page, workers[0], 9350, 9900));
+            QVERIFY(workers[0].box.top() > page.y(7900) && workers[0].box.bottom() < page.y(9900));
+            continue;
+        }
+        // Beside the first line of every part of the long row, on its line, the row's number.
+        const QRegularExpression taskLine("^L\\d+$");
+        double first = page.size.height();
+        for (const Word &w : page.words)
+            if (taskLine.match(w.text).hasMatch())
+                first = qMin(first, w.box.top());
+        QStringList numbers;
+        for (const Word &w : page.words)
+            if (w.box.top() > page.y(PlanBodyTop) && clearInside(page, w, 50, 250)) {
+                numbers << w.text;
+                if (w.text == QStringLiteral("2"))
+                    QVERIFY2(qAbs(w.box.top() - first) < page.y(75), qPrintable(where));
+            }
+        const QStringList expected = p == 0                    ? QStringList{"1"}
+                                     : p == printed.size() - 1 ? QStringList{"2", "3"}
+                                                               : QStringList{"2"};
+        QCOMPARE(numbers, expected);
+    }
 }
 
 void TestPrintLayout::planRowsClearOfTheirBottomBorder()

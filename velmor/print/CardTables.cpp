@@ -58,14 +58,26 @@ private:
     }
     int rowLines(int r) { return lines(rows.at(r).C, CTextWidth); }
     // A row printed in parts is alone in its merged cells: its height is its tallest text.
-    int partedRowLines(int r)
+    int partedRowLines(int r, const QString &a, const QString &b)
     {
-        return qMax(rowLines(r), qMax(lines(rows.at(r).A, gw), lines(rows.at(r).B, gw)));
+        return qMax(rowLines(r), qMax(lines(a, gw), lines(b, gw)));
     }
-    void merged(int x, int width, int top, int height, const QString &s);
+    // The lines a merged cell from top needs for its text: all of them where the page holds
+    // them, else those from the line `first` on, where a row printed in parts left the text.
+    int cellLines(const QString &s, int top, int first)
+    {
+        const int all = lines(s, gw);
+        return all <= pageLines(top) ? all : all - first;
+    }
+    static int pageLines(int top) { return (TableBodyLimit - top) / TableLineHeight; }
+    void groupTextsAt(int r, QString &a, QString &b);
+    bool startsGroup(int r);
+    void merged(int x, int width, int top, int height, const QString &s, int first = 0);
     void drawRun();
-    bool fitsEmptyPart(const CardRow &row, int top);
-    int printRowPart(int r, int first, int top, QVector<int> *heights);
+    bool fitsEmptyPart(int r, const QString &a, const QString &b, int top);
+    int partLines(int r, const QString &a, const QString &b, int first, int top);
+    void printRowPart(int r, const QString &a, const QString &b, int first, int top, int shown,
+                      bool cellA, bool cellB, QVector<int> *heights);
 
     PrintCanvas &canvas;
     const CardTableStyle &style;
@@ -78,6 +90,53 @@ private:
     QString runText;
 };
 
+// The texts a row continues when its own are empty ("same as above"): the nearest column A text
+// above it, and the nearest column B text above it within that group. A row's answer always
+// stands beside them, so a page that starts inside a group prints them again.
+void TableLayout::groupTextsAt(int r, QString &a, QString &b)
+{
+    int k = r;
+    while (k > 0 && rows.at(k).A.isEmpty())
+        --k;
+    a = rows.at(k).A;
+    b.clear();
+    for (int j = r; j >= 0; --j) {
+        if (!rows.at(j).B.isEmpty()) {
+            b = rows.at(j).B;
+            return;
+        }
+        if (startsGroup(j))
+            return;
+    }
+}
+
+// Whether row r begins a column A group of its own rather than going on in the one above.
+bool TableLayout::startsGroup(int r)
+{
+    if (r == 0)
+        return true;
+    if (rows.at(r).A.isEmpty())
+        return false;
+    int k = r - 1;
+    while (k > 0 && rows.at(k).A.isEmpty())
+        --k;
+    return !same(rows.at(r).A, rows.at(k).A);
+}
+
+// The merged texts of the row after one whose texts were a and b.
+void nextGroupTexts(const CardRow &row, QString &a, QString &b)
+{
+    if (row.A.isEmpty()) {
+        if (!row.B.isEmpty())
+            b = row.B;
+        return;
+    }
+    const bool starts = !same(row.A, a);
+    a = row.A;
+    if (starts || !row.B.isEmpty())
+        b = row.B;
+}
+
 // The part of a cell from top that lies above the page's foot: a cell taller than a page is cut
 // there, and what it centres is centred in what is left of it.
 int visible(int top, int height)
@@ -85,9 +144,17 @@ int visible(int top, int height)
     return qMin(height, TableBodyLimit - top);
 }
 
-void TableLayout::merged(int x, int width, int top, int height, const QString &s)
+// A merged cell with its text centred in it; the rest of a text longer than the page, from the
+// line where a row printed in parts left it, stands from the cell's top instead.
+void TableLayout::merged(int x, int width, int top, int height, const QString &s, int first)
 {
     box(canvas, x, top, width, height, PrintGrey);
+    if (lines(s, gw) > pageLines(top)) {
+        PrintTextLinesFrom(canvas, x + 25, top + 12, gw, TableLineHeight, PrintFontName, fsRegular,
+                           TableTextHeight, AlignCentre, s, first, height / TableLineHeight,
+                           PrintGrey);
+        return;
+    }
     const int shown = visible(top, height);
     const int y = top + 12 + qMax(0, shown - TableLineHeight * lines(s, gw)) / 2;
     PrintTextLines(canvas, x + 25, y, gw, TableLineHeight, PrintFontName, fsRegular,
@@ -106,39 +173,38 @@ void TableLayout::drawRun()
     runTop += height;
 }
 
-bool TableLayout::fitsEmptyPart(const CardRow &row, int top)
+bool TableLayout::fitsEmptyPart(int r, const QString &a, const QString &b, int top)
 {
-    return top + TableLineHeight * lines(row.A, gw) <= TableBodyLimit &&
-           top + TableLineHeight * lines(row.B, gw) <= TableBodyLimit &&
-           top + TableLineHeight * lines(row.C, CTextWidth) <= TableBodyLimit;
+    return top + TableLineHeight * lines(a, gw) <= TableBodyLimit &&
+           top + TableLineHeight * lines(b, gw) <= TableBodyLimit &&
+           top + TableLineHeight * rowLines(r) <= TableBodyLimit;
 }
 
-// A row too tall for a page, from its line `first`: the part of it that fits below top, with
-// merged cells of its own. Its texts go on from where the part before stopped; a merged text
-// that fits a page is the page's group text and stands again in every part, which is at least
-// as tall as it, and the cell right of it stands in the first part only. Returns the lines the
-// part shows.
-int TableLayout::printRowPart(int r, int first, int top, QVector<int> *heights)
+// The lines of a row too tall for a page that its part from line `first` below top shows: what
+// is left of it as far as the page holds it, and at least as many as a merged text beside it
+// that stands whole in every part.
+int TableLayout::partLines(int r, const QString &a, const QString &b, int first, int top)
+{
+    int needed = partedRowLines(r, a, b) - first;
+    for (const QString *group : {&a, &b})
+        if (lines(*group, gw) <= pageLines(top))
+            needed = qMax(needed, lines(*group, gw));
+    return qMax(1, qMin(needed, pageLines(top)));
+}
+
+// A part of a row too tall for a page, from its line `first`, `shown` lines below top. Its texts
+// go on from where the part before stopped; a merged text that fits a page stands again in every
+// part, and the cell right of it stands in the first part only. The merged cells cellA and cellB
+// are the part's own; where they are not, the rows after the part go on in them.
+void TableLayout::printRowPart(int r, const QString &a, const QString &b, int first, int top,
+                               int shown, bool cellA, bool cellB, QVector<int> *heights)
 {
     const CardRow &row = rows.at(r);
-    const int pageLines = (TableBodyLimit - top) / TableLineHeight;
-    int needed = partedRowLines(r) - first;
-    for (const QString *group : {&row.A, &row.B})
-        if (lines(*group, gw) <= pageLines)
-            needed = qMax(needed, lines(*group, gw));
-    const int shown = qMax(1, qMin(needed, pageLines));
     const int height = TableLineHeight * shown;
-    const auto mergedPart = [&](int x, int width, const QString &s) {
-        if (lines(s, gw) <= pageLines) {
-            merged(x, width, top, height, s);
-            return;
-        }
-        box(canvas, x, top, width, height, PrintGrey);
-        PrintTextLinesFrom(canvas, x + 25, top + 12, gw, TableLineHeight, PrintFontName, fsRegular,
-                           TableTextHeight, AlignCentre, s, first, shown, PrintGrey);
-    };
-    mergedPart(style.AX, style.AW, row.A);
-    mergedPart(style.BX, style.BW, row.B);
+    if (cellA)
+        merged(style.AX, style.AW, top, height, a, first);
+    if (cellB)
+        merged(style.BX, style.BW, top, height, b, first);
     box(canvas, style.CX, top, CWidth, height, PrintGrey);
     PrintTextLinesFrom(canvas, style.CX + 25, top + 12, CTextWidth, TableLineHeight, PrintFontName,
                        fsRegular, TableTextHeight, AlignStart, row.C, first, shown, PrintGrey);
@@ -151,7 +217,6 @@ int TableLayout::printRowPart(int r, int first, int top, QVector<int> *heights)
             heights->resize(rows.size());
         (*heights)[r] = first + shown;
     }
-    return shown;
 }
 
 std::optional<TablePosition> TableLayout::PrintPage(TablePosition from, QVector<int> *heights)
@@ -162,17 +227,27 @@ std::optional<TablePosition> TableLayout::PrintPage(TablePosition from, QVector<
     int rowTop = TableBodyTop;
     int top1 = TableBodyTop;
     int top2 = TableBodyTop;
+    // The first line of a merged text longer than a page that its cell shows (see merged).
+    int first1 = 0;
+    int first2 = 0;
     int sum2 = 0;
     bool groupA = false;
     bool groupB = false;
     bool runOpen = false;
     QString text1;
     QString text2;
+    // The merged texts of the current row, its own or those it continues.
+    QString groupTextA;
+    QString groupTextB;
     runTop = TableBodyTop;
     runLines = 0;
 
     for (int r = from.Row; r < n; ++r) {
         const CardRow &row = rows.at(r);
+        if (r == from.Row)
+            groupTextsAt(r, groupTextA, groupTextB);
+        else
+            nextGroupTexts(row, groupTextA, groupTextB);
         if (style.Runs && !runOpen) {
             runOpen = true;
             runLines = 0;
@@ -181,16 +256,44 @@ std::optional<TablePosition> TableLayout::PrintPage(TablePosition from, QVector<
         }
         // The page's first row, when no page holds it whole, is printed in parts, each with
         // the page's headings: every line of it is on the paper, once.
-        if (r == from.Row && (from.Line > 0 || !fitsEmptyPart(row, rowTop))) {
-            const int shown = printRowPart(r, from.Line, rowTop, heights);
+        if (r == from.Row && (from.Line > 0 || !fitsEmptyPart(r, groupTextA, groupTextB, rowTop))) {
+            const int first = from.Line;
+            const int shown = partLines(r, groupTextA, groupTextB, first, rowTop);
+            const bool last = first + shown >= partedRowLines(r, groupTextA, groupTextB);
+            // The rows after its last part that go on in its groups stand in its merged cells,
+            // which grow down beside them, as far as they fit below it.
+            bool aGoesOn = false;
+            bool bGoesOn = false;
+            if (last && r + 1 < n && same(rows.at(r + 1).A, groupTextA)) {
+                bGoesOn = same(rows.at(r + 1).B, groupTextB);
+                const int need =
+                    bGoesOn ? rowLines(r + 1) : qMax(rowLines(r + 1), lines(rows.at(r + 1).B, gw));
+                aGoesOn = rowTop + TableLineHeight * (shown + need) <= TableBodyLimit;
+                bGoesOn = bGoesOn && aGoesOn;
+            }
+            printRowPart(r, groupTextA, groupTextB, first, rowTop, shown, !aGoesOn, !bGoesOn,
+                         heights);
+            if (aGoesOn) {
+                groupA = true;
+                text1 = groupTextA;
+                top1 = top2 = rowTop;
+                first1 = first;
+                groupB = bGoesOn;
+                text2 = groupTextB;
+                first2 = first;
+                sum2 = shown;
+            }
             rowTop += TableLineHeight * shown;
-            top1 = top2 = rowTop;
+            if (!groupA)
+                top1 = rowTop;
+            if (!groupB)
+                top2 = rowTop;
             if (style.Runs)
                 runLines += shown;
-            if (from.Line + shown < partedRowLines(r)) {
+            if (!last) {
                 if (style.Runs)
                     drawRun();
-                return TablePosition{r, from.Line + shown};
+                return TablePosition{r, first + shown};
             }
             if (style.Runs && (r == n - 1 || rows.at(r + 1).Group != runGroup)) {
                 drawRun();
@@ -199,17 +302,19 @@ std::optional<TablePosition> TableLayout::PrintPage(TablePosition from, QVector<
             continue;
         }
         if (!groupA) {
-            if (!fitsEmptyPart(row, top1)) {
+            if (!fitsEmptyPart(r, groupTextA, groupTextB, top1)) {
                 if (style.Runs && runLines > 0)
                     drawRun();
                 return TablePosition{r, 0};
             }
             groupA = true;
-            text1 = row.A;
+            text1 = groupTextA;
+            first1 = 0;
         }
         if (!groupB) {
             groupB = true;
-            text2 = row.B;
+            text2 = groupTextB;
+            first2 = 0;
             sum2 = 0;
         }
 
@@ -225,7 +330,7 @@ std::optional<TablePosition> TableLayout::PrintPage(TablePosition from, QVector<
             int need = rowLines(r + 1);
             int height = L;
             if (!bGoesOn) {
-                const int cell = qMax(sum2 + L, lines(text2, gw));
+                const int cell = qMax(sum2 + L, cellLines(text2, top2, first2));
                 hIfBEnds = qMax(L, (top2 + TableLineHeight * cell - rowTop) / TableLineHeight);
                 height = hIfBEnds;
                 need = qMax(need, lines(rows.at(r + 1).B, gw));
@@ -237,22 +342,22 @@ std::optional<TablePosition> TableLayout::PrintPage(TablePosition from, QVector<
         if (aGoesOn) {
             sum2 += L;
             if (!bGoesOn) {
-                const int textLines = lines(text2, gw);
+                const int textLines = cellLines(text2, top2, first2);
                 if (sum2 < textLines) {
                     sum2 = textLines;
                     h = (top2 + TableLineHeight * sum2 - rowTop) / TableLineHeight;
                 }
-                merged(style.BX, style.BW, top2, TableLineHeight * sum2, text2);
+                merged(style.BX, style.BW, top2, TableLineHeight * sum2, text2, first2);
                 top2 += TableLineHeight * sum2;
                 groupB = false;
             }
         } else {
-            const int bottom =
-                qMax(rowTop + TableLineHeight * L, qMax(top1 + TableLineHeight * lines(text1, gw),
-                                                        top2 + TableLineHeight * lines(text2, gw)));
+            const int bottom = qMax(rowTop + TableLineHeight * L,
+                                    qMax(top1 + TableLineHeight * cellLines(text1, top1, first1),
+                                         top2 + TableLineHeight * cellLines(text2, top2, first2)));
             h = (bottom - rowTop) / TableLineHeight;
-            merged(style.AX, style.AW, top1, bottom - top1, text1);
-            merged(style.BX, style.BW, top2, bottom - top2, text2);
+            merged(style.AX, style.AW, top1, bottom - top1, text1, first1);
+            merged(style.BX, style.BW, top2, bottom - top2, text2, first2);
             top1 = top2 = bottom;
             groupA = groupB = false;
         }

@@ -178,9 +178,8 @@ std::optional<DescriptionPageStart> PrintDescriptionPage(PrintCanvas &canvas,
         text(canvas, 6950, 8700 + 150 * i, 2400, 150, fsBold, 125, workers[i], AlignCentre,
              AlignCentre, PrintGrey);
     box(canvas, 9350, 7900, 550, 2000);
-    const bool firstPage = start.Description == 0 && start.Location == 0;
-    if (firstPage)
-        text(canvas, 9350, 7900, 550, 2000, fsBold, 125, QString::number(description.Workers));
+    // On every page: a page that goes on with the texts stands for the same workstation.
+    text(canvas, 9350, 7900, 550, 2000, fsBold, 125, QString::number(description.Workers));
 
     const auto left = [&](int width, const QString &s, int next) {
         return next < WrappedLineCount(canvas, width, PrintFontName, fsRegular, 125, s);

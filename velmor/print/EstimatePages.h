@@ -30,8 +30,8 @@ struct DescriptionPageStart {
 };
 
 // The description page that opens card part I. A text longer than its box goes on in the same
-// box of the next page, which repeats the page's headings; returns where, nothing when both
-// texts are done. The number of workers stands on the first page only.
+// box of the next page, which repeats the page's headings and the workstation's name and number
+// of workers; returns where, nothing when both texts are done.
 std::optional<DescriptionPageStart> PrintDescriptionPage(PrintCanvas &canvas,
                                                          const QString &positionName,
                                                          const DescriptionData &description,

@@ -131,11 +131,11 @@ void printPlanRow(PrintCanvas &canvas, const PlanRow &row, int y, int first, int
         PrintTextLinesFrom(canvas, x, y + 12, width, 150, PrintFontName, fsRegular, PlanFontHeight,
                            hAlign, s, first, count, PrintWhite);
     };
-    // The cells of one line stand in the row's first part. The number and the amount print a
-    // text too wide for them smaller; the amount's cell already stands 25 in from its lines.
+    // The cells of one line stand in the row's first part, but for the number, which every
+    // part shows so that a page of a later part names its task. The number and the amount print
+    // a text too wide for them smaller; the amount's cell already stands 25 in from its lines.
     const bool personsLine = personsOnOneLine(canvas, row.Persons);
-    if (first == 0)
-        fittedText(canvas, 50, y, 200, 150, fsRegular, PlanFontHeight, row.Number);
+    fittedText(canvas, 50, y, 200, 150, fsRegular, PlanFontHeight, row.Number);
     wrapped(275, 4450, AlignStart, row.Task);
     wrapped(4775, 550, AlignCentre, row.Deadline);
     wrapped(5375, 1150, AlignCentre, row.Responsible);

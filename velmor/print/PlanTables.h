@@ -23,9 +23,9 @@ int PlanPrintRowHeight(PrintCanvas &canvas, const PlanRow &row);
 
 // The plan's headline, frame and column heads, then the rows from `from` that fit above the
 // frame's foot. A row too tall for an empty page starts a page and goes on over the following
-// ones, each part under the page's heads: its texts go on line by line, the cells of one line
-// stand in its first part. Returns where the plan goes on, nothing once it is done. An
-// empty list prints as one empty row.
+// ones, each part under the page's heads: its texts go on line by line, its number stands in
+// every part and its other cells of one line in its first part. Returns where the plan goes on,
+// nothing once it is done. An empty list prints as one empty row.
 std::optional<TablePosition> PrintPlanPage(PrintCanvas &canvas, const PlanRows &rows,
                                            TablePosition from = {});
 
