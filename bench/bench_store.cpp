@@ -277,6 +277,22 @@ void BM_StoreSaveLargeProject(benchmark::State &state)
     saveProjectAgain(state, f.program, f.record, f.tree);
 }
 
+// A new template after the template counter was lost, beside the large project: the reset reads
+// the record of each of its 10,000 workstations.
+void BM_StoreResetTemplateCounter(benchmark::State &state)
+{
+    LargeProject &f = largeProject();
+    const QString counter = f.program + StandardCounterFileName;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(counter);
+        state.ResumeTiming();
+        QString name;
+        if (!NextStandardFolderName(f.program, name) || name != StandardFolderName(100001))
+            state.SkipWithError("numbering failed");
+    }
+}
+
 // Workstation 1 with a file that is its record, workstation 2 with one padded to 250 MB behind
 // its record (a hole in the file: made at once, read as slowly as written data).
 struct PaddedPosition {
@@ -337,6 +353,7 @@ BENCHMARK(BM_StoreSelectWorkstation)->Arg(1)->Arg(2)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_StoreRenamePaddedWorkstation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreNewItemLargeProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreSaveLargeProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreResetTemplateCounter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreRefuseDamagedTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadDamagedTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreLoadProject)->Unit(benchmark::kMillisecond);

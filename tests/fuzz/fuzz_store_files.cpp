@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "ProjectStore.h"
+#include "StoreIo.h"
 #include "StoreNames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -47,12 +48,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(second == first + 1);
         }
     } else if (file == StandardCounterFileName) {
-        Fuzz::putFile(program + file, input);
+        // The counter, then the record of a workstation whose template may be gone (parts; a
+        // missing part is a missing file). Whatever the counter holds, it hands out a number of
+        // its range and is written back whole; a counter that had to be reset never hands out
+        // the template the workstation names. The next template follows on.
+        const std::vector<QByteArray> files = Fuzz::parts(input, 2);
+        Fuzz::putFile(program + file, files[0]);
+        QDir().mkpath(PositionFolder(project, 1));
+        Fuzz::putFile(PositionFile(project, 1), files[1]);
+        PositionRecord position;
+        const bool named = LoadPosition(project, 1, position);
+        const qint32 stored = files[0].size() >= 4 ? ReadInt32LE(files[0].constData()) : -1;
+        const bool sound = stored >= FirstStandardNumber && stored <= MaxStoredNumber;
         QString name;
+        qint32 number = -1;
         FUZZ_CHECK(NextStandardFolderName(program, name));
-        FUZZ_CHECK(IsStandardFolderName(name));
+        FUZZ_CHECK(IsStandardFolderName(name, &number) && number >= FirstStandardNumber);
+        FUZZ_CHECK(sound || !named || number != position.standardNumber());
         QFile counter(program + file);
         FUZZ_CHECK(counter.open(QIODevice::ReadOnly) && counter.size() == 4);
+        counter.close();
+        FUZZ_CHECK(CreateItemFolder(program + name));
+        QString next;
+        FUZZ_CHECK(NextStandardFolderName(program, next));
+        FUZZ_CHECK(IsStandardFolderName(next) && next != name);
     } else if (file == QStringLiteral("position")) {
         QDir().mkpath(PositionFolder(project, 7));
         Fuzz::putFile(PositionFile(project, 7), input);

@@ -106,6 +106,13 @@ inline bool makeStore(const QString &program, SampleStore &store)
     store.program = program;
     if (!QDir().mkpath(program))
         return false;
+    // The template comes first, as for a user: a workstation names it.
+    QString name;
+    if (!NextStandardFolderName(program, name))
+        return false;
+    store.standard = program + name;
+    if (!CreateItemFolder(store.standard) || !SaveFolder(store.standard, pages("A"), false))
+        return false;
     qint32 n = -1;
     if (!SaveProject(program, n, projectRecord(QStringLiteral("Pierwszy")), smallTree()))
         return false;
@@ -127,13 +134,7 @@ inline bool makeStore(const QString &program, SampleStore &store)
     if (!SavePosition(store.project, 1, position))
         return false;
     store.estimate = EstimateFolder(store.project, 1, 2);
-    if (!CreateItemFolder(store.estimate) || !SaveFolder(store.estimate, pages("A"), true))
-        return false;
-    QString name;
-    if (!NextStandardFolderName(program, name))
-        return false;
-    store.standard = program + name;
-    return CreateItemFolder(store.standard) && SaveFolder(store.standard, pages("A"), false);
+    return CreateItemFolder(store.estimate) && SaveFolder(store.estimate, pages("A"), true);
 }
 
 // What runInChild reports when the step ran past its time and was killed.

@@ -532,14 +532,113 @@ private slots:
         QVERIFY(!CreateItemFolder(program + name));
 
         // The counter is read as its four bytes and written back as them; an empty file starts
-        // at 100000 again.
-        writeFile(program + "Velmor.std", QByteArray("\x05\x00\x00\x00tail", 8));
+        // above every template folder.
+        writeFile(program + "Velmor.std", QByteArray("\xB4\x86\x01\x00tail", 8));
         QVERIFY(NextStandardFolderName(program, name));
-        QCOMPARE(name, QStringLiteral("St000005.std"));
-        QCOMPARE(readFile(program + "Velmor.std"), QByteArray("\x06\x00\x00\x00", 4));
+        QCOMPARE(name, QStringLiteral("St100020.std"));
+        QCOMPARE(readFile(program + "Velmor.std"), QByteArray("\xB5\x86\x01\x00", 4));
         writeFile(program + "Velmor.std", QByteArray());
         QVERIFY(NextStandardFolderName(program, name));
-        QCOMPARE(name, QStringLiteral("St100000.std"));
+        QCOMPARE(name, QStringLiteral("St100005.std"));
+    }
+
+    // A template may be deleted while a workstation still names it (a template chosen by a
+    // correction is not marked as used). A counter that has to be reset must not hand out that
+    // number again, or the workstation's next assessment is filled from the new template: it goes
+    // above every template folder and every template a workstation of any project names. A sound
+    // counter goes on from where it is. At the end of the range the lowest number nothing uses is
+    // taken, and the counter stays past the range, so that the next template is chosen so again.
+    void resetTemplateCounterPassesNamedTemplates_data()
+    {
+        QTest::addColumn<QByteArray>("counter"); // "missing": no file
+        QTest::addColumn<qint32>("named");       // a further workstation names it; 0: none
+        QTest::addColumn<qint32>("folder");      // a further template folder; 0: none
+        // Two new templates: the number handed out and the counter written back, each.
+        QTest::addColumn<QVector<qint32>>("taken");
+        // In use: the folders of 7 (a delivered template) and 100001; 100000 and 100002 are
+        // deleted, and workstations of two projects still name them.
+        const auto counter = [](qint32 v) {
+            QByteArray b(4, '\0');
+            WriteInt32LE(b.data(), v);
+            return b;
+        };
+        const QVector<qint32> reset{100003, 100004, 100004, 100005};
+        QTest::newRow("missing") << QByteArray("missing") << 0 << 0 << reset;
+        QTest::newRow("empty") << QByteArray() << 0 << 0 << reset;
+        QTest::newRow("cut short") << QByteArray("\xA2\x86\x01", 3) << 0 << 0 << reset;
+        QTest::newRow("0") << counter(0) << 0 << 0 << reset;
+        QTest::newRow("99,999") << counter(99999) << 0 << 0 << reset;
+        QTest::newRow("negative") << counter(-100000) << 0 << 0 << reset;
+        QTest::newRow("1,000,000") << counter(1000000) << 0 << 0 << reset;
+        QTest::newRow("largest Int32") << counter(0x7FFFFFFF) << 0 << 0 << reset;
+        // A control: a sound counter goes on from where it is.
+        QTest::newRow("sound") << counter(100004) << 0 << 0
+                               << QVector<qint32>{100004, 100005, 100005, 100006};
+        QTest::newRow("sound, 999,999")
+            << counter(999999) << 0 << 0 << QVector<qint32>{999999, 1000000, 100003, 1000000};
+        QTest::newRow("sound, running past 999,999")
+            << counter(999998) << 0 << 999999 << QVector<qint32>{999998, 999999, 100003, 1000000};
+        QTest::newRow("missing, a workstation names 999,999")
+            << QByteArray("missing") << 999999 << 0
+            << QVector<qint32>{100003, 1000000, 100004, 1000000};
+        QTest::newRow("missing, a workstation names a number beyond six digits")
+            << QByteArray("missing") << 1000000 << 0 << reset;
+    }
+    void resetTemplateCounterPassesNamedTemplates()
+    {
+        QFETCH(QByteArray, counter);
+        QFETCH(qint32, named);
+        QFETCH(qint32, folder);
+        QFETCH(QVector<qint32>, taken);
+
+        // As the commands leave it: three new templates; a workstation made with the second in
+        // each of two projects, then corrected to the first and the third, which are deleted.
+        QString name;
+        for (int t = 0; t < 3; ++t) {
+            QVERIFY(NextStandardFolderName(program, name));
+            QVERIFY(CreateItemFolder(program + name));
+        }
+        const auto workstation = [this](qint32 standard) {
+            qint32 n = -1;
+            QVERIFY(SaveProject(program, n, ProjectRecord(), ProjectTree()));
+            const QString project = ProjectFolderPath(program, n);
+            qint32 w = -1;
+            QVERIFY(NextProjectItemNumber(project, w));
+            PositionRecord position;
+            position.setName(QStringLiteral("Spawalnia"));
+            position.setStandardNumber(100001);
+            QVERIFY(SavePosition(project, w, position));
+            QVERIFY(MarkStandardUsed(program, 100001));
+            if (standard != 100001) {
+                position.setStandardNumber(standard);
+                QVERIFY(SavePosition(project, w, position));
+            }
+        };
+        workstation(100000);
+        workstation(100002);
+        for (const qint32 t : {100000, 100002}) {
+            QVERIFY(IsStandardUnused(program, t));
+            QVERIFY(RemoveItemFolder(program, StandardFolder(program, t)));
+        }
+        QVERIFY(QDir().mkpath(StandardFolder(program, 7)));
+        if (named > 0)
+            workstation(named);
+        if (folder > 0)
+            QVERIFY(QDir().mkpath(StandardFolder(program, folder)));
+        const QString path = program + StandardCounterFileName;
+        if (counter == "missing")
+            QVERIFY(QFile::remove(path));
+        else
+            writeFile(path, counter);
+
+        for (int i = 0; i < taken.size(); i += 2) {
+            QVERIFY(NextStandardFolderName(program, name));
+            QCOMPARE(name, StandardFolderName(taken[i]));
+            QByteArray written(4, '\0');
+            WriteInt32LE(written.data(), taken[i + 1]);
+            QCOMPARE(readFile(path), written);
+            QVERIFY(CreateItemFolder(program + name));
+        }
     }
 
     // A counter that holds no number a folder name can carry (a torn write cuts it short, or it
@@ -553,26 +652,30 @@ private slots:
         QTest::addColumn<QString>("kind");    // "file", "fifo" or "link"
         QTest::addColumn<qint32>("item");     // the numbers handed out; -1: refused
         QTest::addColumn<qint32>("standard");
+        QTest::addColumn<bool>("rangeUsedUp"); // the template counter then stays past its range
         // In use: items 0 to 3 in the tree and the workstation folder 4; templates 100000 and
-        // 100001, and the folder of 999999.
+        // 100001, and the folder of 999999, the end of the range.
         const QString file = QStringLiteral("file");
-        QTest::newRow("1 byte") << QByteArray("\x07", 1) << qint64(0) << file << 5 << 100002;
-        QTest::newRow("2 bytes") << QByteArray("\x07\x00", 2) << qint64(0) << file << 5 << 100002;
+        QTest::newRow("1 byte") << QByteArray("\x07", 1) << qint64(0) << file << 5 << 100002
+                                << true;
+        QTest::newRow("2 bytes") << QByteArray("\x07\x00", 2) << qint64(0) << file << 5 << 100002
+                                 << true;
         QTest::newRow("3 bytes") << QByteArray("\xA5\x86\x01", 3) << qint64(0) << file << 5
-                                 << 100002;
+                                 << 100002 << true;
         QTest::newRow("negative") << QByteArray("\xFF\xFF\xFF\xFF", 4) << qint64(0) << file << 5
-                                  << 100002;
+                                  << 100002 << true;
         QTest::newRow("1000000, past six digits")
-            << QByteArray("\x40\x42\x0F\x00", 4) << qint64(0) << file << 5 << 100002;
+            << QByteArray("\x40\x42\x0F\x00", 4) << qint64(0) << file << 5 << 100002 << true;
         QTest::newRow("largest Int32")
-            << QByteArray("\xFF\xFF\xFF\x7F", 4) << qint64(0) << file << 5 << 100002;
+            << QByteArray("\xFF\xFF\xFF\x7F", 4) << qint64(0) << file << 5 << 100002 << true;
         // 100007, padded beyond the largest list file: read, not reset.
         QTest::newRow("padded beyond the size limit")
             << QByteArray("\xA7\x86\x01\x00", 4) << MaxStoredFileSize + 1 << file << 100007
-            << 100007;
-        QTest::newRow("a FIFO") << QByteArray() << qint64(0) << QStringLiteral("fifo") << -1 << -1;
+            << 100007 << false;
+        QTest::newRow("a FIFO") << QByteArray() << qint64(0) << QStringLiteral("fifo") << -1 << -1
+                                << false;
         QTest::newRow("a link") << QByteArray("\x07\x00\x00\x00", 4) << qint64(0)
-                                << QStringLiteral("link") << -1 << -1;
+                                << QStringLiteral("link") << -1 << -1 << false;
     }
     void damagedCountersAreReset()
     {
@@ -581,6 +684,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(qint32, item);
         QFETCH(qint32, standard);
+        QFETCH(bool, rangeUsedUp);
         const QString project = ProjectFolderPath(program, 0);
         QVERIFY(QDir().mkpath(PositionFolder(project, 4)));
         for (const qint32 t : {100000, 100001, 999999})
@@ -623,7 +727,9 @@ private slots:
             QCOMPARE(readFile(itemCounter), counter(item + taken + 1));
             QVERIFY(NextStandardFolderName(program, name));
             QCOMPARE(name, StandardFolderName(standard + taken));
-            QCOMPARE(readFile(standardCounter), counter(standard + taken + 1));
+            QCOMPARE(readFile(standardCounter),
+                     counter(rangeUsedUp ? MaxStoredNumber + 1 : standard + taken + 1));
+            QVERIFY(CreateItemFolder(program + name));
         }
     }
 

@@ -11,6 +11,7 @@
 #include "CheckedWriter.h"
 #include "FolderFiles.h"
 #include "ProjectStore.h"
+#include "StoreIo.h"
 #include "StoreSamples.h"
 #include "TestFiles.h"
 
@@ -343,6 +344,17 @@ bool becomeOrdinaryUser(const QString &folder)
     return ok && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
 }
 
+// Gives the owner back access to every real folder below `folder`, so that it can be removed.
+void restoreAccess(const QString &folder)
+{
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries)
+        restoreAccess(entry.filePath());
+}
+
 // The child's report: what opening gave, whether the save ran and what it gave, whether the
 // folder opened again after it, and whether it all read and wrote no more than Headroom.
 enum Report { Opened = 1, SaveRan = 2, Saved = 4, Reopened = 8, MovedLittle = 16, NoUser = 64 };
@@ -585,6 +597,110 @@ private slots:
         } else {
             QCOMPARE(snapshot(store.program), before);
         }
+    }
+
+    // A template counter that has to be reset reads the workstation records of every project, so
+    // that no template a workstation names is handed out again. A project folder, workstation
+    // folder or record that is not what the store writes is passed over: none stalls the reset,
+    // makes it read far more than the records, or is written; only the counter changes.
+    void resetCounterPassesHostileWorkstations_data()
+    {
+        QTest::addColumn<Plant>("plant");
+        QTest::addColumn<qint32>("number"); // the number handed out
+        QTest::addColumn<bool>("asUser");
+        // Workstation 1 of project 0 names template 100500, workstation 1 of project 1 names
+        // 100300; both templates are gone, the folder of template 100000 is there.
+        const Where workstationFolder = inProject(QStringLiteral("Po000001.pos"));
+        const Where workstationRecord = inProject(QStringLiteral("Po000001.pos/Po000001.pos"));
+        const auto row = [](const char *name, Plant plant, qint32 number, bool asUser = false) {
+            QTest::newRow(name) << plant << number << asUser;
+        };
+        const Plant nothing = [](const SampleStore &, const QString &) {};
+        const auto entryAt = [](const QString &name, bool asFifo) -> Plant {
+            return [name, asFifo](const SampleStore &s, const QString &) {
+                if (asFifo)
+                    fifoAt(s.program + name);
+                else
+                    writeFile(s.program + name, "x");
+            };
+        };
+        const auto unreadable = [](const Where &where) -> Plant {
+            return [where](const SampleStore &s, const QString &) {
+                QVERIFY(QFile::setPermissions(where.in(s), QFileDevice::Permissions()));
+            };
+        };
+
+        row("sound", nothing, 100501);
+        row("record padded to 64 MB", padded(workstationRecord, 64 << 20), 100501);
+        row("record cut short", padded(workstationRecord, PositionRecord::RecordSize - 1), 100301);
+        row("record a FIFO", fifo(workstationRecord), 100301);
+        row("record endless", endless(workstationRecord), 100301);
+        row("record linked out", linkedOut(workstationRecord), 100301);
+        row("record unreadable", unreadable(workstationRecord), 100301, true);
+        row("workstation folder linked out", folderLinkedOut(workstationFolder), 100301);
+        row("workstation folder unreadable", unreadable(workstationFolder), 100301, true);
+        row("project folder linked out", folderLinkedOut(inProject()), 100301);
+        row("project folder unreadable", unreadable(inProject()), 100301, true);
+        row("a file named as a project folder", entryAt(QStringLiteral("Pr000009.prj"), false),
+            100501);
+        row("a FIFO named as a project folder", entryAt(QStringLiteral("Pr000009.prj"), true),
+            100501);
+    }
+    void resetCounterPassesHostileWorkstations()
+    {
+        QFETCH(Plant, plant);
+        QFETCH(qint32, number);
+        QFETCH(bool, asUser);
+        PositionRecord position;
+        QVERIFY(LoadPosition(store.project, 1, position));
+        position.setStandardNumber(100500);
+        QVERIFY(SavePosition(store.project, 1, position));
+        position.setStandardNumber(100300);
+        QVERIFY(SavePosition(ProjectFolderPath(store.program, 1), 1, position));
+        const QString counter = store.program + StandardCounterFileName;
+        QVERIFY(QFile::remove(counter));
+        plant(store, outside);
+        if (QTest::currentTestFailed())
+            return;
+        const auto outsideBefore = snapshot(outside);
+        const auto before = snapshot(store.program);
+
+        enum { Taken = 1 };
+        const QString program = store.program;
+        const QString root = temp->path();
+        const int report = runInChild(
+            [&] {
+                const rlim_t room = addressSpaceInUse() + Headroom;
+                const rlimit memory{room, room};
+                setrlimit(RLIMIT_AS, &memory);
+                if (asUser && !becomeOrdinaryUser(root))
+                    return int(NoUser);
+                const qint64 movedBefore = bytesMoved();
+                QString name;
+                int r = NextStandardFolderName(program, name) && name == StandardFolderName(number)
+                            ? Taken
+                            : 0;
+                const qint64 moved = bytesMoved();
+                if (movedBefore < 0 || moved < 0 || moved - movedBefore < qint64(Headroom))
+                    r |= MovedLittle;
+                return r;
+            },
+            Headroom, 20000);
+        QVERIFY2(report != TimedOut, "the reset hung");
+        if (report == NoUser)
+            QSKIP("cannot run as an ordinary user here");
+        QVERIFY2(report < 100, qPrintable(QStringLiteral("the reset crashed: %1").arg(report)));
+        QVERIFY(report & Taken);
+        QVERIFY2(report & MovedLittle, "the reset read far more than the records");
+
+        QByteArray next(4, '\0');
+        WriteInt32LE(next.data(), number + 1);
+        QCOMPARE(readFile(counter), next);
+        auto after = snapshot(store.program);
+        restoreAccess(store.program);
+        QVERIFY(after.remove(QDir::cleanPath(counter)) == 1);
+        QCOMPARE(after, before);
+        QCOMPARE(snapshot(outside), outsideBefore);
     }
 
     // The employee file holds a list far beyond any employer's and is refused as damaged past

@@ -6,10 +6,12 @@
 #include "StoreIo.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -72,19 +74,22 @@ bool writeRecordAt(const QString &path, qint32 index, const QByteArray &record, 
 }
 
 // Reads a counter file as far as its Int32 at offset 0, whatever the file's size. A counter
-// that holds no number a folder name can carry (missing, emptied, cut short by a torn write,
-// negative, beyond six digits) is taken as reset: `first`, from which the callers pass over
-// every number in use, as after any reset, and write the counter whole again. False only when
+// that holds no number of its range, first to MaxStoredNumber (missing, emptied, cut short by a
+// torn write, below or beyond it), is taken as reset: value is `first`, *sound false, and the
+// caller passes over every number in use and writes the counter whole again. False only when
 // something other than a plain file stands there (nothing is written over it) or the read
 // fails.
-bool readCounter(const QString &path, qint32 first, qint32 &value)
+bool readCounter(const QString &path, qint32 first, qint32 &value, bool *sound = nullptr)
 {
     QByteArray bytes; // stays empty when the file is missing
     if (ReadStoredRange(path, 0, 4, bytes, AnyFileSize) == FileRead::Refused)
         return false;
-    value = bytes.size() == 4 ? ReadInt32LE(bytes.constData()) : first;
-    if (value < 0 || value > MaxStoredNumber)
+    value = bytes.size() == 4 ? ReadInt32LE(bytes.constData()) : first - 1;
+    const bool inRange = value >= first && value <= MaxStoredNumber;
+    if (!inRange)
         value = first;
+    if (sound)
+        *sound = inRange;
     return true;
 }
 
@@ -111,6 +116,61 @@ QVector<StandardItem> standardFolders(const QString &programFolder)
     }
     return folders;
 }
+
+// The template numbers of the counter's range that are in use: every entry of a template
+// folder's name in the program folder, and every template that a workstation of any project
+// names, since a template may be deleted while a workstation still names it. A project or
+// workstation that cannot be read is passed over; each workstation costs the read of its record.
+class UsedStandardNumbers
+{
+public:
+    explicit UsedStandardNumbers(const QString &programFolder)
+    {
+        const QDir::Filters all = QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QDirIterator entries(programFolder, QDir::AllEntries | all);
+        while (entries.hasNext()) {
+            entries.next();
+            const QString name = entries.fileName();
+            qint32 number = 0;
+            if (IsStandardFolderName(name, &number)) {
+                add(number);
+                continue;
+            }
+            if (!IsItemFolderName(name, QStringLiteral("Pr"), QStringLiteral(".prj")) ||
+                PathEntryKind(entries.filePath()) != EntryKind::Folder)
+                continue;
+            const QString project = entries.filePath() + QLatin1Char('/');
+            QDirIterator positions(project, QDir::Dirs | all);
+            while (positions.hasNext()) {
+                positions.next();
+                PositionRecord record;
+                if (IsItemFolderName(positions.fileName(), QStringLiteral("Po"),
+                                     QStringLiteral(".pos"), &number) &&
+                    LoadPosition(project, number, record))
+                    add(record.standardNumber());
+            }
+        }
+    }
+
+    // The highest number in use, FirstStandardNumber - 1 when none is.
+    qint32 highest() const { return top; }
+    bool contains(qint32 t) const
+    {
+        return t >= FirstStandardNumber && t <= MaxStoredNumber && used[t - FirstStandardNumber];
+    }
+
+private:
+    void add(qint32 t)
+    {
+        if (t < FirstStandardNumber || t > MaxStoredNumber)
+            return; // a number the counter never hands out
+        used[t - FirstStandardNumber] = true;
+        top = qMax(top, t);
+    }
+
+    std::vector<bool> used = std::vector<bool>(MaxStoredNumber - FirstStandardNumber + 1);
+    qint32 top = FirstStandardNumber - 1;
+};
 
 bool loadStandards(const QString &programFolder, QVector<StandardItem> &items, bool choices)
 {
@@ -407,11 +467,37 @@ bool NextStandardFolderName(const QString &programFolder, QString &name)
     name.clear();
     const QString path = WithTrailingSlash(programFolder) + StandardCounterFileName;
     qint32 v = 0;
-    if (!readCounter(path, FirstStandardNumber, v))
+    bool sound = false;
+    if (!readCounter(path, FirstStandardNumber, v, &sound))
         return false;
-    while (v <= MaxStoredNumber && IsPathTaken(StandardFolder(programFolder, v)))
-        ++v;
-    if (v > MaxStoredNumber || !writeCounter(path, v + 1))
+    if (sound) {
+        while (v <= MaxStoredNumber && IsPathTaken(StandardFolder(programFolder, v)))
+            ++v;
+    }
+    qint32 next = v + 1;
+    if (!sound || v > MaxStoredNumber) {
+        // A counter that was reset must not hand out a number in use, above all not that of a
+        // deleted template which a workstation still names: its next assessment would be filled
+        // from the new template. The next number lies above every number in use.
+        const UsedStandardNumbers used(programFolder);
+        const auto isFree = [&](qint32 t) {
+            return !used.contains(t) && !IsPathTaken(StandardFolder(programFolder, t));
+        };
+        v = used.highest() + 1;
+        while (v <= MaxStoredNumber && !isFree(v))
+            ++v;
+        next = v + 1;
+        if (v > MaxStoredNumber) {
+            // The range is used up to its end: the lowest number nothing uses. The counter
+            // stays past its range, so that every later template is chosen the same way; a
+            // counter inside it would pass over folders but not over what workstations name.
+            v = FirstStandardNumber;
+            while (v <= MaxStoredNumber && !isFree(v))
+                ++v;
+            next = MaxStoredNumber + 1;
+        }
+    }
+    if (v > MaxStoredNumber || !writeCounter(path, next))
         return false;
     name = StandardFolderName(v);
     return true;

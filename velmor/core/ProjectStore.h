@@ -107,9 +107,13 @@ bool LoadStandardChoices(const QString &programFolder, QVector<StandardItem> &it
 
 // Takes the next template number from Velmor.std, skipping numbers whose folder already exists,
 // and stores the number after it as the file's four bytes. A counter that is missing, or holds
-// no number a folder name can carry (empty, cut short, negative, beyond six digits), starts
-// again at 100000. name receives "St" + six digits + ".std" (no folder); empty on failure. The
-// caller creates the folder with CreateItemFolder.
+// no number of the counter's range (empty, cut short, below 100000, beyond six digits), or runs
+// past that range, is reset: the number goes above every entry of a template folder's name and
+// above every template that a workstation of any project names (a project or workstation that
+// cannot be read is passed over). When that would lie beyond six digits, it is the lowest number
+// that none of them uses, and the counter keeps a number past its range so that the next
+// template is chosen so again. name receives "St" + six digits + ".std" (no folder); empty on
+// failure. The caller creates the folder with CreateItemFolder.
 bool NextStandardFolderName(const QString &programFolder, QString &name);
 
 // Creates the empty marker Standard.fla in the existing folder of template t.
