@@ -213,6 +213,38 @@ bool hasNonAscii(const QByteArray &line)
     return std::any_of(line.cbegin(), line.cend(), [](char c) { return uchar(c) >= 0x80; });
 }
 
+// Whether every character beyond ASCII is a Polish letter or punctuation of Polish text.
+bool isPolishText(const QString &text)
+{
+    static const QString polish = QStringLiteral("ĄĆĘŁŃÓŚŹŻąćęłńóśźż"
+                                                 "\u00A0„”“‘’‚–—…€•«»§°±·©®™");
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() < 0x80 || polish.contains(c); });
+}
+
+// A Windows-1250 file can be valid UTF-8 by chance: the bytes of Polish capitals such as "ÓŁ"
+// or "ĘŻ", or of "ć", "ę", "ń", "ó" before Polish letters, make one Cyrillic, Asian or other
+// foreign character. Nothing written in UTF-8 from the characters of Windows-1250 reads as
+// Polish text in Windows-1250 (each such character begins with a byte that reads as "Â", "Ă",
+// "Ä", "Ĺ", "Ë" or "â"), so a file that does is taken as the Windows-1250 it reads as.
+bool readsAsPolishText(const QList<QByteArray> &raw)
+{
+    return std::all_of(raw.cbegin(), raw.cend(),
+                       [](const QByteArray &line) { return isPolishText(Cp1250::decode(line)); });
+}
+
+// The encoding a byte order mark at the start of the file names, when it is one the maker's
+// files cannot be in.
+QString wideEncodingMarked(const QByteArray &start)
+{
+    if (start.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)) ||
+        start.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
+        return QStringLiteral("UTF-32");
+    if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF"))
+        return QStringLiteral("UTF-16");
+    return QString();
+}
+
 // The first character of text that Windows-1250 has no byte for, as a code point; 0 if none.
 char32_t firstCharacterWithoutCp1250(const QString &text)
 {
@@ -246,24 +278,40 @@ bool ReadMakerLineFile(const QString &path, QStringList &lines, QString *error)
     QList<QByteArray> raw;
     if (!readRawLines(path, raw, error))
         return false;
-    static const QByteArray byteOrderMark("\xEF\xBB\xBF");
-    const bool marked = !raw.isEmpty() && raw.first().startsWith(byteOrderMark);
-    if (marked)
-        raw.first().remove(0, byteOrderMark.size());
-    const bool utf8 = marked || (std::any_of(raw.cbegin(), raw.cend(), hasNonAscii) &&
-                                 std::all_of(raw.cbegin(), raw.cend(),
-                                             [](const QByteArray &line) { return isUtf8(line); }));
-    if (!utf8) {
-        for (const QByteArray &line : raw)
-            lines.append(Cp1250::decode(line));
-        return true;
-    }
     const auto refuse = [&](qsizetype index, const QString &why) {
         lines.clear();
         if (error)
             *error = QStringLiteral("%1, line %2: %3").arg(path).arg(index + 1).arg(why);
         return false;
     };
+    // What an editor saves as "Unicode" would scramble to lines the client cannot read.
+    const QString wide = raw.isEmpty() ? QString() : wideEncodingMarked(raw.first());
+    if (!wide.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1: the file is %2 (it begins with the %2 byte order mark); "
+                                    "save it in Windows-1250 or UTF-8")
+                         .arg(path, wide);
+        return false;
+    }
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw.at(i).contains('\0'))
+            return refuse(i, QStringLiteral("a NUL byte, which text in Windows-1250 or UTF-8 "
+                                            "never holds: the file may be UTF-16 without a byte "
+                                            "order mark; save it in Windows-1250 or UTF-8"));
+    }
+    static const QByteArray byteOrderMark("\xEF\xBB\xBF");
+    const bool marked = !raw.isEmpty() && raw.first().startsWith(byteOrderMark);
+    if (marked)
+        raw.first().remove(0, byteOrderMark.size());
+    const bool utf8 = marked || (std::any_of(raw.cbegin(), raw.cend(), hasNonAscii) &&
+                                 std::all_of(raw.cbegin(), raw.cend(),
+                                             [](const QByteArray &line) { return isUtf8(line); }) &&
+                                 !readsAsPolishText(raw));
+    if (!utf8) {
+        for (const QByteArray &line : raw)
+            lines.append(Cp1250::decode(line));
+        return true;
+    }
     lines.reserve(raw.size());
     for (qsizetype i = 0; i < raw.size(); ++i) {
         QString line;

@@ -83,10 +83,12 @@ enum class TokenFileKind { Plain, Scrambled };
 bool ReadLineFile(const QString &path, QStringList &lines, QString *error = nullptr);
 
 // Reads a plain line file that a maker wrote by hand (for the maker's tool): as UTF-8 when it
-// begins with the UTF-8 byte order mark, or when it is valid UTF-8 and has a byte above 127 (a
-// plain ASCII file reads the same either way); as Windows-1250 otherwise. The client's files
-// hold only Windows-1250 characters, so a UTF-8 line with any other character, or a file marked
-// as UTF-8 that is not, is refused: false, with error naming the line and the encoding.
+// begins with the UTF-8 byte order mark, or when it is valid UTF-8 and has a byte above 127,
+// unless it reads as Polish text in Windows-1250 (a plain ASCII file reads the same either
+// way); as Windows-1250 otherwise. The client's files hold only Windows-1250 characters, so a
+// UTF-8 line with any other character, or a file marked as UTF-8 that is not, is refused:
+// false, with error naming the line and the encoding. So is a UTF-16 or UTF-32 file, known by
+// its byte order mark or its NUL bytes.
 bool ReadMakerLineFile(const QString &path, QStringList &lines, QString *error = nullptr);
 
 // Writes each line in Windows-1250 followed by CR LF through the checked writer: whole or not

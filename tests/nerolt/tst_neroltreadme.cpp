@@ -213,6 +213,31 @@ private slots:
                  QFileDevice::Permissions());
     }
 
+    // The time the README gives the self-update is the client's, and the speed it asks of a
+    // user's link follows from it, in the rule and in its example.
+    void selfUpdateTimeRule()
+    {
+        const QString text = readmeText().simplified();
+        const QRegularExpressionMatch limit =
+            QRegularExpression(QStringLiteral("given up after (\\d+) seconds")).match(text);
+        QVERIFY(limit.hasMatch());
+        const int seconds = limit.captured(1).toInt();
+        QCOMPARE(seconds * 1000, SelfUpdateLimitMs);
+        const QRegularExpressionMatch rule =
+            QRegularExpression(
+                QStringLiteral("Leave about (\\d+) of the (\\d+) seconds .*? divided by (\\d+) "
+                               "seconds\\. A \"nerolt\\.exe\" of ([0-9,]+) KB, for example, needs "
+                               "at least about (\\d+) KB/s \\(about (\\d+) kbit/s\\)"))
+                .match(text);
+        QVERIFY(rule.hasMatch());
+        const int transfer = rule.captured(3).toInt();
+        QCOMPARE(rule.captured(2).toInt(), seconds);
+        QCOMPARE(rule.captured(1).toInt() + transfer, seconds);
+        const double size = rule.captured(4).remove(QLatin1Char(',')).toDouble();
+        QCOMPARE(rule.captured(5).toInt(), qRound(size / transfer));
+        QVERIFY(qAbs(rule.captured(6).toInt() - size * 8 / transfer) < 10);
+    }
+
     // Both descriptors, as the "nerolt.ini" example names them, with the documents they name:
     // the check finds the update, the offers and the catalogues.
     void descriptorExamplesAreFound()

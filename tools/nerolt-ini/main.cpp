@@ -6,9 +6,10 @@
 //
 // Files are written in Windows-1250 with CR LF (LF accepted when reading). PLAIN may also be
 // UTF-8, as an editor saves what it copied from the README: read so when it begins with the
-// UTF-8 byte order mark or is valid UTF-8 with a character beyond ASCII, and refused, naming the
-// line, where it holds a character that Windows-1250 lacks. A line that does not unscramble
-// gives an empty line.
+// UTF-8 byte order mark, or is valid UTF-8 with a character beyond ASCII and does not read as
+// Polish text in Windows-1250 (whose capitals, as in "SPÓŁDZIELCZY", can make valid UTF-8 by
+// chance); refused, naming the line, where it holds a character that Windows-1250 lacks. A
+// UTF-16 file is refused. A line that does not unscramble gives an empty line.
 //
 // The prepayment options of the order form need the maker's bank in the configuration file
 // (downloaded descriptors can never give it):
@@ -34,7 +35,7 @@ int usage()
     std::fputs("usage: nerolt-ini scramble PLAIN OUT\n"
                "       nerolt-ini unscramble SCRAMBLED OUT\n"
                "\n"
-               "PLAIN is Windows-1250 or UTF-8; OUT is written in Windows-1250.\n"
+               "PLAIN is Windows-1250 or UTF-8 (not UTF-16); OUT is written in Windows-1250.\n"
                "\n"
                "Bank for prepaid orders, in the configuration file only:\n"
                "  $ORDER-BANK-NAME=<bank and branch>\n"
