@@ -1,175 +1,17 @@
 #include "RtfReader.h"
 
-#include "RtfCodePages.h"
-#include "RtfPicture.h"
+#include "RtfParser.h"
 
-#include <QColor>
-#include <QHash>
-#include <QTextBlockFormat>
-#include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextImageFormat>
-#include <QTextList>
 #include <QTextListFormat>
-#include <QTextOption>
-#include <QTextTable>
 
-#include <algorithm>
 #include <cstring>
-#include <vector>
 
-using RtfCodePages::CodePage;
+namespace RtfParsing
+{
 
 namespace
 {
-
-constexpr qreal TwipsPerPixel = 15.0; // 1440 twips an inch, 96 pixels an inch
-constexpr int MaxWordLength = 32;
-constexpr int MaxTwips = RtfReader::MaxCellTwips; // 22 inches, the widest page there is
-constexpr int MaxBorderTwips = 300;
-constexpr int DefaultBorderTwips = 15; // a border drawn without a width: one pixel
-constexpr int DefaultCellTwips = 1440; // a cell the row does not define
-constexpr int MinCellTwips = 15;
-
-enum class Dest { Text, Skip, FontTable, ColorTable, Picture, Pn };
-
-enum class Vertical { Normal, Super, Sub };
-
-struct CharState {
-    int font = -1; // -1: the document's default font
-    int halfPoints = 24;
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strike = false;
-    bool hidden = false;
-    Vertical vertical = Vertical::Normal;
-    int foreground = 0;
-    int background = 0;
-    bool operator==(const CharState &o) const
-    {
-        return font == o.font && halfPoints == o.halfPoints && bold == o.bold &&
-               italic == o.italic && underline == o.underline && strike == o.strike &&
-               hidden == o.hidden && vertical == o.vertical && foreground == o.foreground &&
-               background == o.background;
-    }
-};
-
-enum class Align { Left, Center, Right, Justify };
-
-struct ParaState {
-    Align align = Align::Left;
-    int left = 0; // twips
-    int right = 0;
-    int first = 0;
-    int before = 0;
-    int after = 0;
-    int listStyle = 0; // a QTextListFormat::Style, 0 when the paragraph is no list item
-    int listLevel = 1;
-    bool inTable = false;
-    QList<QTextOption::Tab> tabs; // positions in twips, in the order the file gives them
-    QTextOption::TabType nextTab = QTextOption::LeftTab;
-};
-
-struct GroupState {
-    Dest dest = Dest::Text;
-    // An object or an alternative-text group skips its content except the part named by
-    // \result or \ud, which continues in resumeDest.
-    bool hasResume = false;
-    Dest resumeDest = Dest::Text;
-    CharState chr;
-    ParaState para;
-    int uc = 1;
-};
-
-struct Run {
-    QString text;
-    CharState chr;
-    int picture = -1;
-};
-
-struct Paragraph {
-    ParaState para;
-    CharState mark;
-    std::vector<Run> runs;
-    int table = -1; // the table it stands in
-};
-
-// Tables. A row is defined by \trowd and its cells' right edges (\cellx) with the properties
-// given before each; its paragraphs end a cell at \cell and the row at \row.
-enum Side { Top, Left, Bottom, Right };
-
-struct Border {
-    bool on = false;
-    int width = 0; // twips; 0: as wide as a border drawn without a width
-    int color = 0;
-};
-
-enum class VMerge { None, First, Continue };
-
-struct CellDef {
-    int right = 0; // twips from the page's left margin
-    int background = 0;
-    Border borders[4];
-    VMerge vmerge = VMerge::None;
-    bool mergeLeft = false; // \clmrg: part of the cell before it
-    Qt::Alignment valign = Qt::AlignTop;
-};
-
-struct RowDef {
-    int left = 0;                      // \trleft
-    int gap = 0;                       // \trgaph: the space on either side of a cell's text
-    int padding[4] = {-1, -1, -1, -1}; // \trpadd*, by Side; -1 where not given
-    Align align = Align::Left;
-    std::vector<CellDef> cells;
-};
-
-struct TableCell {
-    CellDef def;
-    int left = 0; // twips from the row's left edge
-    int right = 0;
-    std::size_t first = 0; // its paragraphs
-    std::size_t end = 0;
-    int rowSpan = 1;
-    int into = -1; // the cell a merge joins it to; it is then no cell of its own
-};
-
-struct TableRow {
-    RowDef def; // without its cells
-    std::size_t firstCell = 0;
-    std::size_t endCell = 0;
-};
-
-struct Table {
-    std::vector<int> bounds; // the right edges of its columns, twips from its left edge
-    std::size_t firstRow = 0;
-    std::size_t endRow = 0;
-    std::size_t endPara = 0;
-};
-
-struct Picture {
-    QImage image;
-    QByteArray jpeg;
-    QSizeF size;
-};
-
-struct Font {
-    QString name;
-    CodePage page = CodePage::Windows1252;
-};
-
-struct PictureState {
-    RtfPicture::Format format = RtfPicture::Format::Unknown;
-    int width = 0; // \picw, \pich: pixels for bitmaps, hundredths of a millimetre for metafiles
-    int height = 0;
-    int goalWidth = 0; // twips
-    int goalHeight = 0;
-    int scaleX = 100;
-    int scaleY = 100;
-    QByteArray data;
-    int pendingNibble = -1;
-};
 
 int hexValue(char c)
 {
@@ -261,121 +103,7 @@ bool isSkippedDestination(const char *w)
     return false;
 }
 
-class Parser
-{
-public:
-    Parser(const QByteArray &data, const RtfLimits &limits)
-        : d(data), maxParagraphs(std::size_t(qMax(limits.paragraphs, 1))),
-          maxCharacters(qMax<qsizetype>(limits.characters, 0)),
-          maxPicturePixels(qMax<qint64>(limits.picturePixels, 0)),
-          maxTableCells(qMax<qint64>(limits.tableCells, 0))
-    {
-        paras.emplace_back();
-    }
-
-    void parse();
-    void parsePlain(QStringView text);
-    void build(QTextDocument *document);
-    QString error;
-
-private:
-    void note(const QString &text)
-    {
-        if (error.isEmpty())
-            error = text;
-    }
-    GroupState &cur() { return stack.back(); }
-
-    void openGroup();
-    void closeGroup();
-    void controlSequence();
-    void handleWord(const char *w, bool hasParam, int param);
-    void handleTextWord(const char *w, bool hasParam, int param);
-    void handleSymbol(char c);
-    void textByte(uchar b);
-    void textChar(QChar c);
-    void binary(int count);
-    void hexByte(uchar b);
-
-    const Font *fontOf(int font) const;
-    CodePage pageOf(int font) const;
-    QString familyOf(int font) const;
-    CodePage entryPage() const;
-    CodePage entryNamePage() const;
-    void addToEntryName(QChar c) { entryName += c; }
-    void commitFont();
-    void finishPicture();
-    // Ends the paragraph being read; false when the limits leave it out.
-    bool endParagraph(bool endsCell = false);
-    void endCell();
-    void endRow();
-    void closeRow();
-    bool overParagraphs() const { return paras.size() + std::size_t(tableExtra) > maxParagraphs; }
-    void appendText(QStringView text);
-    void handleTableWord(const char *w, int param);
-
-    QTextCharFormat charFormat(const CharState &c) const;
-    QTextBlockFormat blockFormat(const ParaState &p) const;
-    QColor color(int index) const;
-    // Where a paragraph goes: into a new block after the cursor's, or into the cursor's block,
-    // which is empty: the document's first, the one after a table, or a cell's first.
-    enum class Place { NewBlock, EmptyBlock, CellStart };
-    void insertParagraph(QTextCursor &cursor, const Paragraph &p, Place place, QTextList *&list,
-                         const std::vector<QString> &names) const;
-    void insertTable(QTextCursor &cursor, const Table &table,
-                     const std::vector<QString> &names) const;
-    qreal indentWidth = 40;
-    // The family of the document the sheet is read into, which the writer names for text
-    // without a font.
-    QString documentFamily;
-
-    const QByteArray &d;
-    const std::size_t maxParagraphs;
-    const qsizetype maxCharacters;
-    const qint64 maxPicturePixels;
-    const qint64 maxTableCells;
-    qsizetype pos = 0;
-    std::vector<GroupState> stack;
-    int overflow = 0;           // groups opened beyond MaxDepth, left out
-    bool ignorableNext = false; // after \*
-    int skipChars = 0;          // fallback characters still to skip after \u
-    bool finished = false;
-    bool full = false;  // a limit was reached; the rest is left out
-    bool plain = false; // plain text: shown in the document's own font
-    qsizetype characters = 0;
-    qint64 picturePixels = 0;
-
-    CodePage docPage = CodePage::Windows1252;
-    int defaultFont = 0;
-    QHash<int, Font> fonts;
-    bool entryOpen = false;
-    int entryFont = -1;
-    int entryCharset = 1;
-    int entryCodePage = 0;
-    QString entryName;
-    std::vector<QColor> colors;
-    int red = -1, green = -1, blue = -1;
-
-    PictureState pict;
-    std::vector<Paragraph> paras;
-    std::vector<Picture> pictures;
-
-    // The row being defined and read.
-    RowDef rowDef;
-    CellDef cellDef;           // the properties of the cell whose \cellx comes next
-    int borderSide = -1;       // the side of cellDef that border words describe, -1: none of ours
-    std::size_t cellFirst = 0; // the first paragraph of the cell being read
-    std::size_t rowFirst = 0;  // the first paragraph of the row being read
-    std::vector<std::size_t> cellEnds; // where each cell of that row ends
-    std::vector<TableCell> cells;
-    std::vector<TableRow> rows;
-    std::vector<Table> tables;
-    qint64 gridCells = 0; // rows times columns of all tables
-    // Paragraphs a save of the document will hold besides those read: one for each cell without
-    // a paragraph, each place a merged cell covers that brings text of its own, and the paragraph
-    // before a table that opens the document or stands between two tables.
-    qint64 tableExtra = 0;
-};
+} // namespace
 
 void Parser::parse()
 {
@@ -535,28 +263,7 @@ void Parser::handleWord(const char *w, bool hasParam, int param)
         }
         return;
     case Dest::FontTable:
-        if (std::strcmp(w, "f") == 0) {
-            if (entryOpen)
-                commitFont();
-            entryOpen = true;
-            entryFont = param;
-            entryCharset = 1;
-            entryCodePage = 0;
-            entryName.clear();
-        } else if (std::strcmp(w, "fcharset") == 0) {
-            entryCharset = param;
-        } else if (std::strcmp(w, "cpg") == 0) {
-            entryCodePage = param;
-        } else if (std::strcmp(w, "uc") == 0) {
-            g.uc = qBound(0, param, 10);
-        } else if (std::strcmp(w, "u") == 0) {
-            if (entryOpen && param >= -32768 && param <= 65535)
-                addToEntryName(QChar(char16_t(param < 0 ? param + 65536 : param)));
-            skipChars = g.uc;
-        } else if (isSkippedDestination(w) || std::strcmp(w, "panose") == 0 ||
-                   std::strcmp(w, "falt") == 0) {
-            g.dest = Dest::Skip;
-        }
+        handleFontTableWord(w, param);
         return;
     case Dest::ColorTable:
         if (std::strcmp(w, "red") == 0)
@@ -567,54 +274,10 @@ void Parser::handleWord(const char *w, bool hasParam, int param)
             blue = qBound(0, param, 255);
         return;
     case Dest::Picture:
-        if (std::strcmp(w, "picw") == 0)
-            pict.width = param;
-        else if (std::strcmp(w, "pich") == 0)
-            pict.height = param;
-        else if (std::strcmp(w, "picwgoal") == 0)
-            pict.goalWidth = param;
-        else if (std::strcmp(w, "pichgoal") == 0)
-            pict.goalHeight = param;
-        else if (std::strcmp(w, "picscalex") == 0)
-            pict.scaleX = param;
-        else if (std::strcmp(w, "picscaley") == 0)
-            pict.scaleY = param;
-        else if (std::strcmp(w, "jpegblip") == 0)
-            pict.format = RtfPicture::Format::Jpeg;
-        else if (std::strcmp(w, "pngblip") == 0)
-            pict.format = RtfPicture::Format::Png;
-        else if (std::strcmp(w, "dibitmap") == 0)
-            pict.format = RtfPicture::Format::Dib;
-        else if (std::strcmp(w, "wmetafile") == 0)
-            pict.format = RtfPicture::Format::WindowsMetafile;
-        else if (std::strcmp(w, "emfblip") == 0)
-            pict.format = RtfPicture::Format::EnhancedMetafile;
-        else if (isSkippedDestination(w))
-            g.dest = Dest::Skip;
+        handlePictureWord(w, param);
         return;
     case Dest::Pn:
-        if (std::strcmp(w, "pnlvlblt") == 0) {
-            g.para.listStyle = QTextListFormat::ListDisc;
-        } else if (std::strcmp(w, "pnlvlcont") == 0) {
-            g.para.listStyle = 0;
-        } else if (std::strcmp(w, "pnlvlbody") == 0 || std::strcmp(w, "pndec") == 0) {
-            g.para.listStyle = QTextListFormat::ListDecimal;
-        } else if (std::strcmp(w, "pnlvl") == 0) {
-            g.para.listLevel = qBound(1, param, 9);
-            if (g.para.listStyle == 0)
-                g.para.listStyle = QTextListFormat::ListDecimal;
-        } else if (std::strcmp(w, "pnucltr") == 0) {
-            g.para.listStyle = QTextListFormat::ListUpperAlpha;
-        } else if (std::strcmp(w, "pnlcltr") == 0) {
-            g.para.listStyle = QTextListFormat::ListLowerAlpha;
-        } else if (std::strcmp(w, "pnucrm") == 0) {
-            g.para.listStyle = QTextListFormat::ListUpperRoman;
-        } else if (std::strcmp(w, "pnlcrm") == 0) {
-            g.para.listStyle = QTextListFormat::ListLowerRoman;
-        } else if (std::strcmp(w, "pntxtb") == 0 || std::strcmp(w, "pntxta") == 0 ||
-                   isSkippedDestination(w)) {
-            g.dest = Dest::Skip;
-        }
+        handleNumberingWord(w, param);
         return;
     case Dest::Text:
         handleTextWord(w, hasParam, param);
@@ -622,13 +285,110 @@ void Parser::handleWord(const char *w, bool hasParam, int param)
     }
 }
 
+void Parser::handleFontTableWord(const char *w, int param)
+{
+    GroupState &g = cur();
+    if (std::strcmp(w, "f") == 0) {
+        if (entryOpen)
+            commitFont();
+        entryOpen = true;
+        entryFont = param;
+        entryCharset = 1;
+        entryCodePage = 0;
+        entryName.clear();
+    } else if (std::strcmp(w, "fcharset") == 0) {
+        entryCharset = param;
+    } else if (std::strcmp(w, "cpg") == 0) {
+        entryCodePage = param;
+    } else if (std::strcmp(w, "uc") == 0) {
+        g.uc = qBound(0, param, 10);
+    } else if (std::strcmp(w, "u") == 0) {
+        if (entryOpen && param >= -32768 && param <= 65535)
+            addToEntryName(QChar(char16_t(param < 0 ? param + 65536 : param)));
+        skipChars = g.uc;
+    } else if (isSkippedDestination(w) || std::strcmp(w, "panose") == 0 ||
+               std::strcmp(w, "falt") == 0) {
+        g.dest = Dest::Skip;
+    }
+}
+
+void Parser::handlePictureWord(const char *w, int param)
+{
+    if (std::strcmp(w, "picw") == 0)
+        pict.width = param;
+    else if (std::strcmp(w, "pich") == 0)
+        pict.height = param;
+    else if (std::strcmp(w, "picwgoal") == 0)
+        pict.goalWidth = param;
+    else if (std::strcmp(w, "pichgoal") == 0)
+        pict.goalHeight = param;
+    else if (std::strcmp(w, "picscalex") == 0)
+        pict.scaleX = param;
+    else if (std::strcmp(w, "picscaley") == 0)
+        pict.scaleY = param;
+    else if (std::strcmp(w, "jpegblip") == 0)
+        pict.format = RtfPicture::Format::Jpeg;
+    else if (std::strcmp(w, "pngblip") == 0)
+        pict.format = RtfPicture::Format::Png;
+    else if (std::strcmp(w, "dibitmap") == 0)
+        pict.format = RtfPicture::Format::Dib;
+    else if (std::strcmp(w, "wmetafile") == 0)
+        pict.format = RtfPicture::Format::WindowsMetafile;
+    else if (std::strcmp(w, "emfblip") == 0)
+        pict.format = RtfPicture::Format::EnhancedMetafile;
+    else if (isSkippedDestination(w))
+        cur().dest = Dest::Skip;
+}
+
+// The numbering of an old-style list paragraph (\pn).
+void Parser::handleNumberingWord(const char *w, int param)
+{
+    GroupState &g = cur();
+    if (std::strcmp(w, "pnlvlblt") == 0) {
+        g.para.listStyle = QTextListFormat::ListDisc;
+    } else if (std::strcmp(w, "pnlvlcont") == 0) {
+        g.para.listStyle = 0;
+    } else if (std::strcmp(w, "pnlvlbody") == 0 || std::strcmp(w, "pndec") == 0) {
+        g.para.listStyle = QTextListFormat::ListDecimal;
+    } else if (std::strcmp(w, "pnlvl") == 0) {
+        g.para.listLevel = qBound(1, param, 9);
+        if (g.para.listStyle == 0)
+            g.para.listStyle = QTextListFormat::ListDecimal;
+    } else if (std::strcmp(w, "pnucltr") == 0) {
+        g.para.listStyle = QTextListFormat::ListUpperAlpha;
+    } else if (std::strcmp(w, "pnlcltr") == 0) {
+        g.para.listStyle = QTextListFormat::ListLowerAlpha;
+    } else if (std::strcmp(w, "pnucrm") == 0) {
+        g.para.listStyle = QTextListFormat::ListUpperRoman;
+    } else if (std::strcmp(w, "pnlcrm") == 0) {
+        g.para.listStyle = QTextListFormat::ListLowerRoman;
+    } else if (std::strcmp(w, "pntxtb") == 0 || std::strcmp(w, "pntxta") == 0 ||
+               isSkippedDestination(w)) {
+        g.dest = Dest::Skip;
+    }
+}
+
 void Parser::handleTextWord(const char *w, bool hasParam, int param)
+{
+    if (handleDestinationWord(w) || handleDocumentWord(w, param) ||
+        handleCharacterWord(w, hasParam, param) || handleParagraphWord(w, param))
+        return;
+    if (std::strcmp(w, "cell") == 0)
+        endCell();
+    else if (std::strcmp(w, "row") == 0)
+        endRow();
+    else if (startsWith(w, "tr") || startsWith(w, "cl") || std::strcmp(w, "cellx") == 0 ||
+             startsWith(w, "brdr") || std::strcmp(w, "box") == 0 || std::strcmp(w, "chbrdr") == 0 ||
+             startsWith(w, "pgbrdr"))
+        handleTableWord(w, param);
+    else
+        handleCharacterAsWord(w);
+}
+
+bool Parser::handleDestinationWord(const char *w)
 {
     GroupState &g = cur();
     const auto is = [w](const char *name) { return std::strcmp(w, name) == 0; };
-    const bool on = !hasParam || param != 0;
-
-    // Destinations.
     if (is("fonttbl")) {
         g.dest = Dest::FontTable;
     } else if (is("colortbl")) {
@@ -649,9 +409,17 @@ void Parser::handleTextWord(const char *w, bool hasParam, int param)
     } else if (isSkippedDestination(w)) {
         g.dest = Dest::Skip;
         g.hasResume = false;
+    } else {
+        return false;
     }
-    // Document.
-    else if (is("ansi")) {
+    return true;
+}
+
+bool Parser::handleDocumentWord(const char *w, int param)
+{
+    GroupState &g = cur();
+    const auto is = [w](const char *name) { return std::strcmp(w, name) == 0; };
+    if (is("ansi")) {
         docPage = CodePage::Windows1252;
     } else if (is("ansicpg")) {
         docPage = RtfCodePages::fromCodePageNumber(param, docPage);
@@ -663,206 +431,139 @@ void Parser::handleTextWord(const char *w, bool hasParam, int param)
         if (param >= -32768 && param <= 65535)
             textChar(QChar(char16_t(param < 0 ? param + 65536 : param)));
         skipChars = g.uc;
+    } else {
+        return false;
     }
-    // Characters.
-    else if (is("plain")) {
-        g.chr = CharState();
-    } else if (is("f")) {
-        g.chr.font = param;
-    } else if (is("fs")) {
-        if (param > 0)
-            g.chr.halfPoints = qBound(2, param, 3276);
-    } else if (is("b")) {
-        g.chr.bold = on;
-    } else if (is("i")) {
-        g.chr.italic = on;
-    } else if (is("strike") || is("striked")) {
-        g.chr.strike = on;
-    } else if (is("v")) {
-        g.chr.hidden = on;
-    } else if (is("ulnone")) {
-        g.chr.underline = false;
-    } else if (w[0] == 'u' && w[1] == 'l' && !is("ulc")) {
-        g.chr.underline = on;
-    } else if (is("cf")) {
-        g.chr.foreground = param;
-    } else if (is("cb") || is("highlight") || is("chcbpat")) {
-        g.chr.background = param;
-    } else if (is("super")) {
-        g.chr.vertical = Vertical::Super;
-    } else if (is("sub")) {
-        g.chr.vertical = Vertical::Sub;
-    } else if (is("nosupersub")) {
-        g.chr.vertical = Vertical::Normal;
-    } else if (is("up")) {
-        g.chr.vertical = on ? Vertical::Super : Vertical::Normal;
-    } else if (is("dn")) {
-        g.chr.vertical = on ? Vertical::Sub : Vertical::Normal;
-    }
-    // Paragraphs.
-    else if (is("pard")) {
-        g.para = ParaState();
-    } else if (is("ql")) {
-        g.para.align = Align::Left;
-    } else if (is("qc")) {
-        g.para.align = Align::Center;
-    } else if (is("qr")) {
-        g.para.align = Align::Right;
-    } else if (is("qj") || is("qd")) {
-        g.para.align = Align::Justify;
-    } else if (is("li") || is("lin")) {
-        g.para.left = param;
-    } else if (is("ri") || is("rin")) {
-        g.para.right = param;
-    } else if (is("fi")) {
-        g.para.first = param;
-    } else if (is("sb")) {
-        g.para.before = param;
-    } else if (is("sa")) {
-        g.para.after = param;
-    } else if (is("ls")) {
-        if (param > 0 && g.para.listStyle == 0)
-            g.para.listStyle = QTextListFormat::ListDisc;
-    } else if (is("ilvl")) {
-        g.para.listLevel = qBound(0, param, 8) + 1;
-    } else if (is("tqr")) {
-        g.para.nextTab = QTextOption::RightTab;
-    } else if (is("tqc")) {
-        g.para.nextTab = QTextOption::CenterTab;
-    } else if (is("tqdec")) {
-        g.para.nextTab = QTextOption::DelimiterTab;
-    } else if (is("tx")) {
-        if (param >= 0 && param <= MaxTwips && g.para.tabs.size() < RtfReader::MaxTabs)
-            g.para.tabs.append(QTextOption::Tab(param, g.para.nextTab));
-        g.para.nextTab = QTextOption::LeftTab;
-    } else if (is("intbl")) {
-        g.para.inTable = true;
-    } else if (is("itap")) {
-        g.para.inTable = param > 0;
-    }
-    // Table rows.
-    else if (is("cell")) {
-        endCell();
-    } else if (is("row")) {
-        endRow();
-    } else if (startsWith(w, "tr") || startsWith(w, "cl") || is("cellx") || startsWith(w, "brdr") ||
-               is("box") || is("chbrdr") || startsWith(w, "pgbrdr")) {
-        handleTableWord(w, param);
-    }
-    // Characters written as control words. A table inside a table cell is read as its text:
-    // its cells end in tabs, and its rows in the paragraph marks that the file gives readers
-    // that do not know such tables (\nonesttables).
-    else if (is("par") || is("sect") || is("page")) {
-        endParagraph();
-    } else if (is("line")) {
-        textChar(QChar::LineSeparator);
-    } else if (is("tab") || is("nestcell")) {
-        textChar(QLatin1Char('\t'));
-    } else if (is("emdash")) {
-        textChar(QChar(0x2014));
-    } else if (is("endash")) {
-        textChar(QChar(0x2013));
-    } else if (is("emspace")) {
-        textChar(QChar(0x2003));
-    } else if (is("enspace")) {
-        textChar(QChar(0x2002));
-    } else if (is("qmspace")) {
-        textChar(QChar(0x2005));
-    } else if (is("bullet")) {
-        textChar(QChar(0x2022));
-    } else if (is("lquote")) {
-        textChar(QChar(0x2018));
-    } else if (is("rquote")) {
-        textChar(QChar(0x2019));
-    } else if (is("ldblquote")) {
-        textChar(QChar(0x201C));
-    } else if (is("rdblquote")) {
-        textChar(QChar(0x201D));
-    }
+    return true;
 }
 
-// Row and cell definitions, and the borders they draw. Borders of paragraphs, characters,
-// pages and whole rows are no cell's: their words are not taken for the cell's.
-void Parser::handleTableWord(const char *w, int param)
+bool Parser::handleCharacterWord(const char *w, bool hasParam, int param)
 {
+    CharState &c = cur().chr;
     const auto is = [w](const char *name) { return std::strcmp(w, name) == 0; };
-    const int twips = qBound(-MaxTwips, param, MaxTwips);
-    if (is("trowd")) {
-        rowDef = RowDef();
-        cellDef = CellDef();
-        borderSide = -1;
-    } else if (is("trgaph")) {
-        rowDef.gap = qBound(0, param, MaxTwips);
-    } else if (is("trleft")) {
-        rowDef.left = twips;
-    } else if (is("trql")) {
-        rowDef.align = Align::Left;
-    } else if (is("trqc")) {
-        rowDef.align = Align::Center;
-    } else if (is("trqr")) {
-        rowDef.align = Align::Right;
-    } else if (startsWith(w, "trpadd")) {
-        // \trpaddl108 gives the space, \trpaddfl3 its unit (twips); unit 0 takes it back.
-        static const char sides[] = {'t', 'l', 'b', 'r'};
-        const char *rest = w + 6;
-        const bool unit = rest[0] == 'f';
-        if (unit)
-            ++rest;
-        for (int side = 0; side < 4; ++side) {
-            if (rest[0] != sides[side] || rest[1] != '\0')
-                continue;
-            if (!unit)
-                rowDef.padding[side] = qBound(0, param, MaxTwips);
-            else if (param == 0)
-                rowDef.padding[side] = -1;
-        }
-    } else if (is("cellx")) {
-        if (rowDef.cells.size() < std::size_t(RtfReader::MaxColumns)) {
-            cellDef.right = qBound(-RtfReader::MaxRowTwips, param, RtfReader::MaxRowTwips);
-            rowDef.cells.push_back(cellDef);
-        }
-        cellDef = CellDef();
-        borderSide = -1;
-    } else if (is("clcbpat")) {
-        cellDef.background = param;
-    } else if (is("clvmgf")) {
-        cellDef.vmerge = VMerge::First;
-    } else if (is("clvmrg")) {
-        cellDef.vmerge = VMerge::Continue;
-    } else if (is("clmrg")) {
-        cellDef.mergeLeft = true;
-    } else if (is("clvertalt")) {
-        cellDef.valign = Qt::AlignTop;
-    } else if (is("clvertalc")) {
-        cellDef.valign = Qt::AlignVCenter;
-    } else if (is("clvertalb")) {
-        cellDef.valign = Qt::AlignBottom;
-    } else if (is("clbrdrt")) {
-        borderSide = Top;
-    } else if (is("clbrdrl")) {
-        borderSide = Left;
-    } else if (is("clbrdrb")) {
-        borderSide = Bottom;
-    } else if (is("clbrdrr")) {
-        borderSide = Right;
-    } else if (startsWith(w, "brdr") && w[4] != '\0' && !is("brdrt") && !is("brdrb") &&
-               !is("brdrl") && !is("brdrr") && !is("brdrbtw") && !is("brdrbar")) {
-        if (borderSide < 0)
-            return;
-        Border &border = cellDef.borders[borderSide];
-        if (is("brdrw"))
-            border.width = qBound(0, param, MaxBorderTwips);
-        else if (is("brdrcf"))
-            border.color = param;
-        else if (is("brdrnone") || is("brdrnil") || is("brdrtbl"))
-            border.on = false;
-        else if (!is("brdrsp") && !is("brdrart"))
-            border.on = true; // a line of any style
-    } else if (startsWith(w, "brdr") || startsWith(w, "trbrdr") || startsWith(w, "cl") ||
-               is("box") || is("chbrdr") || startsWith(w, "pgbrdr")) {
-        // A border of something else, or a cell property we do not show.
-        borderSide = -1;
+    const bool on = !hasParam || param != 0;
+    if (is("plain")) {
+        c = CharState();
+    } else if (is("f")) {
+        c.font = param;
+    } else if (is("fs")) {
+        if (param > 0)
+            c.halfPoints = qBound(2, param, 3276);
+    } else if (is("b")) {
+        c.bold = on;
+    } else if (is("i")) {
+        c.italic = on;
+    } else if (is("strike") || is("striked")) {
+        c.strike = on;
+    } else if (is("v")) {
+        c.hidden = on;
+    } else if (is("ulnone")) {
+        c.underline = false;
+    } else if (w[0] == 'u' && w[1] == 'l' && !is("ulc")) {
+        c.underline = on;
+    } else if (is("cf")) {
+        c.foreground = param;
+    } else if (is("cb") || is("highlight") || is("chcbpat")) {
+        c.background = param;
+    } else if (is("super")) {
+        c.vertical = Vertical::Super;
+    } else if (is("sub")) {
+        c.vertical = Vertical::Sub;
+    } else if (is("nosupersub")) {
+        c.vertical = Vertical::Normal;
+    } else if (is("up")) {
+        c.vertical = on ? Vertical::Super : Vertical::Normal;
+    } else if (is("dn")) {
+        c.vertical = on ? Vertical::Sub : Vertical::Normal;
+    } else {
+        return false;
     }
+    return true;
+}
+
+bool Parser::handleParagraphWord(const char *w, int param)
+{
+    ParaState &p = cur().para;
+    const auto is = [w](const char *name) { return std::strcmp(w, name) == 0; };
+    if (is("pard")) {
+        p = ParaState();
+    } else if (is("ql")) {
+        p.align = Align::Left;
+    } else if (is("qc")) {
+        p.align = Align::Center;
+    } else if (is("qr")) {
+        p.align = Align::Right;
+    } else if (is("qj") || is("qd")) {
+        p.align = Align::Justify;
+    } else if (is("li") || is("lin")) {
+        p.left = param;
+    } else if (is("ri") || is("rin")) {
+        p.right = param;
+    } else if (is("fi")) {
+        p.first = param;
+    } else if (is("sb")) {
+        p.before = param;
+    } else if (is("sa")) {
+        p.after = param;
+    } else if (is("ls")) {
+        if (param > 0 && p.listStyle == 0)
+            p.listStyle = QTextListFormat::ListDisc;
+    } else if (is("ilvl")) {
+        p.listLevel = qBound(0, param, 8) + 1;
+    } else if (is("tqr")) {
+        p.nextTab = QTextOption::RightTab;
+    } else if (is("tqc")) {
+        p.nextTab = QTextOption::CenterTab;
+    } else if (is("tqdec")) {
+        p.nextTab = QTextOption::DelimiterTab;
+    } else if (is("tx")) {
+        if (param >= 0 && param <= MaxTwips && p.tabs.size() < RtfReader::MaxTabs)
+            p.tabs.append(QTextOption::Tab(param, p.nextTab));
+        p.nextTab = QTextOption::LeftTab;
+    } else if (is("intbl")) {
+        p.inTable = true;
+    } else if (is("itap")) {
+        p.inTable = param > 0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Characters written as control words. A table inside a table cell is read as its text: its
+// cells end in tabs, and its rows in the paragraph marks that the file gives readers that do not
+// know such tables (\nonesttables).
+bool Parser::handleCharacterAsWord(const char *w)
+{
+    static const struct {
+        const char *word;
+        char16_t character;
+    } characters[] = {
+        {"line", QChar::LineSeparator},
+        {"tab", u'\t'},
+        {"nestcell", u'\t'},
+        {"emdash", 0x2014},
+        {"endash", 0x2013},
+        {"emspace", 0x2003},
+        {"enspace", 0x2002},
+        {"qmspace", 0x2005},
+        {"bullet", 0x2022},
+        {"lquote", 0x2018},
+        {"rquote", 0x2019},
+        {"ldblquote", 0x201C},
+        {"rdblquote", 0x201D},
+    };
+    if (std::strcmp(w, "par") == 0 || std::strcmp(w, "sect") == 0 || std::strcmp(w, "page") == 0) {
+        endParagraph();
+        return true;
+    }
+    for (const auto &c : characters) {
+        if (std::strcmp(w, c.word) == 0) {
+            textChar(QChar(c.character));
+            return true;
+        }
+    }
+    return false;
 }
 
 void Parser::handleSymbol(char c)
@@ -1175,168 +876,6 @@ bool Parser::endParagraph(bool endsCell)
     return true;
 }
 
-void Parser::endCell()
-{
-    const std::size_t closed = paras.size() - 1;
-    if (!endParagraph(true))
-        return;
-    if (cellEnds.empty())
-        rowFirst = cellFirst;
-    if (cellEnds.size() < std::size_t(RtfReader::MaxColumns))
-        cellEnds.push_back(closed + 1);
-    else
-        cellEnds.back() = closed + 1; // the row has no more cells: the text joins the last
-    cellFirst = closed + 1;
-}
-
-void Parser::endRow()
-{
-    // Text after the last \cell is one more cell.
-    if (!paras.back().runs.empty() || cellFirst + 1 < paras.size())
-        endCell();
-    closeRow();
-}
-
-// The row just read becomes a row of the table before it, when it follows that table at once
-// and is as wide as it, or of a table of its own. A row that the limits leave out stays its
-// paragraphs.
-void Parser::closeRow()
-{
-    std::vector<std::size_t> ends;
-    ends.swap(cellEnds);
-    if (ends.empty() || full)
-        return;
-    const std::size_t first = rowFirst;
-    const std::size_t end = ends.back();
-
-    // Its cells, at least as many as the row defines, each as wide as the file makes it; a cell
-    // that \clmrg merges into the one before widens that one, up to the widest a cell may be.
-    const std::size_t count = std::max(ends.size(), rowDef.cells.size());
-    std::vector<TableCell> row(count);
-    std::vector<int> mergedInto(count, -1); // the cell it is part of, in this row
-    std::vector<int> widths(count, 0);
-    int fileEdge = 0;
-    int live = -1;
-    for (std::size_t k = 0; k < count; ++k) {
-        TableCell &cell = row[k];
-        if (k < rowDef.cells.size())
-            cell.def = rowDef.cells[k];
-        const int wanted =
-            k < rowDef.cells.size() ? cell.def.right - rowDef.left : fileEdge + DefaultCellTwips;
-        const int width = qBound(MinCellTwips, wanted - fileEdge, MaxTwips);
-        fileEdge += width;
-        cell.first = k < ends.size() ? (k == 0 ? first : ends[k - 1]) : end;
-        cell.end = k < ends.size() ? ends[k] : end;
-        if (cell.def.mergeLeft && live >= 0) {
-            mergedInto[k] = live;
-            widths[std::size_t(live)] = qMin(widths[std::size_t(live)] + width, MaxTwips);
-        } else {
-            live = int(k);
-            widths[k] = width;
-        }
-    }
-    // Edges from the row's left edge.
-    std::vector<int> bounds;
-    int edge = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        row[k].left = edge;
-        if (mergedInto[k] < 0) {
-            edge += widths[k];
-            bounds.push_back(edge);
-        }
-        row[k].right = edge;
-    }
-
-    bool joins = false;
-    if (!tables.empty() && tables.back().endPara == first && tables.back().bounds.back() == edge) {
-        std::vector<int> joined;
-        const std::vector<int> &above = tables.back().bounds;
-        std::set_union(above.begin(), above.end(), bounds.begin(), bounds.end(),
-                       std::back_inserter(joined));
-        joins = joined.size() <= std::size_t(RtfReader::MaxColumns);
-        if (joins)
-            bounds.swap(joined);
-    }
-
-    // \clvmrg: the cell goes on from the one above it with the same edges.
-    std::vector<std::size_t> continues(count, std::size_t(-1)); // index into cells
-    if (joins) {
-        const TableRow &above = rows.back();
-        for (std::size_t k = 0; k < count; ++k) {
-            if (mergedInto[k] >= 0 || row[k].def.vmerge != VMerge::Continue)
-                continue;
-            for (std::size_t j = above.firstCell; j < above.endCell; ++j) {
-                const TableCell &a = cells[j];
-                const bool position = a.into < 0 || !a.def.mergeLeft;
-                if (position && a.def.vmerge != VMerge::None && a.left == row[k].left &&
-                    a.right == row[k].right) {
-                    continues[k] = j;
-                    break;
-                }
-            }
-        }
-    }
-
-    const qint64 tableRows = joins ? qint64(tables.back().endRow - tables.back().firstRow) : 0;
-    const qint64 grid = (tableRows + 1) * qint64(bounds.size()) -
-                        (joins ? tableRows * qint64(tables.back().bounds.size()) : 0);
-    qint64 extra = 0;
-    if (!joins && (first == 0 || paras[first - 1].table >= 0))
-        ++extra; // the document's paragraph before a table that opens it, or between two
-    for (std::size_t k = 0; k < count; ++k) {
-        const TableCell &cell = row[k];
-        const bool blank = cell.end - cell.first == 1 && paras[cell.first].runs.empty();
-        if (continues[k] != std::size_t(-1)) {
-            if (!blank)
-                ++extra; // the place it covers, besides what it brings to the cell above
-        } else if (mergedInto[k] < 0 && cell.first == cell.end) {
-            ++extra; // a cell the row defines without text
-        }
-    }
-    if (gridCells + grid > maxTableCells) {
-        note(QStringLiteral("too many table cells"));
-        full = true;
-        return;
-    }
-    if (qint64(paras.size()) + tableExtra + extra > qint64(maxParagraphs)) {
-        note(QStringLiteral("too many paragraphs"));
-        full = true;
-        return;
-    }
-    gridCells += grid;
-    tableExtra += extra;
-
-    if (!joins) {
-        tables.emplace_back();
-        tables.back().firstRow = rows.size();
-    }
-    Table &table = tables.back();
-    table.bounds = std::move(bounds);
-    table.endRow = rows.size() + 1;
-    table.endPara = end;
-    TableRow tableRow;
-    tableRow.def = rowDef;
-    tableRow.def.cells.clear();
-    tableRow.firstCell = cells.size();
-    tableRow.endCell = cells.size() + count;
-    for (std::size_t k = 0; k < count; ++k) {
-        TableCell &cell = row[k];
-        if (mergedInto[k] >= 0) {
-            cell.into = int(tableRow.firstCell) + mergedInto[k];
-        } else if (continues[k] != std::size_t(-1)) {
-            cell.into = int(continues[k]);
-            std::size_t root = continues[k];
-            while (cells[root].into >= 0)
-                root = std::size_t(cells[root].into);
-            ++cells[root].rowSpan;
-        }
-        cells.push_back(cell);
-    }
-    rows.push_back(std::move(tableRow));
-    for (std::size_t i = first; i < end; ++i)
-        paras[i].table = int(tables.size()) - 1;
-}
-
 void Parser::appendText(QStringView text)
 {
     if (full)
@@ -1367,294 +906,9 @@ void Parser::appendText(QStringView text)
     p.runs.push_back(std::move(run));
 }
 
-QColor Parser::color(int index) const
-{
-    if (index > 0 && std::size_t(index) < colors.size())
-        return colors[std::size_t(index)];
-    return QColor();
-}
+} // namespace RtfParsing
 
-QTextCharFormat Parser::charFormat(const CharState &c) const
-{
-    QTextCharFormat f;
-    const QString family = familyOf(c.font);
-    if (!family.isEmpty())
-        f.setFontFamilies(QStringList{family});
-    f.setFontPointSize(c.halfPoints / 2.0);
-    f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(c.italic);
-    f.setFontUnderline(c.underline);
-    f.setFontStrikeOut(c.strike);
-    if (c.vertical == Vertical::Super)
-        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    else if (c.vertical == Vertical::Sub)
-        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    if (const QColor fg = color(c.foreground); fg.isValid())
-        f.setForeground(fg);
-    if (const QColor bg = color(c.background); bg.isValid())
-        f.setBackground(bg);
-    return f;
-}
-
-QTextBlockFormat Parser::blockFormat(const ParaState &p) const
-{
-    QTextBlockFormat f;
-    switch (p.align) {
-    case Align::Left:
-        f.setAlignment(Qt::AlignLeft);
-        break;
-    case Align::Center:
-        f.setAlignment(Qt::AlignHCenter);
-        break;
-    case Align::Right:
-        f.setAlignment(Qt::AlignRight);
-        break;
-    case Align::Justify:
-        f.setAlignment(Qt::AlignJustify);
-        break;
-    }
-    if (p.listStyle == 0) {
-        f.setLeftMargin(qBound(0, p.left, MaxTwips) / TwipsPerPixel);
-        f.setTextIndent(qBound(-MaxTwips, p.first, MaxTwips) / TwipsPerPixel);
-    } else if (p.left > 0) {
-        // A list item's text stands at its own indent, which takes in the list's; its first
-        // line indent places the bullet, which the document places itself. An item without
-        // an indent of its own stands at the list's.
-        f.setLeftMargin(qMin(p.left, MaxTwips) / TwipsPerPixel - p.listLevel * indentWidth);
-    }
-    f.setRightMargin(qBound(0, p.right, MaxTwips) / TwipsPerPixel);
-    f.setTopMargin(qBound(0, p.before, MaxTwips) / TwipsPerPixel);
-    f.setBottomMargin(qBound(0, p.after, MaxTwips) / TwipsPerPixel);
-    if (!p.tabs.isEmpty()) {
-        QList<QTextOption::Tab> tabs = p.tabs;
-        std::stable_sort(tabs.begin(), tabs.end(),
-                         [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
-                             return a.position < b.position;
-                         });
-        tabs.erase(std::unique(tabs.begin(), tabs.end(),
-                               [](const QTextOption::Tab &a, const QTextOption::Tab &b) {
-                                   return a.position == b.position;
-                               }),
-                   tabs.end());
-        for (QTextOption::Tab &tab : tabs) {
-            tab.position /= TwipsPerPixel;
-            // A decimal tab aligns numbers on the decimal comma.
-            if (tab.type == QTextOption::DelimiterTab)
-                tab.delimiter = QLatin1Char(',');
-        }
-        f.setTabPositions(tabs);
-    }
-    return f;
-}
-
-void Parser::insertParagraph(QTextCursor &cursor, const Paragraph &p, Place place, QTextList *&list,
-                             const std::vector<QString> &names) const
-{
-    const QTextBlockFormat bf = blockFormat(p.para);
-    QTextCharFormat mark = plain ? QTextCharFormat() : charFormat(p.mark);
-    if (place == Place::CellStart) {
-        // The mark of a cell's first paragraph is the cell's own format: it takes the font,
-        // and leaves the shading and the vertical alignment to the cell.
-        cursor.setBlockFormat(bf);
-        mark.clearProperty(QTextFormat::BackgroundBrush);
-        mark.clearProperty(QTextFormat::TextVerticalAlignment);
-        cursor.mergeBlockCharFormat(mark);
-    } else if (place == Place::EmptyBlock) {
-        cursor.setBlockFormat(bf);
-        cursor.setBlockCharFormat(mark);
-    } else {
-        cursor.insertBlock(bf, mark);
-    }
-    if (p.para.listStyle != 0) {
-        if (list && list->format().style() == p.para.listStyle &&
-            list->format().indent() == p.para.listLevel) {
-            list->add(cursor.block());
-        } else {
-            QTextListFormat lf;
-            lf.setStyle(QTextListFormat::Style(p.para.listStyle));
-            lf.setIndent(p.para.listLevel);
-            list = cursor.createList(lf);
-        }
-    } else {
-        list = nullptr;
-    }
-    for (const Run &run : p.runs) {
-        if (run.picture >= 0) {
-            const Picture &picture = pictures[std::size_t(run.picture)];
-            QTextImageFormat image;
-            image.setName(names[std::size_t(run.picture)]);
-            image.setWidth(picture.size.width());
-            image.setHeight(picture.size.height());
-            cursor.insertImage(image);
-        } else {
-            cursor.insertText(run.text, plain ? QTextCharFormat() : charFormat(run.chr));
-        }
-    }
-}
-
-void Parser::insertTable(QTextCursor &cursor, const Table &table,
-                         const std::vector<QString> &names) const
-{
-    const RowDef &head = rows[table.firstRow].def;
-    QTextTableFormat format;
-    format.setBorder(0);
-    format.setBorderCollapse(true); // the cells draw their own borders
-    format.setCellSpacing(0);
-    format.setCellPadding(0);
-    QList<QTextLength> widths;
-    int previous = 0;
-    for (const int bound : table.bounds) {
-        widths.append(QTextLength(QTextLength::FixedLength, (bound - previous) / TwipsPerPixel));
-        previous = bound;
-    }
-    format.setColumnWidthConstraints(widths);
-    if (head.align == Align::Center)
-        format.setAlignment(Qt::AlignHCenter);
-    else if (head.align == Align::Right)
-        format.setAlignment(Qt::AlignRight);
-    if (head.left > 0)
-        format.setLeftMargin(head.left / TwipsPerPixel);
-    const int rowCount = int(table.endRow - table.firstRow);
-    QTextTable *qtable = cursor.insertTable(rowCount, int(table.bounds.size()), format);
-
-    const auto column = [&table](int edge) {
-        return edge == 0 ? 0
-                         : int(std::lower_bound(table.bounds.begin(), table.bounds.end(), edge) -
-                               table.bounds.begin()) +
-                               1;
-    };
-    const std::size_t firstCell = rows[table.firstRow].firstCell;
-    const std::size_t endCell = rows[table.endRow - 1].endCell;
-    // What each cell holds: its own paragraphs, then those of the cells merged into it.
-    std::vector<std::vector<std::pair<std::size_t, std::size_t>>> content(endCell - firstCell);
-    for (std::size_t i = firstCell; i < endCell; ++i) {
-        const TableCell &cell = cells[i];
-        std::size_t root = i;
-        while (cells[root].into >= 0)
-            root = std::size_t(cells[root].into);
-        const bool blank = cell.end - cell.first == 1 && paras[cell.first].runs.empty();
-        if (cell.first < cell.end && (root == i || !blank))
-            content[root - firstCell].emplace_back(cell.first, cell.end);
-    }
-
-    for (int r = 0; r < rowCount; ++r) {
-        const TableRow &row = rows[table.firstRow + std::size_t(r)];
-        const auto padding = [&row](Side side, int fallback) {
-            return (row.def.padding[side] >= 0 ? row.def.padding[side] : fallback) / TwipsPerPixel;
-        };
-        for (std::size_t i = row.firstCell; i < row.endCell; ++i) {
-            const TableCell &cell = cells[i];
-            if (cell.into >= 0)
-                continue;
-            const int from = column(cell.left);
-            const int span = column(cell.right) - from;
-            if (cell.rowSpan > 1 || span > 1)
-                qtable->mergeCells(r, from, cell.rowSpan, span);
-            QTextTableCell qcell = qtable->cellAt(r, from);
-
-            QTextTableCellFormat f;
-            f.setTopPadding(padding(Top, 0));
-            f.setBottomPadding(padding(Bottom, 0));
-            f.setLeftPadding(padding(Left, row.def.gap));
-            f.setRightPadding(padding(Right, row.def.gap));
-            if (const QColor background = color(cell.def.background); background.isValid())
-                f.setBackground(background);
-            if (cell.def.valign != Qt::AlignTop)
-                f.setVerticalAlignment(cell.def.valign == Qt::AlignVCenter
-                                           ? QTextCharFormat::AlignMiddle
-                                           : QTextCharFormat::AlignBottom);
-            for (int side = Top; side <= Right; ++side) {
-                const Border &border = cell.def.borders[side];
-                if (!border.on)
-                    continue;
-                const qreal width =
-                    (border.width > 0 ? border.width : DefaultBorderTwips) / TwipsPerPixel;
-                const QColor shade = color(border.color);
-                const QBrush brush(shade.isValid() ? shade : QColor(Qt::black));
-                switch (side) {
-                case Top:
-                    f.setTopBorder(width);
-                    f.setTopBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-                    f.setTopBorderBrush(brush);
-                    break;
-                case Left:
-                    f.setLeftBorder(width);
-                    f.setLeftBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-                    f.setLeftBorderBrush(brush);
-                    break;
-                case Bottom:
-                    f.setBottomBorder(width);
-                    f.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-                    f.setBottomBorderBrush(brush);
-                    break;
-                default:
-                    f.setRightBorder(width);
-                    f.setRightBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-                    f.setRightBorderBrush(brush);
-                    break;
-                }
-            }
-            qcell.setFormat(f);
-
-            QTextCursor inCell = qcell.firstCursorPosition();
-            QTextList *list = nullptr;
-            Place place = Place::CellStart;
-            for (const auto &range : content[i - firstCell]) {
-                for (std::size_t p = range.first; p < range.second; ++p) {
-                    insertParagraph(inCell, paras[p], place, list, names);
-                    place = Place::NewBlock;
-                }
-            }
-        }
-    }
-    cursor = qtable->lastCursorPosition();
-    cursor.movePosition(QTextCursor::NextBlock);
-}
-
-void Parser::build(QTextDocument *document)
-{
-    // The mark after the last paragraph opens an empty one that is no part of the text.
-    if (paras.size() > 1 && paras.back().runs.empty())
-        paras.pop_back();
-
-    documentFamily = RtfReader::fontName(document->defaultFont().family());
-    indentWidth = document->indentWidth();
-    const bool undo = document->isUndoRedoEnabled();
-    document->setUndoRedoEnabled(false);
-    document->clear();
-
-    std::vector<QString> names;
-    names.reserve(pictures.size());
-    for (const Picture &picture : pictures) {
-        names.push_back(RtfPicture::newResourceName());
-        RtfPicture::addResource(document, names.back(), picture.image, picture.jpeg);
-    }
-
-    // One edit for the whole content: the document is laid out once at the end, not after every
-    // run, which made loading a long paragraph take quadratic time.
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    QTextList *list = nullptr;
-    // The first paragraph, and the one after a table, are there already.
-    Place place = Place::EmptyBlock;
-    for (std::size_t i = 0; i < paras.size(); ++i) {
-        if (paras[i].table >= 0) {
-            const Table &table = tables[std::size_t(paras[i].table)];
-            insertTable(cursor, table, names);
-            i = table.endPara - 1;
-            place = Place::EmptyBlock;
-            list = nullptr;
-            continue;
-        }
-        insertParagraph(cursor, paras[i], place, list, names);
-        place = Place::NewBlock;
-    }
-    cursor.endEditBlock();
-    document->setUndoRedoEnabled(undo);
-    document->setModified(false);
-}
-
-} // namespace
+using RtfParsing::Parser;
 
 bool RtfReader::isRtf(const QByteArray &data)
 {
