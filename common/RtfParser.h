@@ -1,7 +1,8 @@
 #pragma once
 
 // The rich-text reader's parser, shared by the files that make it up: RtfReader.cpp reads the
-// text, its formats and pictures, RtfTableReader.cpp the tables. Nothing outside them uses it.
+// text, its fonts and pictures, RtfReaderWords.cpp the control words, RtfTableReader.cpp the
+// tables, RtfReaderBuild.cpp makes the document. Nothing outside them uses it.
 
 #include "RtfCodePages.h"
 #include "RtfPicture.h"
@@ -17,6 +18,7 @@
 #include <QTextOption>
 #include <QTextTableFormat>
 
+#include <cstring>
 #include <vector>
 
 class QTextList;
@@ -172,6 +174,11 @@ struct PictureState {
     QByteArray data;
     int pendingNibble = -1;
 };
+
+inline bool startsWith(const char *w, const char *prefix)
+{
+    return std::strncmp(w, prefix, std::strlen(prefix)) == 0;
+}
 
 // A row as closeRow lays it out before it joins a table: its cells with their edges from the
 // row's left edge, the cell each \clmrg cell is part of, and the right edges of its columns.

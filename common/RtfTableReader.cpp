@@ -12,16 +12,6 @@
 namespace RtfParsing
 {
 
-namespace
-{
-
-bool startsWith(const char *w, const char *prefix)
-{
-    return std::strncmp(w, prefix, std::strlen(prefix)) == 0;
-}
-
-} // namespace
-
 // Row and cell definitions, and the borders they draw. Borders of paragraphs, characters,
 // pages and whole rows are no cell's: their words are not taken for the cell's.
 void Parser::handleTableWord(const char *w, int param)
