@@ -49,7 +49,9 @@ void Parser::handleTableWord(const char *w, int param)
         }
     } else if (is("cellx")) {
         if (rowDef.cells.size() < std::size_t(RtfReader::MaxColumns)) {
-            cellDef.right = qBound(-RtfReader::MaxRowTwips, param, RtfReader::MaxRowTwips);
+            // The widest row may stand at the largest indent.
+            const int farthest = RtfReader::MaxRowTwips + MaxTwips;
+            cellDef.right = qBound(-farthest, param, farthest);
             rowDef.cells.push_back(cellDef);
         }
         cellDef = CellDef();

@@ -479,7 +479,10 @@ void Writer::writeTable(const QTextTable *table)
 {
     const QTextTableFormat tf = table->format();
     const std::vector<int> widths = columnTwips(table);
-    std::vector<int> edges(1, 0);
+    // Cell edges count from the page's margin, as the indent does: the table starts at its
+    // indent.
+    const int indent = qMax(0, twips(tf.leftMargin()));
+    std::vector<int> edges(1, indent);
     for (const int width : widths)
         edges.push_back(edges.back() + width);
     const auto length = [](const QTextFormat &cell, QTextFormat::Property property,
@@ -496,8 +499,8 @@ void Writer::writeTable(const QTextTable *table)
         const int bottom =
             twips(length(first, QTextFormat::TableCellBottomPadding, tf.cellPadding()));
         body += "\\trowd\\trgaph" + QByteArray::number(qMax(0, left));
-        if (const int margin = twips(tf.leftMargin()); margin > 0)
-            body += "\\trleft" + QByteArray::number(margin);
+        if (indent > 0)
+            body += "\\trleft" + QByteArray::number(indent);
         const Qt::Alignment align = tf.alignment() & Qt::AlignHorizontal_Mask;
         if (align & Qt::AlignHCenter)
             body += "\\trqc";

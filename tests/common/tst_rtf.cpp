@@ -895,6 +895,68 @@ private slots:
         QCOMPARE(RtfWriter::write(&second), saved);
     }
 
+    // A table stands where its indent puts it, its columns as wide as the file makes them,
+    // whatever the indent; what the writer writes reads back as it was read, so saving again and
+    // again gives the same bytes.
+    void indentedTablesReadBackAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<QStringList>("table"); // the first line of tablesOf, each save
+
+        QTest::newRow("indented") << QByteArray(
+                                         "\\trowd\\trleft810\\cellx3000\\cellx6000\\cellx9000"
+                                         "\\pard\\intbl a\\cell b\\cell c\\cell\\row ")
+                                  << QStringList{"table 1x3 [2190 3000 3000] left 810"};
+        QTest::newRow("indented, with a gap")
+            << QByteArray("\\trowd\\trgaph108\\trleft1440\\cellx2880\\cellx5760"
+                          "\\pard\\intbl a\\cell b\\cell\\row "
+                          "\\trowd\\trgaph108\\trleft1440\\cellx2880\\cellx5760"
+                          "\\pard\\intbl c\\cell d\\cell\\row ")
+            << QStringList{"table 2x2 [1440 2880] left 1440"};
+        QTest::newRow("at the margin") << QByteArray("\\trowd\\trgaph108\\cellx2000\\cellx4000"
+                                                     "\\pard\\intbl a\\cell b\\cell\\row ")
+                                       << QStringList{"table 1x2 [2000 2000] left 0"};
+        QTest::newRow("left of the margin")
+            << QByteArray("\\trowd\\trgaph108\\trleft-108\\cellx1332\\cellx5652"
+                          "\\pard\\intbl a\\cell b\\cell\\row ")
+            << QStringList{"table 1x2 [1440 4320] left 0"};
+        QTest::newRow("centred and indented")
+            << QByteArray("\\trowd\\trqc\\trleft500\\cellx1500\\cellx2500"
+                          "\\pard\\intbl a\\cell b\\cell\\row ")
+            << QStringList{"table 1x2 [1000 1000] left 500"};
+        QByteArray widest = "\\trowd\\trleft31680";
+        for (int k = 1; k <= RtfReader::MaxColumns; ++k)
+            widest += "\\cellx" + QByteArray::number(31680 + k * RtfReader::MaxCellTwips);
+        widest += "\\pard\\intbl a\\cell\\row ";
+        QTest::newRow("the widest row at the largest indent")
+            << widest
+            << QStringList{"table 1x63 [" +
+                           QStringList(RtfReader::MaxColumns, QStringLiteral("31680"))
+                               .join(QLatin1Char(' ')) +
+                           "] left 31680"};
+    }
+    void indentedTablesReadBackAsWritten()
+    {
+        QFETCH(QByteArray, rows);
+        QFETCH(QStringList, table);
+        QTextDocument doc;
+        QString error;
+        QVERIFY2(
+            RtfReader::read("{\\rtf1\\ansi\\ansicpg1250 " + rows + "\\pard\\par}", &doc, &error),
+            qPrintable(error));
+        const QStringList read = tablesOf(doc);
+        QCOMPARE(read.value(0), table.value(0));
+        QByteArray saved = RtfWriter::write(&doc);
+        for (int save = 1; save <= 3; ++save) {
+            QTextDocument again;
+            QVERIFY2(RtfReader::read(saved, &again, &error), qPrintable(error));
+            QCOMPARE(tablesOf(again), read);
+            const QByteArray next = RtfWriter::write(&again);
+            QCOMPARE(next, saved);
+            saved = next;
+        }
+    }
+
     // Character formats a paste brings: raised and lowered text, half-point sizes, and sizes a
     // web page gives in pixels or in steps, which go out as the size they show in.
     void characterFormatsSurvive_data()
