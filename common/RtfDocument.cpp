@@ -7,6 +7,7 @@
 #include "RtfWriter.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextFragment>
 #include <QTextImageFormat>
@@ -128,4 +129,53 @@ bool saveRichTextFile(const QString &path, const QTextDocument *document, QStrin
         return false;
     }
     return true;
+}
+
+QString withoutTransparentBackgrounds(const QString &html)
+{
+    // A declaration of a background that paints nothing, up to its ';' or the end of its block.
+    static const QRegularExpression declaration(
+        QStringLiteral(
+            R"re((?<![-\w])background(?:-color)?\s*:\s*(?:transparent|rgba\(\s*[\d.]+%?)re"
+            R"re(\s*,\s*[\d.]+%?\s*,\s*[\d.]+%?\s*,\s*(?:0+(?:\.0*)?|\.0+)\s*\))\s*)re"
+            R"re((?:!\s*important\s*)?(?:;|(?=\}|$)))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    // Where declarations stand: style elements, and the style attributes of tags; and the
+    // attribute that gives a transparent background colour, which goes whole. Text is left alone.
+    static const QRegularExpression scope(
+        QStringLiteral(R"re((<style\b[^>]*>)(.*?)(</style\s*>)|<[a-z][^>]*>)re"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression attribute(
+        QStringLiteral(
+            R"re((\bstyle\s*=\s*)(?:"([^"]*)"|'([^']*)'))re"
+            R"re(|\bbgcolor\s*=\s*(?:"\s*transparent\s*"|'\s*transparent\s*'|transparent\b))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto tag = [](const QString &text) {
+        QString kept;
+        qsizetype done = 0;
+        for (auto it = attribute.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            kept += QStringView(text).mid(done, m.capturedStart() - done);
+            if (m.capturedStart(1) >= 0) {
+                const int value = m.capturedStart(2) >= 0 ? 2 : 3;
+                const QChar quote = value == 2 ? u'"' : u'\'';
+                kept += m.captured(1) + quote + m.captured(value).remove(declaration) + quote;
+            }
+            done = m.capturedEnd();
+        }
+        return kept += QStringView(text).mid(done);
+    };
+    QString out;
+    qsizetype done = 0;
+    for (auto it = scope.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(html).mid(done, m.capturedStart() - done);
+        if (m.capturedStart(1) >= 0)
+            out += m.captured(1) + m.captured(2).remove(declaration) + m.captured(3);
+        else
+            out += tag(m.captured());
+        done = m.capturedEnd();
+    }
+    out += QStringView(html).mid(done);
+    return out;
 }

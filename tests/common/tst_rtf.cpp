@@ -168,6 +168,26 @@ QStringList tablesOf(const QTextDocument &doc)
     return out;
 }
 
+// The backgrounds of a document: of each table cell before its runs, and of each run, in
+// document order.
+QStringList backgroundsOf(const QTextDocument &doc)
+{
+    const auto shown = [](const QBrush &brush) {
+        return brush.style() == Qt::NoBrush ? QStringLiteral("none") : brush.color().name();
+    };
+    QStringList out;
+    for (const QTextBlock &b : blocks(doc)) {
+        if (const QTextTable *table = QTextCursor(b).currentTable()) {
+            const QTextTableCell cell = table->cellAt(b.position());
+            if (cell.firstPosition() == b.position())
+                out << QStringLiteral("cell ") + shown(cell.format().background());
+        }
+        for (const QTextFragment &f : fragments(b))
+            out << QStringLiteral("run ") + shown(f.charFormat().background());
+    }
+    return out;
+}
+
 } // namespace
 
 class TestRtf : public QObject
@@ -955,6 +975,102 @@ private slots:
             QCOMPARE(next, saved);
             saved = next;
         }
+    }
+
+    // A background that shows nothing (a word processor gives one to every paragraph, run and
+    // cell that has none) is written as none, never as a black one; a translucent colour is
+    // written as it shows over the white sheet, and a colour the page really shows is kept.
+    void backgroundsAreWrittenAsTheyShow_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QStringList>("written"); // found in the saved sheet
+        QTest::addColumn<QStringList>("absent");  // not found there
+        QTest::addColumn<QStringList>("read");    // backgrounds of the runs and cells read back
+
+        QTest::newRow("transparent paragraph and run")
+            << QStringLiteral("<p style=\"background: transparent\">tekst <span "
+                              "style=\"background: transparent\">wyróżniony</span></p>")
+            << QStringList() << QStringList{"\\highlight", "\\cb", "\\colortbl"}
+            << QStringList{"run none"};
+        QTest::newRow("transparent and shaded cells")
+            << QStringLiteral("<table><tr><td style=\"background: transparent\"><p "
+                              "style=\"background: transparent\">a</p></td><td "
+                              "bgcolor=\"#dddddd\">b</td></tr></table>")
+            << QStringList{"\\clcbpat1\\cellx", "\\red221\\green221\\blue221;}"}
+            << QStringList{"\\highlight1 a", "\\red0\\green0\\blue0"}
+            << QStringList{"cell none", "run none", "cell #dddddd", "run #dddddd"};
+        QTest::newRow("transparent border")
+            << QStringLiteral("<table style=\"border-collapse: collapse\"><tr><td "
+                              "style=\"border: 1px solid transparent\">a</td></tr></table>")
+            << QStringList() << QStringList{"\\clbrdr", "\\brdrcf"}
+            << QStringList{"cell none", "run none"};
+        QTest::newRow("a colour the page shows")
+            << QStringLiteral("<p><span style=\"background-color: #ffff00\">żółte</span></p>")
+            << QStringList{"\\highlight1", "\\red255\\green255\\blue0;"} << QStringList()
+            << QStringList{"run #ffff00"};
+    }
+    void backgroundsAreWrittenAsTheyShow()
+    {
+        QFETCH(QString, html);
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, absent);
+        QFETCH(QStringList, read);
+        QTextDocument source;
+        source.setHtml(html);
+        const QByteArray rtf = RtfWriter::write(&source);
+        for (const QString &word : written)
+            QVERIFY2(rtf.contains(word.toLatin1()), qPrintable(word + " not in " + rtf));
+        for (const QString &word : absent)
+            QVERIFY2(!rtf.contains(word.toLatin1()), qPrintable(word + " in " + rtf));
+        QTextDocument back;
+        QVERIFY(RtfReader::read(rtf, &back));
+        QCOMPARE(backgroundsOf(back), read);
+    }
+
+    // A pasted page loses the backgrounds that paint nothing, wherever its styles give them, and
+    // keeps everything else: other backgrounds, and its text.
+    void pagesLoseTheirTransparentBackgrounds_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("style sheet")
+            << "<style>p { margin: 0; background: transparent }\ntd p { background: "
+               "TRANSPARENT; widows: 0 }</style><p>a</p>"
+            << "<style>p { margin: 0; }\ntd p {  widows: 0 }</style><p>a</p>";
+        QTest::newRow("style attributes")
+            << "<td style=\"background: transparent; border: 1px solid #000\"><span "
+               "style='background-color:rgba(255, 0, 0, 0.0) !important'>x</span></td>"
+            << "<td style=\" border: 1px solid #000\"><span style=''>x</span></td>";
+        QTest::newRow("background colour attribute")
+            << "<td bgcolor=\"transparent\">a</td><td bgcolor=transparent>b</td><td "
+               "bgcolor=\"#dddddd\">c</td>"
+            << "<td >a</td><td >b</td><td bgcolor=\"#dddddd\">c</td>";
+        const QString shown = "<p style=\"background: #ff0; background-color: rgba(0,0,0,0.5); "
+                              "background: transparent url(tlo.png)\">background: transparent;"
+                              "</p><p>style=\"background: transparent\"</p>";
+        QTest::newRow("backgrounds that show, and text") << shown << shown;
+    }
+    void pagesLoseTheirTransparentBackgrounds()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, kept);
+        QCOMPARE(withoutTransparentBackgrounds(html), kept);
+    }
+
+    // A translucent colour goes out as it shows over white; one that shows nothing goes out as
+    // no colour, text in it as text in the automatic colour.
+    void translucentColoursAreWrittenAsTheyShow()
+    {
+        QTextDocument doc;
+        QTextCursor c(&doc);
+        QTextCharFormat half;
+        half.setBackground(QColor(255, 0, 0, 128));
+        half.setForeground(QColor(0, 0, 255, 0));
+        c.insertText(QStringLiteral("pół"), half);
+        const QByteArray rtf = RtfWriter::write(&doc);
+        QVERIFY2(rtf.contains("{\\colortbl ;\\red255\\green127\\blue127;}"), rtf.constData());
+        QVERIFY(rtf.contains("\\highlight1"));
+        QVERIFY(!rtf.contains("\\cf"));
     }
 
     // Character formats a paste brings: raised and lowered text, half-point sizes, and sizes a
