@@ -35,8 +35,9 @@ constexpr int MaxBorderTwips = 300;
 constexpr int DefaultBorderTwips = 15; // a border drawn without a width: one pixel
 constexpr int DefaultCellTwips = 1440; // a cell the row does not define
 constexpr int MinCellTwips = 15;
+constexpr int MaxNumberLength = 16; // of a list item's number as the file shows it
 
-enum class Dest { Text, Skip, FontTable, ColorTable, Picture, Pn };
+enum class Dest { Text, Skip, FontTable, ColorTable, Picture, Pn, ListText };
 
 enum class Vertical { Normal, Super, Sub };
 
@@ -98,6 +99,16 @@ struct Paragraph {
     CharState mark;
     std::vector<Run> runs;
     int table = -1; // the table it stands in
+    // A list item's number as the file shows it (\pntext), for readers that do not number.
+    QString number;
+    bool numbered = false; // the file shows one
+};
+
+// The lists that the next list item may go on: the one last opened on each level, by level (1
+// to 9), and whether anything but its own items and deeper ones came since.
+struct OpenLists {
+    QTextList *level[10] = {};
+    bool interrupted[10] = {};
 };
 
 // Tables. A row is defined by \trowd and its cells' right edges (\cellx) with the properties
@@ -221,6 +232,8 @@ private:
     void handleFontTableWord(const char *w, int param);
     void handlePictureWord(const char *w, int param);
     void handleNumberingWord(const char *w, int param);
+    void handleListTextWord(const char *w, int param);
+    void addToNumber(QChar c);
     void handleTextWord(const char *w, bool hasParam, int param);
     // Each true when the word is one of its kind, which it then has handled.
     bool handleDestinationWord(const char *w);
@@ -264,8 +277,9 @@ private:
     // Where a paragraph goes: into a new block after the cursor's, or into the cursor's block,
     // which is empty: the document's first, the one after a table, or a cell's first.
     enum class Place { NewBlock, EmptyBlock, CellStart };
-    void insertParagraph(QTextCursor &cursor, const Paragraph &p, Place place, QTextList *&list,
+    void insertParagraph(QTextCursor &cursor, const Paragraph &p, Place place, OpenLists &lists,
                          const std::vector<QString> &names) const;
+    void addToList(QTextCursor &cursor, const Paragraph &p, OpenLists &lists) const;
     void insertTable(QTextCursor &cursor, const Table &table,
                      const std::vector<QString> &names) const;
     QTextTableFormat tableFormat(const Table &table) const;

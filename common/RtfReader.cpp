@@ -210,6 +210,9 @@ void Parser::handleWord(const char *w, bool hasParam, int param)
     case Dest::Pn:
         handleNumberingWord(w, param);
         return;
+    case Dest::ListText:
+        handleListTextWord(w, param);
+        return;
     case Dest::Text:
         handleTextWord(w, hasParam, param);
         return;
@@ -235,6 +238,8 @@ void Parser::handleSymbol(char c)
             return;
         if (cur().dest == Dest::Text)
             textChar(RtfCodePages::toUnicode(pageOf(cur().chr.font), uchar(value)));
+        else if (cur().dest == Dest::ListText)
+            addToNumber(RtfCodePages::toUnicode(pageOf(cur().chr.font), uchar(value)));
         else if (cur().dest == Dest::FontTable && entryOpen)
             addToEntryName(RtfCodePages::toUnicode(entryNamePage(), uchar(value)));
         return;
@@ -308,6 +313,9 @@ void Parser::textByte(uchar b)
         break;
     case Dest::Picture:
         hexByte(b);
+        break;
+    case Dest::ListText:
+        addToNumber(RtfCodePages::toUnicode(pageOf(g.chr.font), b));
         break;
     case Dest::Skip:
     case Dest::Pn:

@@ -9,6 +9,7 @@
 #include <QTextListFormat>
 
 #include <algorithm>
+#include <iterator>
 
 namespace RtfParsing
 {
@@ -93,7 +94,67 @@ QTextBlockFormat Parser::blockFormat(const ParaState &p) const
     return f;
 }
 
-void Parser::insertParagraph(QTextCursor &cursor, const Paragraph &p, Place place, QTextList *&list,
+namespace
+{
+
+bool isNumberStyle(int style)
+{
+    return style == QTextListFormat::ListDecimal || style == QTextListFormat::ListLowerAlpha ||
+           style == QTextListFormat::ListUpperAlpha || style == QTextListFormat::ListLowerRoman ||
+           style == QTextListFormat::ListUpperRoman;
+}
+
+// True when the number a list item shows in the file is the first of its style: the item starts
+// a list. Whatever stands around the number ("1.", "(a)") does not count.
+bool isFirstNumber(const QString &shown, int style)
+{
+    QString number;
+    for (const QChar c : shown)
+        if (c.isLetterOrNumber())
+            number += c;
+    switch (style) {
+    case QTextListFormat::ListLowerAlpha:
+        return number == QLatin1String("a");
+    case QTextListFormat::ListUpperAlpha:
+        return number == QLatin1String("A");
+    case QTextListFormat::ListLowerRoman:
+        return number == QLatin1String("i");
+    case QTextListFormat::ListUpperRoman:
+        return number == QLatin1String("I");
+    default:
+        return number == QLatin1String("1");
+    }
+}
+
+} // namespace
+
+// A list item goes on the list last opened on its level, of its style, so that an item after a
+// sub-list of its own numbers on; a numbered item whose file shows the first number starts a
+// new list, as does an item after other paragraphs whose file shows no number. An item ends
+// the lists of the levels below it.
+void Parser::addToList(QTextCursor &cursor, const Paragraph &p, OpenLists &lists) const
+{
+    const int style = p.para.listStyle;
+    const int level = qBound(1, p.para.listLevel, 9);
+    std::fill(std::begin(lists.level) + level + 1, std::end(lists.level), nullptr);
+    QTextList *&open = lists.level[level];
+    bool goesOn = open && open->format().style() == style;
+    if (goesOn && isNumberStyle(style) && p.numbered)
+        goesOn = !isFirstNumber(p.number, style);
+    else if (goesOn)
+        goesOn = !lists.interrupted[level];
+    if (goesOn) {
+        open->add(cursor.block());
+    } else {
+        QTextListFormat lf;
+        lf.setStyle(QTextListFormat::Style(style));
+        lf.setIndent(level);
+        open = cursor.createList(lf);
+    }
+    lists.interrupted[level] = false;
+}
+
+void Parser::insertParagraph(QTextCursor &cursor, const Paragraph &p, Place place, OpenLists &lists,
                              const std::vector<QString> &names) const
 {
     const QTextBlockFormat bf = blockFormat(p.para);
@@ -111,19 +172,10 @@ void Parser::insertParagraph(QTextCursor &cursor, const Paragraph &p, Place plac
     } else {
         cursor.insertBlock(bf, mark);
     }
-    if (p.para.listStyle != 0) {
-        if (list && list->format().style() == p.para.listStyle &&
-            list->format().indent() == p.para.listLevel) {
-            list->add(cursor.block());
-        } else {
-            QTextListFormat lf;
-            lf.setStyle(QTextListFormat::Style(p.para.listStyle));
-            lf.setIndent(p.para.listLevel);
-            list = cursor.createList(lf);
-        }
-    } else {
-        list = nullptr;
-    }
+    if (p.para.listStyle != 0)
+        addToList(cursor, p, lists);
+    else
+        std::fill(std::begin(lists.interrupted), std::end(lists.interrupted), true);
     for (const Run &run : p.runs) {
         if (run.picture >= 0) {
             const Picture &picture = pictures[std::size_t(run.picture)];
@@ -161,7 +213,7 @@ void Parser::build(QTextDocument *document)
     // run, which made loading a long paragraph take quadratic time.
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    QTextList *list = nullptr;
+    OpenLists lists;
     // The first paragraph, and the one after a table, are there already.
     Place place = Place::EmptyBlock;
     for (std::size_t i = 0; i < paras.size(); ++i) {
@@ -170,10 +222,10 @@ void Parser::build(QTextDocument *document)
             insertTable(cursor, table, names);
             i = table.endPara - 1;
             place = Place::EmptyBlock;
-            list = nullptr;
+            std::fill(std::begin(lists.interrupted), std::end(lists.interrupted), true);
             continue;
         }
-        insertParagraph(cursor, paras[i], place, list, names);
+        insertParagraph(cursor, paras[i], place, lists, names);
         place = Place::NewBlock;
     }
     cursor.endEditBlock();

@@ -29,7 +29,6 @@ bool isSkippedDestination(const char *w)
         "footerf",
         "footnote",
         "annotation",
-        "pntext",
         "listtext",
         "fldinst",
         "nonshppict",
@@ -162,6 +161,29 @@ void Parser::handleNumberingWord(const char *w, int param)
     }
 }
 
+// The number an old-style list paragraph shows (\pntext): its text, up to the tab before the
+// paragraph's own.
+void Parser::handleListTextWord(const char *w, int param)
+{
+    GroupState &g = cur();
+    if (std::strcmp(w, "uc") == 0) {
+        g.uc = qBound(0, param, 10);
+    } else if (std::strcmp(w, "u") == 0) {
+        if (param >= -32768 && param <= 65535)
+            addToNumber(QChar(char16_t(param < 0 ? param + 65536 : param)));
+        skipChars = g.uc;
+    } else if (isSkippedDestination(w)) {
+        g.dest = Dest::Skip;
+    }
+}
+
+void Parser::addToNumber(QChar c)
+{
+    Paragraph &p = paras.back();
+    if (c.unicode() >= 0x20 && p.number.size() < MaxNumberLength)
+        p.number += c;
+}
+
 void Parser::handleTextWord(const char *w, bool hasParam, int param)
 {
     if (handleDestinationWord(w) || handleDocumentWord(w, param) ||
@@ -196,6 +218,10 @@ bool Parser::handleDestinationWord(const char *w)
         g.dest = Dest::Pn;
         g.para.listStyle = 0;
         g.para.listLevel = 1;
+    } else if (is("pntext")) {
+        g.dest = Dest::ListText;
+        paras.back().number.clear();
+        paras.back().numbered = true;
     } else if (is("object") || is("upr")) {
         g.hasResume = true;
         g.resumeDest = g.dest;

@@ -403,11 +403,11 @@ void Parser::insertTable(QTextCursor &cursor, const Table &table,
             qcell.setFormat(cellFormat(row, cell));
 
             QTextCursor inCell = qcell.firstCursorPosition();
-            QTextList *list = nullptr;
+            OpenLists lists; // a cell's lists are its own
             Place place = Place::CellStart;
             for (const auto &range : content[i - firstCell]) {
                 for (std::size_t p = range.first; p < range.second; ++p) {
-                    insertParagraph(inCell, paras[p], place, list, names);
+                    insertParagraph(inCell, paras[p], place, lists, names);
                     place = Place::NewBlock;
                 }
             }

@@ -188,6 +188,22 @@ QStringList backgroundsOf(const QTextDocument &doc)
     return out;
 }
 
+// The number each paragraph shows before it: a bullet, the item's number, or nothing.
+QStringList shownNumbers(const QTextDocument &doc)
+{
+    QStringList out;
+    for (const QTextBlock &b : blocks(doc)) {
+        const QTextList *list = b.textList();
+        if (!list)
+            out << QString();
+        else if (list->format().style() <= QTextListFormat::ListDecimal)
+            out << list->itemText(b);
+        else
+            out << QStringLiteral("•");
+    }
+    return out;
+}
+
 } // namespace
 
 class TestRtf : public QObject
@@ -1071,6 +1087,77 @@ private slots:
         QVERIFY2(rtf.contains("{\\colortbl ;\\red255\\green127\\blue127;}"), rtf.constData());
         QVERIFY(rtf.contains("\\highlight1"));
         QVERIFY(!rtf.contains("\\cf"));
+    }
+
+    // The numbers a list shows are the numbers the sheet stores and shows again when read: an
+    // item after a sub-list of its own numbers on, two lists number each from 1, and a sheet
+    // keeps the numbers its file shows.
+    void listNumbersReadBackAsStored_data()
+    {
+        QTest::addColumn<QByteArray>("source"); // a web page, or rich text
+        QTest::addColumn<QStringList>("numbers");
+
+        QTest::newRow("items with sub-lists")
+            << QByteArray("<ol><li>a<ul><li>x</li></ul></li><li>b<ul><li>y</li><li>z</li></ul>"
+                          "</li><li>c</li></ol>")
+            << QStringList{"1.", "•", "2.", "•", "•", "3."};
+        QTest::newRow("numbered sub-lists")
+            << QByteArray("<ol><li>a<ol type=\"a\"><li>x</li><li>y</li></ol></li><li>b<ol "
+                          "type=\"a\"><li>z</li></ol></li></ol>")
+            << QStringList{"1.", "a.", "b.", "2.", "a."};
+        QTest::newRow("two lists") << QByteArray("<ol><li>a</li><li>b</li></ol><p>tekst</p><ol>"
+                                                 "<li>c</li></ol>")
+                                   << QStringList{"1.", "2.", "", "1."};
+
+        const QByteArray head = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fnil\\fcharset238 "
+                                "Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}";
+        const auto number = [](const char *shown, const char *text) {
+            return QByteArray("\\pard{\\pntext\\f0 ") + shown +
+                   "\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\pndec{\\pntxta.}}"
+                   "\\fi-360\\li360 " +
+                   text + "\\par ";
+        };
+        const QByteArray bullet = "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1"
+                                  "\\pnindent0{\\pntxtb\\'b7}}\\ilvl1\\fi-360\\li1080 x\\par ";
+        QTest::newRow("older sheet") << head + number("1.", "a") + bullet + number("2.", "b") +
+                                            bullet + number("3.", "c") + "}"
+                                     << QStringList{"1.", "•", "2.", "•", "3."};
+        QTest::newRow("a paragraph within a list")
+            << head + number("1.", "a") + "\\pard\\li360 dalej\\par " + number("2.", "b") + "}"
+            << QStringList{"1.", "", "2."};
+        QTest::newRow("two lists after each other")
+            << head + number("1.", "a") + number("2.", "b") + number("1.", "c") + "}"
+            << QStringList{"1.", "2.", "1."};
+        QTest::newRow("sheet that shows 1. three times")
+            << head + number("1.", "a") + bullet + number("1.", "b") + bullet + number("1.", "c") +
+                   "}"
+            << QStringList{"1.", "•", "1.", "•", "1."};
+        QTest::newRow("numbers without their text")
+            << head + "\\pard{\\*\\pn\\pnlvlbody\\pndec}a\\par\\pard{\\*\\pn\\pnlvlbody\\pndec}b"
+                      "\\par\\pard c\\par\\pard{\\*\\pn\\pnlvlbody\\pndec}d\\par}"
+            << QStringList{"1.", "2.", "", "1."};
+    }
+    void listNumbersReadBackAsStored()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QStringList, numbers);
+        QTextDocument first;
+        if (RtfReader::isRtf(source))
+            QVERIFY(RtfReader::read(source, &first));
+        else
+            first.setHtml(QString::fromUtf8(source));
+        QCOMPARE(shownNumbers(first), numbers);
+        QByteArray saved = RtfWriter::write(&first);
+        for (int save = 1; save <= 3; ++save) {
+            QTextDocument again;
+            QVERIFY(RtfReader::read(saved, &again));
+            QCOMPARE(shownNumbers(again), numbers);
+            const QByteArray next = RtfWriter::write(&again);
+            // A sheet read is saved as it was read; a web page, from its second save.
+            if (save > 1 || RtfReader::isRtf(source))
+                QCOMPARE(next, saved);
+            saved = next;
+        }
     }
 
     // Character formats a paste brings: raised and lowered text, half-point sizes, and sizes a

@@ -69,8 +69,11 @@ void describeBlock(const QTextBlock &block, const QString &indent, QStringList &
     for (const QTextOption::Tab &tab : bf.tabPositions())
         tabs << QStringLiteral("%1/%2").arg(tab.position).arg(int(tab.type));
     QString list = QStringLiteral("none");
-    if (const QTextList *l = block.textList())
+    if (const QTextList *l = block.textList()) {
         list = QStringLiteral("%1/%2").arg(int(l->format().style())).arg(l->format().indent());
+        if (l->format().style() <= QTextListFormat::ListDecimal) // numbered: the number shown
+            list += QLatin1Char(' ') + l->itemText(block);
+    }
     out << indent + QStringLiteral("P \"%1\" align %2 left %3 right %4 first %5 indent %6 above %7 "
                                    "below %8 line %9/%10 shade %11 rule %12 tabs [%13] list %14")
                         .arg(block.text())
@@ -797,6 +800,18 @@ private slots:
         QTest::newRow("word processor's clipboard, indented table")
             << empty << clipping(QStringLiteral("writer-clipboard-indented-table.html"))
             << noBlack + QStringList{"T 3x3", "P \"Szlifierka kątowa"};
+        // A numbered list whose items hold lists of their own numbers 1., 2., 3.
+        QTest::newRow("word processor's clipboard, list with sub-lists")
+            << empty << clipping(QStringLiteral("list-writer-clipboard.html"))
+            << QStringList{"list -4/1 1.", "list -4/1 2.", "list -4/1 3.", "list -1/2",
+                           "P \"Zgłosić gotowość przełożonemu\""};
+        QTest::newRow("word processor's web page, list with sub-lists")
+            << empty << clipping(QStringLiteral("list-writer-export.html"))
+            << QStringList{"list -4/1 1.", "list -4/1 2.", "list -4/1 3.", "list -1/2"};
+        QTest::newRow("browser's clipboard, list with sub-lists")
+            << empty << clipping(QStringLiteral("list-chromium-clipboard.html"))
+            << QStringList{"list -4/1 1.", "list -4/1 2.", "list -4/1 3.", "list -1/2",
+                           "P \"Po pracy wyłącz maszynę\""};
     }
     void pastedClippingsShowWhatTheSheetKeeps()
     {
