@@ -142,9 +142,11 @@ QString withoutTransparentBackgrounds(const QString &html)
         QRegularExpression::CaseInsensitiveOption);
     // Where declarations stand: style elements, and the style attributes of tags; and the
     // attribute that gives a transparent background colour, which goes whole. Text is left alone.
-    static const QRegularExpression scope(
-        QStringLiteral(R"re((<style\b[^>]*>)(.*?)(</style\s*>)|<[a-z][^>]*>)re"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    // A tag ends at the next '<' as well, so that a page of unclosed tags is read in one pass.
+    static const QRegularExpression tagStart(QStringLiteral(R"re(<[a-z][^<>]*>)re"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression styleStart(QStringLiteral(R"re(^<style\b)re"),
+                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression attribute(
         QStringLiteral(
             R"re((\bstyle\s*=\s*)(?:"([^"]*)"|'([^']*)'))re"
@@ -167,14 +169,18 @@ QString withoutTransparentBackgrounds(const QString &html)
     };
     QString out;
     qsizetype done = 0;
-    for (auto it = scope.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
+    for (QRegularExpressionMatch m = tagStart.match(html); m.hasMatch();
+         m = tagStart.match(html, done)) {
         out += QStringView(html).mid(done, m.capturedStart() - done);
-        if (m.capturedStart(1) >= 0)
-            out += m.captured(1) + m.captured(2).remove(declaration) + m.captured(3);
-        else
-            out += tag(m.captured());
+        out += tag(m.captured());
         done = m.capturedEnd();
+        if (styleStart.match(m.capturedView()).hasMatch()) {
+            qsizetype end = html.indexOf(QLatin1String("</style"), done, Qt::CaseInsensitive);
+            if (end < 0)
+                end = html.size();
+            out += html.mid(done, end - done).remove(declaration);
+            done = end;
+        }
     }
     out += QStringView(html).mid(done);
     return out;

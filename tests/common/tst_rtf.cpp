@@ -1065,6 +1065,10 @@ private slots:
                               "background: transparent url(tlo.png)\">background: transparent;"
                               "</p><p>style=\"background: transparent\"</p>";
         QTest::newRow("backgrounds that show, and text") << shown << shown;
+        // Tags and style elements that never close are read once, not once for each.
+        const QString open = QStringLiteral("<a style=\"").repeated(100'000) +
+                             QStringLiteral("<style>").repeated(100'000);
+        QTest::newRow("unclosed tags") << open + "p{background:transparent}" << open + "p{}";
     }
     void pagesLoseTheirTransparentBackgrounds()
     {
