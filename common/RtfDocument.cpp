@@ -7,6 +7,7 @@
 #include "RtfWriter.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextFragment>
 #include <QTextImageFormat>
@@ -128,4 +129,59 @@ bool saveRichTextFile(const QString &path, const QTextDocument *document, QStrin
         return false;
     }
     return true;
+}
+
+QString withoutTransparentBackgrounds(const QString &html)
+{
+    // A declaration of a background that paints nothing, up to its ';' or the end of its block.
+    static const QRegularExpression declaration(
+        QStringLiteral(
+            R"re((?<![-\w])background(?:-color)?\s*:\s*(?:transparent|rgba\(\s*[\d.]+%?)re"
+            R"re(\s*,\s*[\d.]+%?\s*,\s*[\d.]+%?\s*,\s*(?:0+(?:\.0*)?|\.0+)\s*\))\s*)re"
+            R"re((?:!\s*important\s*)?(?:;|(?=\}|$)))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    // Where declarations stand: style elements, and the style attributes of tags; and the
+    // attribute that gives a transparent background colour, which goes whole. Text is left alone.
+    // A tag ends at the next '<' as well, so that a page of unclosed tags is read in one pass.
+    static const QRegularExpression tagStart(QStringLiteral(R"re(<[a-z][^<>]*>)re"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression styleStart(QStringLiteral(R"re(^<style\b)re"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression attribute(
+        QStringLiteral(
+            R"re((\bstyle\s*=\s*)(?:"([^"]*)"|'([^']*)'))re"
+            R"re(|\bbgcolor\s*=\s*(?:"\s*transparent\s*"|'\s*transparent\s*'|transparent\b))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto tag = [](const QString &text) {
+        QString kept;
+        qsizetype done = 0;
+        for (auto it = attribute.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            kept += QStringView(text).mid(done, m.capturedStart() - done);
+            if (m.capturedStart(1) >= 0) {
+                const int value = m.capturedStart(2) >= 0 ? 2 : 3;
+                const QChar quote = value == 2 ? u'"' : u'\'';
+                kept += m.captured(1) + quote + m.captured(value).remove(declaration) + quote;
+            }
+            done = m.capturedEnd();
+        }
+        return kept += QStringView(text).mid(done);
+    };
+    QString out;
+    qsizetype done = 0;
+    for (QRegularExpressionMatch m = tagStart.match(html); m.hasMatch();
+         m = tagStart.match(html, done)) {
+        out += QStringView(html).mid(done, m.capturedStart() - done);
+        out += tag(m.captured());
+        done = m.capturedEnd();
+        if (styleStart.match(m.capturedView()).hasMatch()) {
+            qsizetype end = html.indexOf(QLatin1String("</style"), done, Qt::CaseInsensitive);
+            if (end < 0)
+                end = html.size();
+            out += html.mid(done, end - done).remove(declaration);
+            done = end;
+        }
+    }
+    out += QStringView(html).mid(done);
+    return out;
 }

@@ -40,3 +40,9 @@ bool richTextWithinLimits(const QTextDocument *document, QString *error = nullpt
 // Writes the document as rich text, whole or not at all. A document beyond the reader's limits,
 // or one whose rich text would be larger than MaxRichTextFileSize, is not written.
 bool saveRichTextFile(const QString &path, const QTextDocument *document, QString *error = nullptr);
+
+// A web page's markup without the backgrounds that paint nothing (transparent, or a colour with
+// no opacity) in its style sheets, style attributes and background colour attributes. Word
+// processors give such a background to every paragraph, run and cell that has none; read as it
+// is, the one a paragraph gives would cover the shading of the cell it stands in.
+QString withoutTransparentBackgrounds(const QString &html);

@@ -34,6 +34,23 @@ int twips(qreal pixels)
                            TwipsPerPixel));
 }
 
+// The colour a brush shows on the white paper of a sheet: none when the brush paints nothing
+// (no brush, or a fully transparent colour, as word processors give every paragraph and cell
+// that has no background), a translucent colour as it shows over white.
+QColor shownColor(const QBrush &brush)
+{
+    if (brush.style() == Qt::NoBrush)
+        return QColor();
+    const QColor color = brush.color();
+    const int alpha = color.alpha();
+    if (alpha == 0)
+        return QColor();
+    const auto over = [alpha](int channel) {
+        return (channel * alpha + 255 * (255 - alpha) + 127) / 255;
+    };
+    return QColor(over(color.red()), over(color.green()), over(color.blue()));
+}
+
 bool isBulletStyle(QTextListFormat::Style style)
 {
     return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
@@ -95,13 +112,13 @@ int Writer::fontIndex(const QString &family, bool symbol)
     return int(fonts.size()) - 1;
 }
 
+// The colour table's entry of a colour as it shows (shownColor).
 int Writer::colorIndex(const QColor &color)
 {
-    const QColor opaque = QColor(color.red(), color.green(), color.blue());
-    const int at = int(colors.indexOf(opaque));
+    const int at = int(colors.indexOf(color));
     if (at >= 0)
         return at + 1; // entry 0 is the automatic colour
-    colors.append(opaque);
+    colors.append(color);
     return int(colors.size());
 }
 
@@ -143,10 +160,12 @@ QByteArray Writer::attributes(const QTextCharFormat &format)
         out += "\\super";
     else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
         out += "\\sub";
-    if (format.foreground().style() != Qt::NoBrush)
-        out += "\\cf" + QByteArray::number(colorIndex(format.foreground().color()));
-    if (format.background().style() != Qt::NoBrush)
-        out += "\\highlight" + QByteArray::number(colorIndex(format.background().color()));
+    // Text in a colour that shows nothing is written in the automatic colour, so that it
+    // stays readable.
+    if (const QColor foreground = shownColor(format.foreground()); foreground.isValid())
+        out += "\\cf" + QByteArray::number(colorIndex(foreground));
+    if (const QColor background = shownColor(format.background()); background.isValid())
+        out += "\\highlight" + QByteArray::number(colorIndex(background));
     return out;
 }
 
@@ -462,14 +481,18 @@ std::vector<int> Writer::columnTwips(const QTextTable *table) const
     return out;
 }
 
+// A border in a colour that shows nothing is no border; one without a brush is black.
 void Writer::writeBorder(const char *side, qreal width, const QBrush &brush)
 {
+    const QColor color = brush.style() == Qt::NoBrush ? QColor(Qt::black) : shownColor(brush);
+    if (!color.isValid())
+        return;
     body += "\\clbrdr";
     body += side;
     body += "\\brdrs\\brdrw" +
             QByteArray::number(qBound(1, int(std::lround(width * TwipsPerPixel)), 300));
-    if (brush.style() != Qt::NoBrush && brush.color() != QColor(Qt::black))
-        body += "\\brdrcf" + QByteArray::number(colorIndex(brush.color()));
+    if (color != QColor(Qt::black))
+        body += "\\brdrcf" + QByteArray::number(colorIndex(color));
 }
 
 // A table goes out as rows of cells, each row defined with its cells' right edges. A cell that
@@ -479,7 +502,10 @@ void Writer::writeTable(const QTextTable *table)
 {
     const QTextTableFormat tf = table->format();
     const std::vector<int> widths = columnTwips(table);
-    std::vector<int> edges(1, 0);
+    // Cell edges count from the page's margin, as the indent does: the table starts at its
+    // indent.
+    const int indent = qMax(0, twips(tf.leftMargin()));
+    std::vector<int> edges(1, indent);
     for (const int width : widths)
         edges.push_back(edges.back() + width);
     const auto length = [](const QTextFormat &cell, QTextFormat::Property property,
@@ -496,8 +522,8 @@ void Writer::writeTable(const QTextTable *table)
         const int bottom =
             twips(length(first, QTextFormat::TableCellBottomPadding, tf.cellPadding()));
         body += "\\trowd\\trgaph" + QByteArray::number(qMax(0, left));
-        if (const int margin = twips(tf.leftMargin()); margin > 0)
-            body += "\\trleft" + QByteArray::number(margin);
+        if (indent > 0)
+            body += "\\trleft" + QByteArray::number(indent);
         const Qt::Alignment align = tf.alignment() & Qt::AlignHorizontal_Mask;
         if (align & Qt::AlignHCenter)
             body += "\\trqc";
@@ -548,8 +574,8 @@ void Writer::writeTable(const QTextTable *table)
                 if (width > 0 && style != QTextFrameFormat::BorderStyle_None)
                     writeBorder(side.name, width, brush);
             }
-            if (f.background().style() != Qt::NoBrush)
-                body += "\\clcbpat" + QByteArray::number(colorIndex(f.background().color()));
+            if (const QColor shade = shownColor(f.background()); shade.isValid())
+                body += "\\clcbpat" + QByteArray::number(colorIndex(shade));
             const int end = qMin(c + cell.columnSpan(), table->columns());
             body += "\\cellx" + QByteArray::number(edges[std::size_t(end)]);
         }

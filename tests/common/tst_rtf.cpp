@@ -168,6 +168,42 @@ QStringList tablesOf(const QTextDocument &doc)
     return out;
 }
 
+// The backgrounds of a document: of each table cell before its runs, and of each run, in
+// document order.
+QStringList backgroundsOf(const QTextDocument &doc)
+{
+    const auto shown = [](const QBrush &brush) {
+        return brush.style() == Qt::NoBrush ? QStringLiteral("none") : brush.color().name();
+    };
+    QStringList out;
+    for (const QTextBlock &b : blocks(doc)) {
+        if (const QTextTable *table = QTextCursor(b).currentTable()) {
+            const QTextTableCell cell = table->cellAt(b.position());
+            if (cell.firstPosition() == b.position())
+                out << QStringLiteral("cell ") + shown(cell.format().background());
+        }
+        for (const QTextFragment &f : fragments(b))
+            out << QStringLiteral("run ") + shown(f.charFormat().background());
+    }
+    return out;
+}
+
+// The number each paragraph shows before it: a bullet, the item's number, or nothing.
+QStringList shownNumbers(const QTextDocument &doc)
+{
+    QStringList out;
+    for (const QTextBlock &b : blocks(doc)) {
+        const QTextList *list = b.textList();
+        if (!list)
+            out << QString();
+        else if (list->format().style() <= QTextListFormat::ListDecimal)
+            out << list->itemText(b);
+        else
+            out << QStringLiteral("•");
+    }
+    return out;
+}
+
 } // namespace
 
 class TestRtf : public QObject
@@ -893,6 +929,239 @@ private slots:
         QCOMPARE(tablesOf(second), shown);
         QCOMPARE(second.toPlainText(), first.toPlainText());
         QCOMPARE(RtfWriter::write(&second), saved);
+    }
+
+    // A table stands where its indent puts it, its columns as wide as the file makes them,
+    // whatever the indent; what the writer writes reads back as it was read, so saving again and
+    // again gives the same bytes.
+    void indentedTablesReadBackAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<QStringList>("table"); // the first line of tablesOf, each save
+
+        QTest::newRow("indented") << QByteArray(
+                                         "\\trowd\\trleft810\\cellx3000\\cellx6000\\cellx9000"
+                                         "\\pard\\intbl a\\cell b\\cell c\\cell\\row ")
+                                  << QStringList{"table 1x3 [2190 3000 3000] left 810"};
+        QTest::newRow("indented, with a gap")
+            << QByteArray("\\trowd\\trgaph108\\trleft1440\\cellx2880\\cellx5760"
+                          "\\pard\\intbl a\\cell b\\cell\\row "
+                          "\\trowd\\trgaph108\\trleft1440\\cellx2880\\cellx5760"
+                          "\\pard\\intbl c\\cell d\\cell\\row ")
+            << QStringList{"table 2x2 [1440 2880] left 1440"};
+        QTest::newRow("at the margin") << QByteArray("\\trowd\\trgaph108\\cellx2000\\cellx4000"
+                                                     "\\pard\\intbl a\\cell b\\cell\\row ")
+                                       << QStringList{"table 1x2 [2000 2000] left 0"};
+        QTest::newRow("left of the margin")
+            << QByteArray("\\trowd\\trgaph108\\trleft-108\\cellx1332\\cellx5652"
+                          "\\pard\\intbl a\\cell b\\cell\\row ")
+            << QStringList{"table 1x2 [1440 4320] left 0"};
+        QTest::newRow("centred and indented")
+            << QByteArray("\\trowd\\trqc\\trleft500\\cellx1500\\cellx2500"
+                          "\\pard\\intbl a\\cell b\\cell\\row ")
+            << QStringList{"table 1x2 [1000 1000] left 500"};
+        QByteArray widest = "\\trowd\\trleft31680";
+        for (int k = 1; k <= RtfReader::MaxColumns; ++k)
+            widest += "\\cellx" + QByteArray::number(31680 + k * RtfReader::MaxCellTwips);
+        widest += "\\pard\\intbl a\\cell\\row ";
+        QTest::newRow("the widest row at the largest indent")
+            << widest
+            << QStringList{"table 1x63 [" +
+                           QStringList(RtfReader::MaxColumns, QStringLiteral("31680"))
+                               .join(QLatin1Char(' ')) +
+                           "] left 31680"};
+    }
+    void indentedTablesReadBackAsWritten()
+    {
+        QFETCH(QByteArray, rows);
+        QFETCH(QStringList, table);
+        QTextDocument doc;
+        QString error;
+        QVERIFY2(
+            RtfReader::read("{\\rtf1\\ansi\\ansicpg1250 " + rows + "\\pard\\par}", &doc, &error),
+            qPrintable(error));
+        const QStringList read = tablesOf(doc);
+        QCOMPARE(read.value(0), table.value(0));
+        QByteArray saved = RtfWriter::write(&doc);
+        for (int save = 1; save <= 3; ++save) {
+            QTextDocument again;
+            QVERIFY2(RtfReader::read(saved, &again, &error), qPrintable(error));
+            QCOMPARE(tablesOf(again), read);
+            const QByteArray next = RtfWriter::write(&again);
+            QCOMPARE(next, saved);
+            saved = next;
+        }
+    }
+
+    // A background that shows nothing (a word processor gives one to every paragraph, run and
+    // cell that has none) is written as none, never as a black one; a translucent colour is
+    // written as it shows over the white sheet, and a colour the page really shows is kept.
+    void backgroundsAreWrittenAsTheyShow_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QStringList>("written"); // found in the saved sheet
+        QTest::addColumn<QStringList>("absent");  // not found there
+        QTest::addColumn<QStringList>("read");    // backgrounds of the runs and cells read back
+
+        QTest::newRow("transparent paragraph and run")
+            << QStringLiteral("<p style=\"background: transparent\">tekst <span "
+                              "style=\"background: transparent\">wyróżniony</span></p>")
+            << QStringList() << QStringList{"\\highlight", "\\cb", "\\colortbl"}
+            << QStringList{"run none"};
+        QTest::newRow("transparent and shaded cells")
+            << QStringLiteral("<table><tr><td style=\"background: transparent\"><p "
+                              "style=\"background: transparent\">a</p></td><td "
+                              "bgcolor=\"#dddddd\">b</td></tr></table>")
+            << QStringList{"\\clcbpat1\\cellx", "\\red221\\green221\\blue221;}"}
+            << QStringList{"\\highlight1 a", "\\red0\\green0\\blue0"}
+            << QStringList{"cell none", "run none", "cell #dddddd", "run #dddddd"};
+        QTest::newRow("transparent border")
+            << QStringLiteral("<table style=\"border-collapse: collapse\"><tr><td "
+                              "style=\"border: 1px solid transparent\">a</td></tr></table>")
+            << QStringList() << QStringList{"\\clbrdr", "\\brdrcf"}
+            << QStringList{"cell none", "run none"};
+        QTest::newRow("a colour the page shows")
+            << QStringLiteral("<p><span style=\"background-color: #ffff00\">żółte</span></p>")
+            << QStringList{"\\highlight1", "\\red255\\green255\\blue0;"} << QStringList()
+            << QStringList{"run #ffff00"};
+    }
+    void backgroundsAreWrittenAsTheyShow()
+    {
+        QFETCH(QString, html);
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, absent);
+        QFETCH(QStringList, read);
+        QTextDocument source;
+        source.setHtml(html);
+        const QByteArray rtf = RtfWriter::write(&source);
+        for (const QString &word : written)
+            QVERIFY2(rtf.contains(word.toLatin1()), qPrintable(word + " not in " + rtf));
+        for (const QString &word : absent)
+            QVERIFY2(!rtf.contains(word.toLatin1()), qPrintable(word + " in " + rtf));
+        QTextDocument back;
+        QVERIFY(RtfReader::read(rtf, &back));
+        QCOMPARE(backgroundsOf(back), read);
+    }
+
+    // A pasted page loses the backgrounds that paint nothing, wherever its styles give them, and
+    // keeps everything else: other backgrounds, and its text.
+    void pagesLoseTheirTransparentBackgrounds_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("style sheet")
+            << "<style>p { margin: 0; background: transparent }\ntd p { background: "
+               "TRANSPARENT; widows: 0 }</style><p>a</p>"
+            << "<style>p { margin: 0; }\ntd p {  widows: 0 }</style><p>a</p>";
+        QTest::newRow("style attributes")
+            << "<td style=\"background: transparent; border: 1px solid #000\"><span "
+               "style='background-color:rgba(255, 0, 0, 0.0) !important'>x</span></td>"
+            << "<td style=\" border: 1px solid #000\"><span style=''>x</span></td>";
+        QTest::newRow("background colour attribute")
+            << "<td bgcolor=\"transparent\">a</td><td bgcolor=transparent>b</td><td "
+               "bgcolor=\"#dddddd\">c</td>"
+            << "<td >a</td><td >b</td><td bgcolor=\"#dddddd\">c</td>";
+        const QString shown = "<p style=\"background: #ff0; background-color: rgba(0,0,0,0.5); "
+                              "background: transparent url(tlo.png)\">background: transparent;"
+                              "</p><p>style=\"background: transparent\"</p>";
+        QTest::newRow("backgrounds that show, and text") << shown << shown;
+        // Tags and style elements that never close are read once, not once for each.
+        const QString open = QStringLiteral("<a style=\"").repeated(100'000) +
+                             QStringLiteral("<style>").repeated(100'000);
+        QTest::newRow("unclosed tags") << open + "p{background:transparent}" << open + "p{}";
+    }
+    void pagesLoseTheirTransparentBackgrounds()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, kept);
+        QCOMPARE(withoutTransparentBackgrounds(html), kept);
+    }
+
+    // A translucent colour goes out as it shows over white; one that shows nothing goes out as
+    // no colour, text in it as text in the automatic colour.
+    void translucentColoursAreWrittenAsTheyShow()
+    {
+        QTextDocument doc;
+        QTextCursor c(&doc);
+        QTextCharFormat half;
+        half.setBackground(QColor(255, 0, 0, 128));
+        half.setForeground(QColor(0, 0, 255, 0));
+        c.insertText(QStringLiteral("pół"), half);
+        const QByteArray rtf = RtfWriter::write(&doc);
+        QVERIFY2(rtf.contains("{\\colortbl ;\\red255\\green127\\blue127;}"), rtf.constData());
+        QVERIFY(rtf.contains("\\highlight1"));
+        QVERIFY(!rtf.contains("\\cf"));
+    }
+
+    // The numbers a list shows are the numbers the sheet stores and shows again when read: an
+    // item after a sub-list of its own numbers on, two lists number each from 1, and a sheet
+    // keeps the numbers its file shows.
+    void listNumbersReadBackAsStored_data()
+    {
+        QTest::addColumn<QByteArray>("source"); // a web page, or rich text
+        QTest::addColumn<QStringList>("numbers");
+
+        QTest::newRow("items with sub-lists")
+            << QByteArray("<ol><li>a<ul><li>x</li></ul></li><li>b<ul><li>y</li><li>z</li></ul>"
+                          "</li><li>c</li></ol>")
+            << QStringList{"1.", "•", "2.", "•", "•", "3."};
+        QTest::newRow("numbered sub-lists")
+            << QByteArray("<ol><li>a<ol type=\"a\"><li>x</li><li>y</li></ol></li><li>b<ol "
+                          "type=\"a\"><li>z</li></ol></li></ol>")
+            << QStringList{"1.", "a.", "b.", "2.", "a."};
+        QTest::newRow("two lists") << QByteArray("<ol><li>a</li><li>b</li></ol><p>tekst</p><ol>"
+                                                 "<li>c</li></ol>")
+                                   << QStringList{"1.", "2.", "", "1."};
+
+        const QByteArray head = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fnil\\fcharset238 "
+                                "Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}";
+        const auto number = [](const char *shown, const char *text) {
+            return QByteArray("\\pard{\\pntext\\f0 ") + shown +
+                   "\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\pndec{\\pntxta.}}"
+                   "\\fi-360\\li360 " +
+                   text + "\\par ";
+        };
+        const QByteArray bullet = "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1"
+                                  "\\pnindent0{\\pntxtb\\'b7}}\\ilvl1\\fi-360\\li1080 x\\par ";
+        QTest::newRow("older sheet") << head + number("1.", "a") + bullet + number("2.", "b") +
+                                            bullet + number("3.", "c") + "}"
+                                     << QStringList{"1.", "•", "2.", "•", "3."};
+        QTest::newRow("a paragraph within a list")
+            << head + number("1.", "a") + "\\pard\\li360 dalej\\par " + number("2.", "b") + "}"
+            << QStringList{"1.", "", "2."};
+        QTest::newRow("two lists after each other")
+            << head + number("1.", "a") + number("2.", "b") + number("1.", "c") + "}"
+            << QStringList{"1.", "2.", "1."};
+        QTest::newRow("sheet that shows 1. three times")
+            << head + number("1.", "a") + bullet + number("1.", "b") + bullet + number("1.", "c") +
+                   "}"
+            << QStringList{"1.", "•", "1.", "•", "1."};
+        QTest::newRow("numbers without their text")
+            << head + "\\pard{\\*\\pn\\pnlvlbody\\pndec}a\\par\\pard{\\*\\pn\\pnlvlbody\\pndec}b"
+                      "\\par\\pard c\\par\\pard{\\*\\pn\\pnlvlbody\\pndec}d\\par}"
+            << QStringList{"1.", "2.", "", "1."};
+    }
+    void listNumbersReadBackAsStored()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QStringList, numbers);
+        QTextDocument first;
+        if (RtfReader::isRtf(source))
+            QVERIFY(RtfReader::read(source, &first));
+        else
+            first.setHtml(QString::fromUtf8(source));
+        QCOMPARE(shownNumbers(first), numbers);
+        QByteArray saved = RtfWriter::write(&first);
+        for (int save = 1; save <= 3; ++save) {
+            QTextDocument again;
+            QVERIFY(RtfReader::read(saved, &again));
+            QCOMPARE(shownNumbers(again), numbers);
+            const QByteArray next = RtfWriter::write(&again);
+            // A sheet read is saved as it was read; a web page, from its second save.
+            if (save > 1 || RtfReader::isRtf(source))
+                QCOMPARE(next, saved);
+            saved = next;
+        }
     }
 
     // Character formats a paste brings: raised and lowered text, half-point sizes, and sizes a

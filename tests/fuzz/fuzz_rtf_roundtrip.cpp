@@ -1,6 +1,6 @@
 // A sheet read, saved and read again keeps its text, the font every character shows in, where
-// each paragraph stands (indents, tab stops, list, table cell), and saving it twice gives the same
-// bytes.
+// each paragraph stands (indents, tab stops, list and number, table cell, the table's indent and
+// column widths, the cell's shading), and saving it twice gives the same bytes.
 
 #include "FuzzSupport.h"
 
@@ -59,19 +59,28 @@ std::vector<QString> shownParagraphs(const QTextDocument &doc)
                             .arg(int(f.alignment()));
         for (const QTextOption::Tab &tab : f.tabPositions())
             shown += QStringLiteral(" tab %1/%2").arg(tab.position).arg(int(tab.type));
-        if (const QTextList *list = block.textList())
+        if (const QTextList *list = block.textList()) {
             shown += QStringLiteral(" list %1/%2")
                          .arg(int(list->format().style()))
                          .arg(list->format().indent());
+            if (list->format().style() <= QTextListFormat::ListDecimal)
+                shown += QLatin1Char(' ') + list->itemText(block);
+        }
         if (const QTextTable *table = QTextCursor(block).currentTable()) {
             const QTextTableCell cell = table->cellAt(block.position());
-            shown += QStringLiteral(" cell %1,%2 %3x%4 of %5x%6")
+            shown += QStringLiteral(" cell %1,%2 %3x%4 of %5x%6 shade %7 indent %8 widths")
                          .arg(cell.row())
                          .arg(cell.column())
                          .arg(cell.rowSpan())
                          .arg(cell.columnSpan())
                          .arg(table->rows())
-                         .arg(table->columns());
+                         .arg(table->columns())
+                         .arg(cell.format().background().style() == Qt::NoBrush
+                                  ? QStringLiteral("none")
+                                  : cell.format().background().color().name(QColor::HexArgb))
+                         .arg(table->format().leftMargin());
+            for (const QTextLength &width : table->format().columnWidthConstraints())
+                shown += QLatin1Char(' ') + QString::number(width.rawValue());
         }
         paragraphs.push_back(shown);
     }

@@ -69,8 +69,11 @@ void describeBlock(const QTextBlock &block, const QString &indent, QStringList &
     for (const QTextOption::Tab &tab : bf.tabPositions())
         tabs << QStringLiteral("%1/%2").arg(tab.position).arg(int(tab.type));
     QString list = QStringLiteral("none");
-    if (const QTextList *l = block.textList())
+    if (const QTextList *l = block.textList()) {
         list = QStringLiteral("%1/%2").arg(int(l->format().style())).arg(l->format().indent());
+        if (l->format().style() <= QTextListFormat::ListDecimal) // numbered: the number shown
+            list += QLatin1Char(' ') + l->itemText(block);
+    }
     out << indent + QStringLiteral("P \"%1\" align %2 left %3 right %4 first %5 indent %6 above %7 "
                                    "below %8 line %9/%10 shade %11 rule %12 tabs [%13] list %14")
                         .arg(block.text())
@@ -213,11 +216,13 @@ QStringList shownAfterSaveAndReopen(VelmorPagePreparation &page, const QString &
 struct PrintedWord {
     QString text;
     int page = 0;
-    double left = 0, right = 0, top = 0;
+    double left = 0, right = 0, top = 0, bottom = 0;
 };
 
-// The words of the sheet printed as both printouts print it, in reading order.
-QVector<PrintedWord> printedSheet(const QByteArray &rtf, double *pageWidth = nullptr)
+// The words of the sheet printed as both printouts print it, in reading order; with pages, the
+// printed pages as well, one pixel a point.
+QVector<PrintedWord> printedSheet(const QByteArray &rtf, double *pageWidth = nullptr,
+                                  QList<QImage> *pages = nullptr)
 {
     QTemporaryDir pdf;
     qputenv("VELMOR_PDF_DIR", pdf.path().toUtf8());
@@ -234,9 +239,17 @@ QVector<PrintedWord> printedSheet(const QByteArray &rtf, double *pageWidth = nul
             {QStringLiteral("-bbox"), QDir(pdf.path()).filePath(files[0]), QStringLiteral("-")});
     p.waitForFinished(SoonMs);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    if (pages) {
+        const QString prefix = QDir(pdf.path()).filePath(QStringLiteral("page"));
+        QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                           QDir(pdf.path()).filePath(files[0]), prefix});
+        for (const QString &png : QDir(pdf.path()).entryList({"page-*.png"}, QDir::Files))
+            pages->append(QImage(QDir(pdf.path()).filePath(png)));
+    }
     static const QRegularExpression word(
         QStringLiteral("<page width=\"([\\d.]+)\"|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
-                       "xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+                       "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     QVector<PrintedWord> words;
     int pageNumber = -1;
     for (auto it = word.globalMatch(html); it.hasNext();) {
@@ -247,8 +260,8 @@ QVector<PrintedWord> printedSheet(const QByteArray &rtf, double *pageWidth = nul
                 *pageWidth = m.captured(1).toDouble();
             continue;
         }
-        words.append({m.captured(5), pageNumber, m.captured(2).toDouble(), m.captured(4).toDouble(),
-                      m.captured(3).toDouble()});
+        words.append({m.captured(6), pageNumber, m.captured(2).toDouble(), m.captured(4).toDouble(),
+                      m.captured(3).toDouble(), m.captured(5).toDouble()});
     }
     return words;
 }
@@ -273,6 +286,13 @@ bool pasteHtml(VelmorPagePreparation &page, const QString &html)
         return false;
     page.EditorPasteToolButton->trigger();
     return true;
+}
+
+// A clipping as a word processor or a browser put it on the clipboard or saved it.
+QString clipping(const QString &name)
+{
+    QFile file(QStringLiteral(TEST_FIXTURES_DIR "/clippings/") + name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 const QByteArray SheetHead = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 "
@@ -687,7 +707,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("sheet"); // before the paste; the caret after "|"
         QTest::addColumn<QString>("html");
-        QTest::addColumn<QStringList>("kept"); // found in the sheet as shown
+        // Found in the sheet as shown; one that starts with "!" is not found there.
+        QTest::addColumn<QStringList>("kept");
 
         const QByteArray empty = "{\\rtf1\\ansi |}";
         QTest::newRow("word processor table")
@@ -762,6 +783,35 @@ private slots:
                           "\\row\\pard\\par}")
             << QStringLiteral("<table><tr><td>a</td><td>b</td></tr></table><ul><li>punkt</li></ul>")
             << QStringList{"T 1x2", "P \"x\"", "P \"a\tb\"", "P \"punkt\"", "list -1/1", "P \"y\""};
+        // A word processor gives every paragraph, run and cell without a background a
+        // transparent one: it stays without one; the shading it really shows stays.
+        const QStringList noBlack{"!bg #000000", "!shade #000000"};
+        QTest::newRow("word processor's clipboard, transparent backgrounds")
+            << empty << clipping(QStringLiteral("writer-clipboard-transparent.html"))
+            << noBlack + QStringList{"T 3x3", "shade #dddddd", "R \"Zagrożenie\"",
+                                     "P \"Stanowisko znajduje się"};
+        QTest::newRow("word processor's web page, transparent backgrounds")
+            << empty << clipping(QStringLiteral("writer-export-transparent.html"))
+            << noBlack + QStringList{"T 3x3", "shade #dddddd", "P \"Przyłbica"};
+        QTest::newRow("word processor's clipboard, table")
+            << empty << clipping(QStringLiteral("writer-clipboard-table.html"))
+            << noBlack + QStringList{"T 4x3", "P \"Wentylacja miejscowa", "R \"Jan Kowalski\""};
+        // An indented table keeps its indent and its first column through a save.
+        QTest::newRow("word processor's clipboard, indented table")
+            << empty << clipping(QStringLiteral("writer-clipboard-indented-table.html"))
+            << noBlack + QStringList{"T 3x3", "P \"Szlifierka kątowa"};
+        // A numbered list whose items hold lists of their own numbers 1., 2., 3.
+        QTest::newRow("word processor's clipboard, list with sub-lists")
+            << empty << clipping(QStringLiteral("list-writer-clipboard.html"))
+            << QStringList{"list -4/1 1.", "list -4/1 2.", "list -4/1 3.", "list -1/2",
+                           "P \"Zgłosić gotowość przełożonemu\""};
+        QTest::newRow("word processor's web page, list with sub-lists")
+            << empty << clipping(QStringLiteral("list-writer-export.html"))
+            << QStringList{"list -4/1 1.", "list -4/1 2.", "list -4/1 3.", "list -1/2"};
+        QTest::newRow("browser's clipboard, list with sub-lists")
+            << empty << clipping(QStringLiteral("list-chromium-clipboard.html"))
+            << QStringList{"list -4/1 1.", "list -4/1 2.", "list -4/1 3.", "list -1/2",
+                           "P \"Po pracy wyłącz maszynę\""};
     }
     void pastedClippingsShowWhatTheSheetKeeps()
     {
@@ -782,8 +832,64 @@ private slots:
 
         QCOMPARE(shownAfterSaveAndReopen(page, dir.path()), pasted);
         const QString shown = pasted.join(QLatin1Char('\n'));
-        for (const QString &part : kept)
-            QVERIFY2(shown.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + shown));
+        for (const QString &part : kept) {
+            if (part.startsWith(QLatin1Char('!')))
+                QVERIFY2(!shown.contains(part.mid(1)),
+                         qPrintable(part.mid(1) + QStringLiteral(" in:\n") + shown));
+            else
+                QVERIFY2(shown.contains(part),
+                         qPrintable(part + QStringLiteral(" not in:\n") + shown));
+        }
+    }
+
+    // The same clippings on paper: every number a list shows prints, and no word prints on a
+    // dark bar that the sheet does not show.
+    void pastedClippingsPrintAsShown_data() { pastedClippingsShowWhatTheSheetKeeps_data(); }
+    void pastedClippingsPrintAsShown()
+    {
+        QFETCH(QByteArray, sheet);
+        QFETCH(QString, html);
+        vc().EditorMode = emNewStandard;
+        VelmorPagePreparation page;
+        QVERIFY(page.SetSheet(sheet));
+        QTextCursor at = page.EditorRichEdit->document()->find(QStringLiteral("|"));
+        QVERIFY(!at.isNull());
+        at.removeSelectedText();
+        page.EditorRichEdit->setTextCursor(at);
+        QVERIFY(pasteHtml(page, html));
+        QMap<QString, int> numbers; // how often the sheet shows each
+        for (QTextBlock b = page.EditorRichEdit->document()->begin(); b.isValid(); b = b.next())
+            if (const QTextList *list = b.textList();
+                list && list->format().style() <= QTextListFormat::ListDecimal)
+                ++numbers[list->itemText(b)];
+
+        QList<QImage> pages;
+        const QVector<PrintedWord> words = printedSheet(page.Sheet(), nullptr, &pages);
+        QVERIFY(!words.isEmpty());
+        for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
+            const auto printed =
+                std::count_if(words.cbegin(), words.cend(),
+                              [&](const PrintedWord &w) { return w.text == it.key(); });
+            QVERIFY2(printed >= it.value(),
+                     qPrintable(QStringLiteral("%1 printed %2 times, shown %3")
+                                    .arg(it.key())
+                                    .arg(printed)
+                                    .arg(it.value())));
+        }
+        for (const PrintedWord &w : words) {
+            QVERIFY(w.page < pages.size());
+            const QImage &image = pages[w.page];
+            const QRect box = QRectF(QPointF(w.left, w.top), QPointF(w.right, w.bottom))
+                                  .toAlignedRect()
+                                  .intersected(image.rect());
+            int dark = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    dark += qGray(image.pixel(x, y)) < 128;
+            const qint64 area = qMax<qint64>(1, qint64(box.width()) * box.height());
+            QVERIFY2(dark < area * 6 / 10,
+                     qPrintable(QStringLiteral("\"%1\" prints on a dark bar").arg(w.text)));
+        }
     }
 
     // Tables nested in tables, as deep as a page may nest them, paste promptly: they come in as

@@ -236,8 +236,8 @@ QTextDocumentFragment TEditorRichEdit::Pasted(const QMimeData *source, bool into
     } else {
         // The document refuses to load whatever the page names; pictures of the sheet itself,
         // copied and pasted back, come from the sheet.
-        QTextCursor(&pasted).insertFragment(
-            QTextDocumentFragment::fromHtml(source->html(), &pasted));
+        QTextCursor(&pasted).insertFragment(QTextDocumentFragment::fromHtml(
+            withoutTransparentBackgrounds(source->html()), &pasted));
         lendPictures(pasted, *document(), pasted);
         // Tables get the widths they show in the sheet as it is now, at most a printed page's.
         const qreal shown = isVisible() ? viewport()->width() : RtfWriter::RelativeTableWidth;
