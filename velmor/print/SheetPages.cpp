@@ -168,6 +168,55 @@ void LayOutSheetFor(QTextDocument &document, QPaintDevice &device, const QSizeF 
     }
 }
 
+QList<QTextLength> ShownColumnWidths(QTextDocument &document, QTextTable *table)
+{
+    const int columns = table->columns();
+    // Where each column's text begins, and where the last one's ends.
+    std::vector<qreal> starts(std::size_t(columns) + 1, -1);
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    for (int r = 0; r < table->rows(); ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const QTextTableCellFormat f = cell.format().toTableCellFormat();
+            const auto padding = [&](QTextFormat::Property property) {
+                return f.hasProperty(property) ? f.doubleProperty(property)
+                                               : table->format().cellPadding();
+            };
+            const QRectF text = layout->blockBoundingRect(cell.firstCursorPosition().block());
+            qreal &start = starts[std::size_t(c)];
+            start = start < 0 ? text.left() : qMin(start, text.left());
+            const int end = c + cell.columnSpan();
+            if (end == columns) {
+                const qreal right = text.right() + padding(QTextFormat::TableCellRightPadding) +
+                                    padding(QTextFormat::TableCellLeftPadding);
+                starts.back() = qMax(starts.back(), right);
+            }
+        }
+    }
+    if (starts.back() < starts.front())
+        starts.back() = starts.front() + columns * 96.0;
+    // A column that no cell begins in shares the width of the columns around it.
+    for (int c = 1; c < columns; ++c) {
+        if (starts[std::size_t(c)] >= 0)
+            continue;
+        int next = c + 1;
+        while (starts[std::size_t(next)] < 0)
+            ++next;
+        const qreal step =
+            (starts[std::size_t(next)] - starts[std::size_t(c) - 1]) / (next - c + 1);
+        for (int k = c; k < next; ++k)
+            starts[std::size_t(k)] = starts[std::size_t(k) - 1] + step;
+    }
+    QList<QTextLength> widths;
+    for (int c = 0; c < columns; ++c)
+        widths.append(
+            QTextLength(QTextLength::FixedLength,
+                        qMax<qreal>(1, starts[std::size_t(c) + 1] - starts[std::size_t(c)])));
+    return widths;
+}
+
 void DrawSheetPage(QPainter &painter, QTextDocument &document, int page)
 {
     const QSizeF size = document.pageSize();

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QList>
+#include <QTextLength>
+
 class QPaintDevice;
 class QPainter;
 class QSizeF;
 class QTextDocument;
+class QTextTable;
 
 // Lays a sheet out for the device (a printer) in pages of the given size in device pixels. The
 // sheet keeps its lengths in screen pixels; Qt scales its spacing, list indents, tab stops and
@@ -12,6 +16,10 @@ class QTextDocument;
 // scaled down to fit, proportions kept. It changes the document's paragraphs and pictures: give
 // it a copy.
 void LayOutSheetFor(QTextDocument &document, QPaintDevice &device, const QSizeF &page);
+
+// The width each column of the table has in the document's layout, as the fixed widths that lay
+// it out so.
+QList<QTextLength> ShownColumnWidths(QTextDocument &document, QTextTable *table);
 
 // One page of a rich-text sheet laid out in pages (QTextDocument::setPageSize), drawn with the
 // page's top-left corner at the painter's origin. A line belongs to the page its top lies on and
