@@ -321,6 +321,28 @@ QVector<double> storedColumnWidths(const QByteArray &rtf)
     return widest;
 }
 
+// The lowest row of the picture that is a line drawn across the columns from..to, and the rows
+// of white below it down to the next ink.
+int whiteBelowLowestLine(const QImage &picture, int from, int to)
+{
+    const auto inked = [&](int y) {
+        int n = 0;
+        for (int x = from; x < to; ++x)
+            n += qGray(picture.pixel(x, y)) < 128;
+        return n;
+    };
+    int line = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        if (inked(y) > (to - from) * 9 / 10)
+            line = y;
+    if (line < 0)
+        return -1;
+    int white = 0;
+    for (int y = line + 1; y < picture.height() && inked(y) == 0; ++y)
+        ++white;
+    return white;
+}
+
 } // namespace
 
 class TestEditorRichEdit : public QObject
@@ -1131,6 +1153,53 @@ private slots:
                                     .arg(found)
                                     .arg(before * inches)));
         }
+    }
+
+    // The paragraph after a table keeps clear of the table's bottom border, on screen and on
+    // paper alike: even its accented capitals, which reach the top of their line.
+    void paragraphAfterATableClearsIt_data()
+    {
+        QTest::addColumn<int>("border"); // the bottom border's width, in twips
+        QTest::newRow("thin border") << 10;
+        QTest::newRow("thick border") << 60;
+    }
+    void paragraphAfterATableClearsIt()
+    {
+        QFETCH(int, border);
+        const QByteArray bottom = "\\clbrdrb\\brdrs\\brdrw" + QByteArray::number(border);
+        const QByteArray rtf = SheetHead + "\\trowd\\trgaph108" + bottom + "\\cellx2880" + bottom +
+                               "\\cellx5760\\pard\\intbl Kolumna\\cell Druga\\cell\\row "
+                               "\\pard \\'af\\'f3\\'b3w \\'8cl\\'ea\\'bfa\\par }";
+        VelmorPagePreparation page;
+        QVERIFY(page.SetSheet(rtf));
+        page.resize(700, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QImage screen = page.EditorRichEdit->viewport()->grab().toImage();
+        const double onScreen = whiteBelowLowestLine(screen, 20, 150) / 96.0;
+
+        QTemporaryDir pdf;
+        qputenv("VELMOR_PDF_DIR", pdf.path().toUtf8());
+        const bool printed = VelmorPrinter::PrintRichText(QStringLiteral("Arkusz"),
+                                                          *page.EditorRichEdit->document());
+        qunsetenv("VELMOR_PDF_DIR");
+        QVERIFY(printed);
+        const QStringList files = QDir(pdf.path()).entryList({"job-*.pdf"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {"-r", "300", "-gray", "-f", "1", "-l", "1", "-singlefile",
+                      QDir(pdf.path()).filePath(files[0]), QDir(pdf.path()).filePath("page")});
+        QVERIFY(render.waitForFinished(SoonMs));
+        const QImage paper(QDir(pdf.path()).filePath("page.pgm"));
+        QVERIFY(!paper.isNull());
+        // Across the first column, under which the paragraph begins, as on screen.
+        const double onPaper = whiteBelowLowestLine(paper, 260, 800) / 300.0;
+
+        const QString found =
+            QStringLiteral("%1 in on screen, %2 in on paper").arg(onScreen).arg(onPaper);
+        QVERIFY2(onScreen >= 0.02 && onPaper >= 0.02, qPrintable(found));
+        QVERIFY2(qAbs(onScreen - onPaper) < 0.01, qPrintable(found));
     }
 };
 
