@@ -298,6 +298,71 @@ QString clipping(const QString &name)
 const QByteArray SheetHead = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 "
                              "Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\\f0\\fs20 \\pard Brzeg\\par ";
 
+// A clipping as a browser or a word processor put it on the clipboard.
+QString clipping(const QString &name)
+{
+    QFile file(QStringLiteral(TEST_FIXTURES_DIR "/clippings/") + name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The widths of the columns of the document's first table, in pixels.
+QVector<double> columnWidths(const QTextDocument *document)
+{
+    QVector<double> out;
+    for (const QTextFrame *frame : document->rootFrame()->childFrames()) {
+        if (const auto *table = qobject_cast<const QTextTable *>(frame)) {
+            for (const QTextLength &w : table->format().columnWidthConstraints())
+                out << (w.type() == QTextLength::FixedLength ? w.rawValue() : 0);
+            break;
+        }
+    }
+    return out;
+}
+
+// The widths of the columns of the widest row of a sheet's file, in pixels: the distances
+// between the cells' right edges, 15 twips a pixel.
+QVector<double> storedColumnWidths(const QByteArray &rtf)
+{
+    QVector<double> widest;
+    for (const QByteArray &row : rtf.split('\n')) {
+        if (!row.contains("\\trowd"))
+            continue;
+        static const QRegularExpression edge(QStringLiteral("\\\\cellx(\\d+)"));
+        QVector<double> widths;
+        double left = 0;
+        for (auto it = edge.globalMatch(QString::fromLatin1(row)); it.hasNext();) {
+            const double right = it.next().captured(1).toDouble();
+            widths << (right - left) / 15;
+            left = right;
+        }
+        if (widths.size() > widest.size())
+            widest = widths;
+    }
+    return widest;
+}
+
+// The lowest row of the picture that is a line drawn across the columns from..to, and the rows
+// of white below it down to the next ink.
+int whiteBelowLowestLine(const QImage &picture, int from, int to)
+{
+    const auto inked = [&](int y) {
+        int n = 0;
+        for (int x = from; x < to; ++x)
+            n += qGray(picture.pixel(x, y)) < 128;
+        return n;
+    };
+    int line = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        if (inked(y) > (to - from) * 9 / 10)
+            line = y;
+    if (line < 0)
+        return -1;
+    int white = 0;
+    for (int y = line + 1; y < picture.height() && inked(y) == 0; ++y)
+        ++white;
+    return white;
+}
+
 } // namespace
 
 class TestEditorRichEdit : public QObject
@@ -778,6 +843,16 @@ private slots:
                               "<td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table></td>"
                               "<td>obok</td></tr></table>")
             << QStringList{"T 1x2", "P \"a\tb\"", "P \"c\td\"", "P \"obok\""};
+        // As a browser copies them: every cell with its style, widths in pixels of its window.
+        QTest::newRow("browser table with widths in its style")
+            << empty << clipping(QStringLiteral("browser-css-percent.html"))
+            << QStringList{"T 3x3 [1:", "shade #e8eef4", "P \"Porażenie prądem\"",
+                           "P \"Po tabeli następny akapit.\""};
+        QTest::newRow("browser table with a header across it")
+            << empty << clipping(QStringLiteral("browser-second-row.html"))
+            << QStringList{"T 3x3 [1:", " C 0,0 1x3",
+                           "P \"Kierownik wydziału produkcji i "
+                           "specjalista do spraw BHP\""};
         QTest::newRow("table into a table cell")
             << QByteArray("{\\rtf1\\ansi\\trowd\\cellx2880\\cellx5760\\pard\\intbl x|\\cell y\\cell"
                           "\\row\\pard\\par}")
@@ -1090,6 +1165,147 @@ private slots:
         QVERIFY2(right->right < pageWidth * 24 / 25, qPrintable(QString::number(right->right)));
         const double share = (middle->left - left->left) / (right->left - left->left);
         QVERIFY2(qAbs(share - 1440.0 / 15840) < 0.01, qPrintable(QString::number(share)));
+    }
+
+    // A table copied from a browser keeps the widths its page gives its columns, in percent or
+    // in pixels, in its style or its HTML, on the columns or on the cells of a later row; a
+    // column without a width takes what the others leave. In those proportions it shows right
+    // after the paste, its file keeps it, it shows opened again and it prints.
+    void pastedTableKeepsTheWidthsItsSourceStates_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QVector<double>>("shares"); // of the table's width, column by column
+        QTest::addColumn<double>("inches");          // the table's width
+        QTest::addColumn<QStringList>("starts");     // the words the columns begin with in a row
+        // A style sheet's 30% and 15% on the header cells: the browser copies them as pixels of
+        // its window, the table's width too.
+        QTest::newRow("style sheet percent on the header")
+            << "browser-css-percent.html" << QVector<double>{0.30, 0.55, 0.15} << 6.4
+            << QStringList{"Spawarka", "Porażenie", "Ryzyko"};
+        // 160, 320 and 120 pixels and the cells' padding: more than the sheet's width.
+        QTest::newRow("pixels on the header")
+            << "browser-css-px.html" << QVector<double>{0.27, 0.52, 0.21} << 6.4
+            << QStringList{"Hałas", "87", "Przekroczenie"};
+        QTest::newRow("percent on the columns")
+            << "browser-colgroup.html" << QVector<double>{0.30, 0.55, 0.15} << 6.4
+            << QStringList{"Rękawice", "Ochrona", "Co"};
+        // 120 and 90 of a table of 600 pixels, in attributes.
+        QTest::newRow("pixels on the columns")
+            << "browser-col-attr.html" << QVector<double>{0.20, 0.65, 0.15} << 6.25
+            << QStringList{"Suwnica", "Hamulce", "Marzec,"};
+        // The first row is one cell across the table.
+        QTest::newRow("percent on the second row")
+            << "browser-second-row.html" << QVector<double>{0.10, 0.65, 0.25} << 6.4
+            << QStringList{"1", "Szkolenie", "Kierownik"};
+        // The second row's cells begin beside the first column's cell, which spans both rows.
+        QTest::newRow("percent beside a cell of two rows")
+            << "browser-rowspan.html" << QVector<double>{0.20, 0.15, 0.65} << 6.4
+            << QStringList{"Spawacz", "Średnie", "Okresowe"};
+    }
+    void pastedTableKeepsTheWidthsItsSourceStates()
+    {
+        QFETCH(QString, file);
+        QFETCH(QVector<double>, shares);
+        QFETCH(double, inches);
+        QFETCH(QStringList, starts);
+        // What is wrong with the widths, if anything.
+        const auto unlike = [&](const QVector<double> &widths, const char *where) {
+            double total = 0;
+            for (const double w : widths)
+                total += w;
+            QStringList found;
+            for (const double w : widths)
+                found << QString::number(w / qMax(1.0, total), 'f', 3);
+            const QString shown = QStringLiteral("%1: %2 of %3 in")
+                                      .arg(QLatin1String(where), found.join(QLatin1Char(' ')))
+                                      .arg(total / 96);
+            bool alike = widths.size() == shares.size() && qAbs(total / 96 - inches) < 0.1;
+            for (int c = 0; alike && c < shares.size(); ++c)
+                alike = qAbs(widths[c] / total - shares[c]) < 0.012;
+            return alike ? QString() : shown;
+        };
+        QTemporaryDir dir;
+        vc().EditorMode = emNewStandard;
+        VelmorPagePreparation page;
+        const QString html = clipping(file);
+        QVERIFY(!html.isEmpty());
+        QVERIFY(pasteHtml(page, html));
+        QString wrong = unlike(columnWidths(page.EditorRichEdit->document()), "pasted");
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(page.SaveSheet(dir.path()));
+        QFile stored(VelmorPagePreparation::SheetFile(dir.path()));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const QByteArray rtf = stored.readAll();
+        wrong = unlike(storedColumnWidths(rtf), "stored");
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        VelmorPagePreparation reopened;
+        QVERIFY(reopened.LoadSheet(dir.path()));
+        wrong = unlike(columnWidths(reopened.EditorRichEdit->document()), "reopened");
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+
+        // On paper each column's text begins where the widths before it end, in inches.
+        const QVector<PrintedWord> words = printedSheet(rtf);
+        const PrintedWord *first = findPrinted(words, starts[0]);
+        QVERIFY(first);
+        double before = 0;
+        for (int c = 1; c < starts.size(); ++c) {
+            before += shares[c - 1];
+            const PrintedWord *word = findPrinted(words, starts[c]);
+            QVERIFY2(word, qPrintable(starts[c]));
+            const double found = (word->left - first->left) / 72;
+            QVERIFY2(qAbs(found - before * inches) < 0.1,
+                     qPrintable(QStringLiteral("%1 at %2 in instead of %3 in")
+                                    .arg(starts[c])
+                                    .arg(found)
+                                    .arg(before * inches)));
+        }
+    }
+
+    // The paragraph after a table keeps clear of the table's bottom border, on screen and on
+    // paper alike: even its accented capitals, which reach the top of their line.
+    void paragraphAfterATableClearsIt_data()
+    {
+        QTest::addColumn<int>("border"); // the bottom border's width, in twips
+        QTest::newRow("thin border") << 10;
+        QTest::newRow("thick border") << 60;
+    }
+    void paragraphAfterATableClearsIt()
+    {
+        QFETCH(int, border);
+        const QByteArray bottom = "\\clbrdrb\\brdrs\\brdrw" + QByteArray::number(border);
+        const QByteArray rtf = SheetHead + "\\trowd\\trgaph108" + bottom + "\\cellx2880" + bottom +
+                               "\\cellx5760\\pard\\intbl Kolumna\\cell Druga\\cell\\row "
+                               "\\pard \\'af\\'f3\\'b3w \\'8cl\\'ea\\'bfa\\par }";
+        VelmorPagePreparation page;
+        QVERIFY(page.SetSheet(rtf));
+        page.resize(700, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QImage screen = page.EditorRichEdit->viewport()->grab().toImage();
+        const double onScreen = whiteBelowLowestLine(screen, 20, 150) / 96.0;
+
+        QTemporaryDir pdf;
+        qputenv("VELMOR_PDF_DIR", pdf.path().toUtf8());
+        const bool printed = VelmorPrinter::PrintRichText(QStringLiteral("Arkusz"),
+                                                          *page.EditorRichEdit->document());
+        qunsetenv("VELMOR_PDF_DIR");
+        QVERIFY(printed);
+        const QStringList files = QDir(pdf.path()).entryList({"job-*.pdf"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {"-r", "300", "-gray", "-f", "1", "-l", "1", "-singlefile",
+                      QDir(pdf.path()).filePath(files[0]), QDir(pdf.path()).filePath("page")});
+        QVERIFY(render.waitForFinished(SoonMs));
+        const QImage paper(QDir(pdf.path()).filePath("page.pgm"));
+        QVERIFY(!paper.isNull());
+        // Across the first column, under which the paragraph begins, as on screen.
+        const double onPaper = whiteBelowLowestLine(paper, 260, 800) / 300.0;
+
+        const QString found =
+            QStringLiteral("%1 in on screen, %2 in on paper").arg(onScreen).arg(onPaper);
+        QVERIFY2(onScreen >= 0.02 && onPaper >= 0.02, qPrintable(found));
+        QVERIFY2(qAbs(onScreen - onPaper) < 0.01, qPrintable(found));
     }
 };
 

@@ -22,9 +22,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace
@@ -75,6 +78,8 @@ private slots:
     void sheetLengthsAsOnScreen();
     void sheetPictureWholeOnPaper_data();
     void sheetPictureWholeOnPaper();
+    void sheetTableWordsWholeOnPaper_data();
+    void sheetTableWordsWholeOnPaper();
 
 private:
     std::unique_ptr<QTemporaryDir> program;
@@ -698,6 +703,100 @@ void TestPrintStandard::sheetPictureWholeOnPaper()
         QVERIFY2(picture.bottom() < 841.89 - margin->top + 1, qPrintable(found));
         QVERIFY2(picture.bottom() > 841.89 - margin->top - 8, qPrintable(found));
         break;
+    }
+}
+
+void TestPrintStandard::sheetTableWordsWholeOnPaper_data()
+{
+    QTest::addColumn<QList<int>>("columns"); // widths in twips
+    QTest::addColumn<QStringList>("cells");  // of the table's one row
+    QTest::addColumn<bool>("smaller");       // the table's text prints smaller than on screen
+    // Nine inches of columns, each as wide as its word on screen and the cell's margins: the
+    // words alone are wider than the page.
+    QTest::newRow("twelve columns of one word")
+        << QList<int>(12, 1080) << QStringList(12, QStringLiteral("Kolumna")) << true;
+    // Ten inches: the wide column gives up what the page lacks.
+    QStringList cells(6, QStringLiteral("Kolumna"));
+    cells << QStringLiteral("Opis zagrozenia, ktory na papierze zajmuje kilka wierszy");
+    QList<int> columns(6, 1080);
+    columns << 7920;
+    QTest::newRow("a wide column beside words") << columns << cells << false;
+    // A table narrower than the page whose columns are as wide as their words on screen, where
+    // the letters come out narrower than printed ones.
+    const auto fitted = [](const QString &word) {
+        QTextLayout layout(word, QFont(QStringLiteral("Arial"), 10));
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(10000);
+        layout.endLayout();
+        // The word and the cell's margins, 108 twips on either side; 15 twips a pixel.
+        return int(std::ceil(line.naturalTextWidth() * 15)) + 2 * 108;
+    };
+    QTest::newRow("columns as wide as their words on screen")
+        << QList<int>{fitted("Przeciwporazeniowej"), fitted("Kolumna"), 2880}
+        << QStringList{"Przeciwporazeniowej", "Kolumna", "Opis"} << false;
+}
+
+// A table wider than the page prints with every word whole, as the screen shows it.
+void TestPrintStandard::sheetTableWordsWholeOnPaper()
+{
+    QFETCH(QList<int>, columns);
+    QFETCH(QStringList, cells);
+    QFETCH(bool, smaller);
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}"
+                     "\\f0\\fs20 \\pard Brzeg Kolumna\\par \\trowd\\trgaph108";
+    int edge = 0;
+    for (const int width : columns) {
+        edge += width;
+        rtf += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+               "\\clbrdrr\\brdrs\\brdrw10\\cellx" +
+               QByteArray::number(edge);
+    }
+    rtf += "\\pard\\intbl ";
+    for (const QString &cell : cells)
+        rtf += cell.toLatin1() + "\\cell ";
+    rtf += "\\row \\pard Koniec\\par }";
+    FolderContent c;
+    c.StandardName = Name;
+    c.PreparationSheet = rtf;
+    writeTemplate(c);
+    print(true, false, false);
+
+    const QStringList files = QDir(pdf->path()).entryList({"job-*.pdf"}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    const QString file = QDir(pdf->path()).filePath(files[0]);
+    const QVector<Word> words = wordsOf(run("pdftotext", {"-bbox", file, "-"}));
+    const Word *margin = findWord(words, "Brzeg");
+    const Word *shown = findWord(words, "Kolumna"); // outside the table, as the screen shows it
+    QVERIFY(margin && shown);
+    // The sheet's text begins a fifteenth of the printable width from its left and ends a
+    // twenty-fifth from its right; the printable width lies in the middle of the A4 paper.
+    const double printable = (595.276 / 2 - margin->left) / (0.5 - 1.0 / 15);
+    const double textRight = (595.276 + printable) / 2 - printable / 25;
+    // Every word of the cells once and whole, none beyond the page's text.
+    QStringList expected{"Brzeg", "Kolumna", "Koniec"};
+    for (const QString &cell : cells)
+        expected << cell.split(QLatin1Char(' '));
+    QStringList found;
+    for (const Word &w : words) {
+        found << w.text;
+        QVERIFY2(
+            w.right <= textRight + 0.5,
+            qPrintable(
+                QStringLiteral("%1 ends at %2 pt of %3").arg(w.text).arg(w.right).arg(textRight)));
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(found.begin(), found.end());
+    QCOMPARE(found, expected);
+    // The words of the table at the size they show in, or as little smaller as lets them fit.
+    for (const Word &w : words) {
+        if (w.text != QLatin1String("Kolumna") || &w == shown)
+            continue;
+        const double size = (w.right - w.left) / (shown->right - shown->left);
+        if (smaller)
+            QVERIFY2(size < 0.97 && size > 0.7, qPrintable(QString::number(size)));
+        else
+            QVERIFY2(qAbs(size - 1) < 0.01, qPrintable(QString::number(size)));
     }
 }
 

@@ -1,17 +1,34 @@
 #pragma once
 
+#include <QList>
+#include <QTextLength>
+
 class QPaintDevice;
 class QPainter;
 class QSizeF;
 class QTextDocument;
+class QTextTable;
 
 // Lays a sheet out for the device (a printer) in pages of the given size in device pixels. The
 // sheet keeps its lengths in screen pixels; Qt scales its spacing, list indents, tab stops and
 // pictures to the device's resolution, and this scales the rest, the paragraph indents, so that
 // the sheet prints at its size on screen. A picture larger than the room a page gives it is
-// scaled down to fit, proportions kept. It changes the document's paragraphs and pictures: give
-// it a copy.
+// scaled down to fit, proportions kept. A table's words print whole, as the screen shows them: a
+// column too narrow for its longest word at the device's letter widths is widened, and a table
+// wider than the page is narrowed in the columns that have room to spare; one whose words alone
+// are wider than the page prints its text as much smaller as it needs. It changes the
+// document's paragraphs, tables and pictures: give it a copy.
 void LayOutSheetFor(QTextDocument &document, QPaintDevice &device, const QSizeF &page);
+
+// Gives every table standing in the text a little space below it, in screen pixels like the
+// sheet's other lengths, so that the paragraph after it keeps its tallest letters (the accents
+// over capitals reach the top of their line) clear of the table's bottom border. The sheet has
+// it on screen and on paper alike; its file does not keep it.
+void SpaceBelowTables(QTextDocument &document);
+
+// The width each column of the table has in the document's layout, as the fixed widths that lay
+// it out so.
+QList<QTextLength> ShownColumnWidths(QTextDocument &document, QTextTable *table);
 
 // One page of a rich-text sheet laid out in pages (QTextDocument::setPageSize), drawn with the
 // page's top-left corner at the painter's origin. A line belongs to the page its top lies on and

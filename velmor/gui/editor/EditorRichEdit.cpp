@@ -1,9 +1,11 @@
 #include "EditorRichEdit.h"
 
+#include "PastedTableWidths.h"
 #include "RtfDocument.h"
 #include "RtfPicture.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
+#include "SheetPages.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -14,6 +16,7 @@
 #include <QTextTable>
 #include <QVariant>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -40,56 +43,6 @@ void lendPictures(const QTextDocument &named, const QTextDocument &owner, QTextD
                 RtfPicture::addResource(&target, name, image, RtfPicture::jpegBytes(&owner, name));
         }
     }
-}
-
-// The width every column of the table has in the document's layout.
-QList<QTextLength> shownColumnWidths(QTextDocument &document, QTextTable *table)
-{
-    const int columns = table->columns();
-    // Where each column's text begins, and where the last one's ends.
-    std::vector<qreal> starts(std::size_t(columns) + 1, -1);
-    QAbstractTextDocumentLayout *layout = document.documentLayout();
-    for (int r = 0; r < table->rows(); ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c)
-                continue;
-            const QTextTableCellFormat f = cell.format().toTableCellFormat();
-            const auto padding = [&](QTextFormat::Property property) {
-                return f.hasProperty(property) ? f.doubleProperty(property)
-                                               : table->format().cellPadding();
-            };
-            const QRectF text = layout->blockBoundingRect(cell.firstCursorPosition().block());
-            qreal &start = starts[std::size_t(c)];
-            start = start < 0 ? text.left() : qMin(start, text.left());
-            const int end = c + cell.columnSpan();
-            if (end == columns) {
-                const qreal right = text.right() + padding(QTextFormat::TableCellRightPadding) +
-                                    padding(QTextFormat::TableCellLeftPadding);
-                starts.back() = qMax(starts.back(), right);
-            }
-        }
-    }
-    if (starts.back() < starts.front())
-        starts.back() = starts.front() + columns * 96.0;
-    // A column that no cell begins in shares the width of the columns around it.
-    for (int c = 1; c < columns; ++c) {
-        if (starts[std::size_t(c)] >= 0)
-            continue;
-        int next = c + 1;
-        while (starts[std::size_t(next)] < 0)
-            ++next;
-        const qreal step =
-            (starts[std::size_t(next)] - starts[std::size_t(c) - 1]) / (next - c + 1);
-        for (int k = c; k < next; ++k)
-            starts[std::size_t(k)] = starts[std::size_t(k) - 1] + step;
-    }
-    QList<QTextLength> widths;
-    for (int c = 0; c < columns; ++c)
-        widths.append(
-            QTextLength(QTextLength::FixedLength,
-                        qMax<qreal>(1, starts[std::size_t(c) + 1] - starts[std::size_t(c)])));
-    return widths;
 }
 
 // Every table around a table doubles the time its content takes to lay out: four deep, a page
@@ -120,9 +73,11 @@ int tableDepth(const QTextDocument &document)
 
 // Gives the columns of every table that stands as a table (not inside another) the widths they
 // show in the given width, so that a table whose widths were left to its content or given in
-// percent keeps the look it came with. Tables that nest too deeply to be laid out promptly keep
-// the widths they came with, which the writer completes.
-void fixColumnWidths(QTextDocument &document, qreal width)
+// percent keeps the look it came with. The columns of the tables given widths from their source
+// are at least as wide as their longest words, as a browser shows them, where the table fits so.
+// Tables that nest too deeply to be laid out promptly keep the widths they came with, which the
+// writer completes.
+void fixColumnWidths(QTextDocument &document, qreal width, const std::vector<QTextTable *> &stated)
 {
     if (tableDepth(document) > MaxMeasuredTableDepth)
         return;
@@ -147,7 +102,26 @@ void fixColumnWidths(QTextDocument &document, qreal width)
     // All are measured before any is changed: a change lays the document out again.
     std::vector<QList<QTextLength>> measured;
     for (QTextTable *table : tables)
-        measured.push_back(shownColumnWidths(document, table));
+        measured.push_back(ShownColumnWidths(document, table));
+    if (!stated.empty()) {
+        // Laid out again with words kept whole: a table that then fits keeps those widths.
+        const QTextOption usual = document.defaultTextOption();
+        QTextOption whole = usual;
+        whole.setWrapMode(QTextOption::WordWrap);
+        // A change of the option alone leaves the layout after a long table unfinished.
+        document.setDefaultTextOption(whole);
+        document.markContentsDirty(0, document.characterCount());
+        QAbstractTextDocumentLayout *layout = document.documentLayout();
+        layout->documentSize();
+        const qreal room = width - 2 * document.documentMargin();
+        for (std::size_t i = 0; i < tables.size(); ++i) {
+            if (std::find(stated.begin(), stated.end(), tables[i]) != stated.end() &&
+                layout->frameBoundingRect(tables[i]).width() <= room + 0.5)
+                measured[i] = ShownColumnWidths(document, tables[i]);
+        }
+        document.setDefaultTextOption(usual);
+        document.markContentsDirty(0, document.characterCount());
+    }
     for (std::size_t i = 0; i < tables.size(); ++i) {
         QTextTableFormat format = tables[i]->format();
         format.setColumnWidthConstraints(measured[i]);
@@ -236,13 +210,16 @@ QTextDocumentFragment TEditorRichEdit::Pasted(const QMimeData *source, bool into
     } else {
         // The document refuses to load whatever the page names; pictures of the sheet itself,
         // copied and pasted back, come from the sheet.
-        QTextCursor(&pasted).insertFragment(QTextDocumentFragment::fromHtml(
-            withoutTransparentBackgrounds(source->html()), &pasted));
+        const QString html = source->html();
+        QTextCursor(&pasted).insertFragment(
+            QTextDocumentFragment::fromHtml(withoutTransparentBackgrounds(html), &pasted));
         lendPictures(pasted, *document(), pasted);
-        // Tables get the widths they show in the sheet as it is now, at most a printed page's.
+        // Tables get the widths they show in the sheet as it is now, at most a printed page's,
+        // in the proportions their source states.
         const qreal shown = isVisible() ? viewport()->width() : RtfWriter::RelativeTableWidth;
-        fixColumnWidths(
-            pasted, qMin(shown, RtfWriter::RelativeTableWidth + 2 * document()->documentMargin()));
+        const qreal width =
+            qMin(shown, RtfWriter::RelativeTableWidth + 2 * document()->documentMargin());
+        fixColumnWidths(pasted, width, KeepStatedTableWidths(pasted, html, width));
     }
     const QByteArray rtf = RtfWriter::write(&pasted, intoTable ? RtfWriter::Tables::AsText
                                                                : RtfWriter::Tables::AsTables);
@@ -251,6 +228,7 @@ QTextDocumentFragment TEditorRichEdit::Pasted(const QMimeData *source, bool into
     kept.setDefaultFont(document()->defaultFont());
     kept.setIndentWidth(document()->indentWidth());
     RtfReader::read(rtf, &kept);
+    SpaceBelowTables(kept);
     lendPictures(kept, kept, *document());
     return QTextDocumentFragment(&kept);
 }
