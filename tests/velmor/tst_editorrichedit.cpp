@@ -298,13 +298,6 @@ QString clipping(const QString &name)
 const QByteArray SheetHead = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 "
                              "Arial;}{\\f1\\fnil\\fcharset2 Symbol;}}\\f0\\fs20 \\pard Brzeg\\par ";
 
-// A clipping as a browser or a word processor put it on the clipboard.
-QString clipping(const QString &name)
-{
-    QFile file(QStringLiteral(TEST_FIXTURES_DIR "/clippings/") + name);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 // The widths of the columns of the document's first table, in pixels.
 QVector<double> columnWidths(const QTextDocument *document)
 {
