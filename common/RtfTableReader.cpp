@@ -299,6 +299,10 @@ QTextTableFormat Parser::tableFormat(const Table &table) const
     format.setBorderCollapse(true); // the cells draw their own borders
     format.setCellSpacing(0);
     format.setCellPadding(0);
+    // A thirty-second of an inch below the table keeps the next paragraph's tallest letters (the
+    // accents over capitals reach the top of their line) clear of its bottom border. The file
+    // does not keep it: every table read gets it, on screen and on paper alike.
+    format.setBottomMargin(3);
     QList<QTextLength> widths;
     int previous = 0;
     for (const int bound : table.bounds) {

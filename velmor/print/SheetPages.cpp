@@ -22,9 +22,6 @@
 namespace
 {
 
-// A thirty-second of an inch.
-constexpr qreal TableSpaceBelow = 3;
-
 // A paragraph whose lines begin on an earlier page and go on onto this one. The document's own
 // drawing would draw the last of its earlier lines again here (it draws a paragraph from the line
 // before the first visible one), so such a paragraph is drawn line by line instead.
@@ -377,18 +374,6 @@ void fitTablesToPage(QTextDocument &document, qreal width, qreal scale)
 
 } // namespace
 
-void SpaceBelowTables(QTextDocument &document)
-{
-    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
-        auto *table = qobject_cast<QTextTable *>(frame);
-        if (!table || table->format().bottomMargin() >= TableSpaceBelow)
-            continue;
-        QTextTableFormat format = table->format();
-        format.setBottomMargin(TableSpaceBelow);
-        table->setFormat(format);
-    }
-}
-
 void LayOutSheetFor(QTextDocument &document, QPaintDevice &device, const QSizeF &page)
 {
     const qreal scale = device.logicalDpiX() / screenDpiX();
@@ -406,7 +391,6 @@ void LayOutSheetFor(QTextDocument &document, QPaintDevice &device, const QSizeF 
         cursor.setBlockFormat(format);
     }
     cursor.endEditBlock();
-    SpaceBelowTables(document);
     document.documentLayout()->setPaintDevice(&device);
     document.setDocumentMargin(0);
     document.setPageSize(page);

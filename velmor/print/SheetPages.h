@@ -20,12 +20,6 @@ class QTextTable;
 // document's paragraphs, tables and pictures: give it a copy.
 void LayOutSheetFor(QTextDocument &document, QPaintDevice &device, const QSizeF &page);
 
-// Gives every table standing in the text a little space below it, in screen pixels like the
-// sheet's other lengths, so that the paragraph after it keeps its tallest letters (the accents
-// over capitals reach the top of their line) clear of the table's bottom border. The sheet has
-// it on screen and on paper alike; its file does not keep it.
-void SpaceBelowTables(QTextDocument &document);
-
 // The width each column of the table has in the document's layout, as the fixed widths that lay
 // it out so.
 QList<QTextLength> ShownColumnWidths(QTextDocument &document, QTextTable *table);

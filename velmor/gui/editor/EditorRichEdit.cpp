@@ -228,7 +228,6 @@ QTextDocumentFragment TEditorRichEdit::Pasted(const QMimeData *source, bool into
     kept.setDefaultFont(document()->defaultFont());
     kept.setIndentWidth(document()->indentWidth());
     RtfReader::read(rtf, &kept);
-    SpaceBelowTables(kept);
     lendPictures(kept, kept, *document());
     return QTextDocumentFragment(&kept);
 }

@@ -6,7 +6,6 @@
 #include "RtfPicture.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
-#include "SheetPages.h"
 #include "VelmorControlCode.h"
 #include "VelmorIcons.h"
 
@@ -560,7 +559,6 @@ bool VelmorPagePreparation::SetSheet(const QByteArray &rtf)
     QTextDocument *doc = EditorRichEdit->document();
     ClearSheet();
     const bool ok = readRichText(rtf, doc);
-    SpaceBelowTables(*doc);
     doc->clearUndoRedoStacks();
     doc->setModified(false);
     EditorRichEdit->moveCursor(QTextCursor::Start);
@@ -585,7 +583,6 @@ bool VelmorPagePreparation::LoadSheet(const QString &folder)
     if (ok && !rtf.isNull())
         ok = readRichText(rtf, EditorRichEdit->document());
     QTextDocument *doc = EditorRichEdit->document();
-    SpaceBelowTables(*doc);
     doc->clearUndoRedoStacks();
     doc->setModified(false);
     EditorRichEdit->moveCursor(QTextCursor::Start);
