@@ -47,6 +47,11 @@ QImage decodeEnhancedMetafile(const QByteArray &emf, QString *error = nullptr,
 // For a JPEG, *jpegBytes receives the data itself.
 QImage decodeFile(const QByteArray &data, QByteArray *jpegBytes, QString *error = nullptr);
 
+// Printers get at most this many of a picture's pixels an inch; the sheet's own lengths are 96
+// pixels an inch.
+constexpr int PrintDpi = 300;
+constexpr int SheetDpi = 96;
+
 // A resource name that no other picture of this process uses. Its scheme is one of our own,
 // so that a document never mistakes it for a file to be loaded.
 QString newResourceName();
@@ -66,5 +71,21 @@ QImage image(const QTextDocument *document, const QString &name);
 
 // Keeps the size within MaxDisplaySide in both directions, keeping the proportions.
 QSizeF boundedDisplaySize(QSizeF size);
+
+// The resolution Qt takes a document's lengths to be in when it lays them out for a device (a
+// printer): the screen's.
+qreal layoutDpi();
+
+// The width a picture at the position may take in the table cell it stands in, in the units the
+// document is laid out in (the device's pixels when it has one): the cell's width less its
+// padding and borders and the paragraph's indents. Negative when the position is in no cell or
+// in one whose width follows its content.
+qreal widthInCell(const QTextDocument *document, int position);
+
+// Makes the document show and print its pictures each within the table cell it stands in (as
+// large as the sheet says, but no wider than the cell, proportions kept), drawn from a copy with
+// no more pixels than the device shows of them, at most PrintDpi an inch, made once and kept.
+// Its layout keeps this until it is replaced.
+void showPictures(QTextDocument *document);
 
 } // namespace RtfPicture

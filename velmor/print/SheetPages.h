@@ -8,9 +8,10 @@ class QTextDocument;
 // Lays a sheet out for the device (a printer) in pages of the given size in device pixels. The
 // sheet keeps its lengths in screen pixels; Qt scales its spacing, list indents, tab stops and
 // pictures to the device's resolution, and this scales the rest, the paragraph indents, so that
-// the sheet prints at its size on screen. A picture larger than the room a page gives it is
-// scaled down to fit, proportions kept. It changes the document's paragraphs and pictures: give
-// it a copy.
+// the sheet prints at its size on screen. A picture prints within its table cell, as on screen,
+// and one larger than the room a page gives it is scaled down to fit, proportions kept; each is
+// drawn from a copy made once with the pixels a printer needs. It changes the document's
+// paragraphs and pictures: give it a copy.
 void LayOutSheetFor(QTextDocument &document, QPaintDevice &device, const QSizeF &page);
 
 // One page of a rich-text sheet laid out in pages (QTextDocument::setPageSize), drawn with the

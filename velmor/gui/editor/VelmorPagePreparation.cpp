@@ -385,6 +385,8 @@ VelmorPagePreparation::VelmorPagePreparation(QWidget *parent) : QWidget(parent)
                                     &P::EditorIndexToolButtonClick);
 
     EditorRichEdit = new TEditorRichEdit(this);
+    // Pictures show as they print: within their table cells.
+    RtfPicture::showPictures(EditorRichEdit->document());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
