@@ -438,17 +438,60 @@ QImage decodeEnhancedMetafile(const QByteArray &emf, QString *error, qint64 maxP
     return QImage();
 }
 
-QImage decodeFile(const QByteArray &data, QByteArray *jpegBytes, QString *error)
+FilePicture fromFile(const QByteArray &data, const QSizeF &room, QString *error)
 {
-    if (jpegBytes)
-        jpegBytes->clear();
-    if (Jpeg::looksLikeJpeg(data)) {
-        QImage image = Jpeg::decode(data, error);
-        if (!image.isNull() && jpegBytes)
-            *jpegBytes = data;
-        return image;
+    // Shown as large as the room lets it, and what a printer needs at that size.
+    const auto fit = [&room](QSizeF size) {
+        if (!room.isEmpty() && (size.width() > room.width() || size.height() > room.height())) {
+            size = size.scaled(room, Qt::KeepAspectRatio);
+            size = QSizeF(qMax<qreal>(1, std::floor(size.width())),
+                          qMax<qreal>(1, std::floor(size.height())));
+        }
+        return boundedDisplaySize(size);
+    };
+    const auto printed = [](QSizeF shown) {
+        return QSize(qCeil(shown.width() * PrintDpi / SheetDpi),
+                     qCeil(shown.height() * PrintDpi / SheetDpi));
+    };
+    FilePicture out;
+    QImage image;
+    const bool jpeg = Jpeg::looksLikeJpeg(data);
+    if (jpeg) {
+        QSize stored;
+        if (!Jpeg::readSize(data, &stored, error))
+            return out;
+        const int orientation = Jpeg::exifOrientation(data);
+        const bool sideways = orientation >= 5;
+        out.size = fit(sideways ? stored.transposed() : stored);
+        const QSize needed = printed(out.size);
+        image = Jpeg::decodeReduced(data, sideways ? needed.transposed() : needed, error);
+        if (image.isNull())
+            return out;
+        image = Jpeg::upright(image, orientation);
+        if (orientation == 1 && image.size() == stored)
+            out.jpeg = data;
+    } else {
+        image = readWithQt(data, nullptr, error);
+        if (image.isNull())
+            return out;
+        out.size = fit(image.size());
     }
-    return readWithQt(data, nullptr, error);
+    // Pixels beyond what a printer needs are left out when they are many.
+    const QSize needed = printed(out.size);
+    if (qint64(image.width()) * image.height() > qint64(needed.width()) * needed.height() * 5 / 4) {
+        image = image.scaled(needed, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        out.jpeg.clear();
+    }
+    if (jpeg && out.jpeg.isEmpty()) {
+        out.jpeg = Jpeg::encode(image, PhotoQuality);
+        const QImage encoded = Jpeg::decode(out.jpeg);
+        if (encoded.isNull())
+            out.jpeg.clear(); // kept as pixels, which the sheet stores without loss
+        else
+            image = encoded;
+    }
+    out.image = image;
+    return out;
 }
 
 QString newResourceName()

@@ -1,7 +1,9 @@
 #include "CardTables.h"
 #include "EditorRichEdit.h"
 #include "FolderFiles.h"
+#include "JpegDecoder.h"
 #include "ProjectStore.h"
+#include "RtfPicture.h"
 #include "StoreNames.h"
 #include "VelmorControlCode.h"
 #include "VelmorEditorCode.h"
@@ -10,6 +12,7 @@
 #include "VelmorPagePreparation.h"
 #include "VelmorPrintEstimateCode.h"
 #include "VelmorPrintStandardCode.h"
+#include "VelmorPrinter.h"
 #include "Waits.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -20,13 +23,19 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextImageFormat>
 #include <QTimer>
+#include <QtMath>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -79,6 +88,8 @@ private slots:
     void sheetPictureWholeOnPaper();
     void pictureStaysInItsTableCell_data();
     void pictureStaysInItsTableCell();
+    void phonePhotoFromThePictureTool_data();
+    void phonePhotoFromThePictureTool();
 
 private:
     std::unique_ptr<QTemporaryDir> program;
@@ -742,6 +753,11 @@ bool isBlue(QRgb c)
     return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
 }
 
+bool isRed(QRgb c)
+{
+    return qRed(c) > 160 && qGreen(c) < 80 && qBlue(c) < 80;
+}
+
 // Where pixels of the colour are in the picture.
 QRect extentOf(const QImage &image, bool (*colour)(QRgb))
 {
@@ -855,6 +871,126 @@ void TestPrintStandard::pictureStaysInItsTableCell()
     QVERIFY2(blue.width() >= (250 - 2 * pad) * 0.75 - 1.5, qPrintable(found));
     QVERIFY2(qAbs(blue.height() / blue.width() - 0.75) < 0.02, qPrintable(found));
     QVERIFY2(qAbs(right->left - table - (400 + pad) * 0.75) < 1.5, qPrintable(found));
+}
+
+void TestPrintStandard::phonePhotoFromThePictureTool_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("held upright, stored turned a quarter anticlockwise (tag 6)") << 6;
+    QTest::newRow("held upright, stored turned a quarter clockwise (tag 8)") << 8;
+}
+
+// A portrait photo as a phone stores it: 4000 x 3000 pixels lying on its side, with the tag
+// that tells how to stand it up. Its top quarter is blue, the rest red. The picture tool puts it
+// in upright, as wide as the page prints, with its pixels reduced to about 300 an inch at that
+// size; the file keeps it upright without a tag; the printout shows it upright, as wide as the
+// page's text, the same size in inches as on screen.
+void TestPrintStandard::phonePhotoFromThePictureTool()
+{
+    QFETCH(int, orientation);
+    QImage upright(3000, 4000, QImage::Format_RGB32);
+    upright.fill(QColor(220, 30, 30));
+    for (int y = 0; y < 1000; ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(upright.scanLine(y)), upright.width(),
+                    qRgb(0, 0, 255));
+    const QImage stored = upright.transformed(QTransform().rotate(orientation == 6 ? -90 : 90));
+    QCOMPARE(stored.size(), QSize(4000, 3000));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(QImageWriter(&buffer, "JPG").write(stored));
+    // The tag in an Exif segment (Intel byte order) right after the start of the picture.
+    QByteArray exif = QByteArray("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 24);
+    exif += char(orientation);
+    exif += QByteArray(7, '\0');
+    jpeg.insert(2, QByteArray("\xFF\xE1\0", 3) + char(exif.size() + 2) + exif);
+    QCOMPARE(Jpeg::exifOrientation(jpeg), orientation);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zdjęcie.jpg"));
+    QFile photo(path);
+    QVERIFY(photo.open(QIODevice::WriteOnly) && photo.write(jpeg) == jpeg.size());
+    photo.close();
+
+    FolderContent c;
+    c.StandardName = Name;
+    writeTemplate(c);
+    const QString folder = StandardFolder(vc().ProgramFolder, TemplateNumber);
+    vc().EditorMode = emNewStandard;
+    QSizeF shown;
+    {
+        VelmorPagePreparation page;
+        QStringList errors;
+        page.Dialogs.ShowError = [&errors](QWidget *, const QString &text) { errors << text; };
+        page.Dialogs.ChoosePictureFile = [&path](QWidget *) { return path; };
+        page.resize(1000, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(page.SetSheet(SheetStart + "\\pard\\par }"));
+        page.EditorRichEdit->moveCursor(QTextCursor::End);
+        page.EditorImageToolButton->trigger();
+        QVERIFY(errors.isEmpty());
+
+        QTextCursor at(page.EditorRichEdit->document());
+        at.movePosition(QTextCursor::End);
+        QVERIFY(at.charFormat().isImageFormat());
+        const QTextImageFormat format = at.charFormat().toImageFormat();
+        shown = QSizeF(format.width(), format.height());
+        const QSizeF sheetPage = VelmorPrinter::SheetPageSize();
+        QVERIFY2(
+            shown.width() <= sheetPage.width() && shown.width() > sheetPage.width() - 1,
+            qPrintable(
+                QStringLiteral("%1 on a page %2 wide").arg(shown.width()).arg(sheetPage.width())));
+        QVERIFY(qAbs(shown.height() - shown.width() * 4 / 3) <= 1);
+        const QImage pixels = RtfPicture::image(page.EditorRichEdit->document(), format.name());
+        const qreal printerPixels = shown.width() * 300 / 96;
+        QVERIFY2(pixels.width() <= qCeil(printerPixels) && pixels.width() >= printerPixels - 2,
+                 qPrintable(QString::number(pixels.width())));
+        QVERIFY(isBlue(pixels.pixel(pixels.width() / 2, pixels.height() / 10)));
+        QVERIFY(isRed(pixels.pixel(pixels.width() / 2, pixels.height() * 9 / 10)));
+        // On screen at that size: the blue quarter as wide as the picture.
+        page.EditorRichEdit->verticalScrollBar()->setValue(0);
+        const QRect blue = extentOf(page.EditorRichEdit->viewport()->grab().toImage(), isBlue);
+        QVERIFY2(qAbs(blue.width() - shown.width()) <= 1, qPrintable(describeRect(blue)));
+        QVERIFY2(qAbs(blue.height() - shown.height() / 4) <= 2, qPrintable(describeRect(blue)));
+        QVERIFY(page.SaveSheet(folder));
+    }
+    vc().EditorMode = emIdle;
+
+    // The file holds the picture upright and without a tag.
+    {
+        VelmorPagePreparation reopened;
+        QVERIFY(reopened.LoadSheet(folder));
+        QTextCursor at(reopened.EditorRichEdit->document());
+        at.movePosition(QTextCursor::End);
+        QVERIFY(at.charFormat().isImageFormat());
+        const QTextImageFormat format = at.charFormat().toImageFormat();
+        QVERIFY(qAbs(format.width() - shown.width()) < 0.1);
+        const QByteArray kept =
+            RtfPicture::jpegBytes(reopened.EditorRichEdit->document(), format.name());
+        QCOMPARE(Jpeg::exifOrientation(kept), 1);
+        const QImage pixels = Jpeg::decode(kept);
+        QVERIFY(pixels.height() > pixels.width());
+        QVERIFY(isBlue(pixels.pixel(pixels.width() / 2, pixels.height() / 10)));
+    }
+
+    const QString file = printSheet(false);
+    QVERIFY(!file.isEmpty());
+    const QRectF blue = printedExtent(file, isBlue);
+    const QRectF red = printedExtent(file, isRed);
+    const QRectF picture = blue | red;
+    const QVector<Word> words = wordsOf(run("pdftotext", {"-bbox", file, "-"}));
+    const Word *margin = findWord(words, QStringLiteral("Brzeg"));
+    QVERIFY(margin);
+    const QString found = describeRect(picture) + QStringLiteral(", blue ") + describeRect(blue);
+    // As wide as the page's text, and as on screen, 72 points to 96 pixels.
+    QVERIFY2(qAbs(picture.left() - margin->left) < 1.5, qPrintable(found));
+    QVERIFY2(qAbs(picture.right() - lineEnd(words, *margin)) < 1.5, qPrintable(found));
+    QVERIFY2(qAbs(picture.width() - shown.width() * 0.75) < 1.5, qPrintable(found));
+    QVERIFY2(qAbs(picture.height() / picture.width() - 4.0 / 3) < 0.01, qPrintable(found));
+    // Upright: the blue quarter on top, all across.
+    QVERIFY2(qAbs(blue.top() - picture.top()) < 1 && qAbs(blue.width() - picture.width()) < 1,
+             qPrintable(found));
+    QVERIFY2(qAbs(blue.height() - picture.height() / 4) < 1.5, qPrintable(found));
 }
 
 QTEST_MAIN(TestPrintStandard)
