@@ -2,17 +2,28 @@
 // its own (goal: within 1.5x of the yardstick), beside the yardstick: the very texts the printout
 // draws, drawn with QPainter at the same places into one PDF per page. And a text of absurd
 // length in each place that goes on over pages (goal: time per page independent of the length).
+// And a preparation sheet of three phone photos (12 megapixels each), printed against opening
+// it in the editor (goal: the printout within 3x the opening).
 #include "CardTables.h"
+#include "EditorRichEdit.h"
 #include "EstimatePages.h"
+#include "FolderFiles.h"
 #include "FolderRows.h"
 #include "PlanTables.h"
 #include "PrintEngine.h"
+#include "VelmorPagePreparation.h"
+#include "VelmorPrinter.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -306,5 +317,88 @@ BENCHMARK(BM_LongTextOverPages)
     ->ArgsProduct({{10000, 100000}, {0, 1, 2, 3}})
     ->ArgNames({"lines", "place"})
     ->Unit(benchmark::kMillisecond);
+
+// A photo as a phone takes it: 4000 x 3000 pixels of shades and fine detail, as a JPEG of the
+// quality phones use.
+QByteArray phonePhoto(int seed)
+{
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    QRandomGenerator random{quint32(seed)};
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int noise = int(random.bounded(12));
+            line[x] = qRgb((x / 16 + seed * 40 + noise) & 0xFF, (y / 12 + noise) & 0xFF,
+                           ((x + y) / 24 + noise) & 0xFF);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPG");
+    writer.setQuality(90);
+    writer.write(image);
+    return bytes;
+}
+
+// A template folder whose sheet holds three phone photos, each shown at its full size, between
+// paragraphs of text.
+class PhotoSheet
+{
+public:
+    PhotoSheet()
+    {
+        QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 "
+                         "Arial;}}\\f0\\fs20 ";
+        for (int i = 0; i < 3; ++i) {
+            rtf += "\\pard Zdj\\'eacie " + QByteArray::number(i + 1) + "\\par \\pard ";
+            rtf += "{\\pict\\jpegblip\\picw4000\\pich3000\\picwgoal60000\\pichgoal45000\r\n";
+            rtf += phonePhoto(i).toHex() + "}\\par ";
+        }
+        rtf += "}";
+        SavePreparationSheet(folder.path(), rtf);
+        qputenv("VELMOR_PDF_DIR", QDir(folder.path()).filePath(QStringLiteral("pdf")).toUtf8());
+    }
+    QString Folder() const { return folder.path(); }
+
+private:
+    QTemporaryDir folder;
+};
+
+PhotoSheet &photoSheet()
+{
+    static PhotoSheet sheet;
+    return sheet;
+}
+
+// Opening: the sheet read into the editor's control and shown once.
+void BM_OpenPhotoSheet(benchmark::State &state)
+{
+    const QString folder = photoSheet().Folder();
+    VelmorPagePreparation page;
+    page.resize(800, 600);
+    page.show();
+    for (auto _ : state) {
+        page.LoadSheet(folder);
+        benchmark::DoNotOptimize(page.EditorRichEdit->viewport()->grab());
+    }
+    state.counters["file MB"] =
+        double(QFileInfo(VelmorPagePreparation::SheetFile(folder)).size()) / (1 << 20);
+}
+BENCHMARK(BM_OpenPhotoSheet)->Unit(benchmark::kMillisecond);
+
+// Printing the open sheet, as both printouts do, into a PDF file.
+void BM_PrintPhotoSheet(benchmark::State &state)
+{
+    VelmorPagePreparation page;
+    page.LoadSheet(photoSheet().Folder());
+    for (auto _ : state) {
+        VelmorPrinter::PrintRichText(QStringLiteral("Zdjęcia"), *page.EditorRichEdit->document());
+        state.PauseTiming();
+        QDir(qEnvironmentVariable("VELMOR_PDF_DIR")).removeRecursively();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PrintPhotoSheet)->Unit(benchmark::kMillisecond);
 
 } // namespace

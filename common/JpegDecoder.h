@@ -31,4 +31,20 @@ constexpr int MaxScans = 64;
 QImage decode(const QByteArray &data, QString *error = nullptr, qint64 maxPixels = MaxPixels,
               bool *tooLarge = nullptr);
 
+// The same, reduced while it is decoded by a half, a quarter or an eighth as long as it keeps at
+// least the given size: a large picture that is to be shown small decodes many times faster.
+QImage decodeReduced(const QByteArray &data, QSize atLeast, QString *error = nullptr);
+
+// How the camera held the picture, as the orientation tag of its Exif segment says (1 to 8: 1
+// upright as stored, 6 turned a quarter clockwise to be seen upright, 8 a quarter anticlockwise,
+// the others mirrored or turned half round). 1 when the data has no such tag or a damaged one.
+int exifOrientation(const QByteArray &data);
+
+// The picture turned and mirrored as the orientation (1 to 8) says, so that it stands upright.
+QImage upright(const QImage &image, int orientation);
+
+// The picture encoded as a baseline JPEG of the given quality (1 to 100), without any tag; empty
+// when it cannot be encoded.
+QByteArray encode(const QImage &image, int quality);
+
 } // namespace Jpeg

@@ -2,15 +2,28 @@
 
 #include "JpegDecoder.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QCache>
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPixmap>
+#include <QScreen>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextImageFormat>
+#include <QTextList>
+#include <QTextObjectInterface>
+#include <QTextTable>
 #include <QUrl>
 #include <QVariant>
+#include <QtMath>
 
 #include <atomic>
+#include <cmath>
+#include <memory>
 
 namespace
 {
@@ -110,6 +123,165 @@ QUrl jpegUrl(const QString &name)
 {
     return QUrl(name + QStringLiteral("/jpeg"));
 }
+
+// How much the document's layout scales the sheet's lengths for its device.
+qreal deviceScale(const QTextDocument *document)
+{
+    const QPaintDevice *device = document->documentLayout()->paintDevice();
+    return device ? device->logicalDpiY() / RtfPicture::layoutDpi() : 1;
+}
+
+qreal lengthProperty(const QTextFormat &format, int property, qreal fallback)
+{
+    return format.hasProperty(property) ? format.doubleProperty(property) : fallback;
+}
+
+// The width of a cell's border on one side as the table lays it out: where borders collapse,
+// half of the wider of the two that meet there.
+qreal cellBorder(const QTextTable *table, const QTextTableCell &cell, bool left)
+{
+    const int property =
+        left ? QTextFormat::TableCellLeftBorder : QTextFormat::TableCellRightBorder;
+    qreal width = lengthProperty(cell.format(), property, 0);
+    if (!table->format().borderCollapse())
+        return width;
+    const int beside = left ? cell.column() - 1 : cell.column() + cell.columnSpan();
+    if (beside >= 0 && beside < table->columns()) {
+        const QTextTableCell other = table->cellAt(cell.row(), beside);
+        const int facing =
+            left ? QTextFormat::TableCellRightBorder : QTextFormat::TableCellLeftBorder;
+        width = qMax(width, lengthProperty(other.format(), facing, 0));
+    }
+    return width / 2;
+}
+
+// A picture's own size in pixels, as the document holds it; empty when it holds none.
+QSizeF resourceSize(const QVariant &resource)
+{
+    if (resource.userType() == QMetaType::QImage)
+        return resource.value<QImage>().deviceIndependentSize();
+    if (resource.userType() == QMetaType::QPixmap)
+        return resource.value<QPixmap>().deviceIndependentSize();
+    return QSizeF();
+}
+
+// A picture as it is drawn at one size, for a screen or for a printer.
+struct DrawnKey {
+    qint64 Picture;
+    QSize Size;
+    bool Screen;
+    bool operator==(const DrawnKey &other) const
+    {
+        return Picture == other.Picture && Size == other.Size && Screen == other.Screen;
+    }
+};
+
+size_t qHash(const DrawnKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.Picture, key.Size.width(), key.Size.height(), key.Screen);
+}
+
+// Qt's own picture handler makes a new screen copy of a picture every time it is drawn and
+// every time its size is asked for on a printer's layout: for a photo of millions of pixels,
+// seconds at every page. This one reads the size from the picture as it is, and draws a copy
+// made once for each size it is drawn at, reduced to what the device shows of it.
+class PictureHandler : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    PictureHandler(QTextObjectInterface *fallback, QObject *parent)
+        : QObject(parent), fallback(fallback)
+    {
+        drawn.setMaxCost(MaxDrawnKilobytes);
+    }
+
+    QSizeF intrinsicSize(QTextDocument *document, int position, const QTextFormat &format) override
+    {
+        const QTextImageFormat picture = format.toImageFormat();
+        const QSizeF own = resourceSize(resourceOf(document, picture));
+        if (own.isEmpty())
+            return fallback ? fallback->intrinsicSize(document, position, format) : QSizeF();
+        // As Qt sizes it: the format's sides in whole pixels, a missing one in proportion.
+        const bool hasWidth = picture.hasProperty(QTextFormat::ImageWidth);
+        const bool hasHeight = picture.hasProperty(QTextFormat::ImageHeight);
+        QSizeF size(qRound(picture.width()), qRound(picture.height()));
+        if (!hasWidth && !hasHeight)
+            size = own;
+        else if (!hasWidth)
+            size.setWidth(qRound(size.height() * own.width() / own.height()));
+        else if (!hasHeight)
+            size.setHeight(qRound(size.width() * own.height() / own.width()));
+        size *= deviceScale(document);
+        const qreal room = RtfPicture::widthInCell(document, position);
+        if (room > 0 && size.width() > room && size.width() > 0)
+            size = QSizeF(room, size.height() * room / size.width());
+        return size;
+    }
+
+    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *document, int position,
+                    const QTextFormat &format) override
+    {
+        const QVariant resource = resourceOf(document, format.toImageFormat());
+        if (resource.userType() == QMetaType::QPixmap) {
+            const QPixmap pixmap = resource.value<QPixmap>();
+            painter->drawPixmap(rect, pixmap, pixmap.rect());
+            return;
+        }
+        const QImage image =
+            resource.userType() == QMetaType::QImage ? resource.value<QImage>() : QImage();
+        if (image.isNull()) {
+            if (fallback)
+                fallback->drawObject(painter, rect, document, position, format);
+            return;
+        }
+        painter->drawImage(rect, drawnCopy(painter, rect, image));
+    }
+
+private:
+    // Copies kept for drawing, in kilobytes.
+    static constexpr int MaxDrawnKilobytes = 256 * 1024;
+
+    static QVariant resourceOf(QTextDocument *document, const QTextImageFormat &format)
+    {
+        return document->resource(QTextDocument::ImageResource, QUrl(format.name()));
+    }
+
+    // The copy drawn: no more pixels than the device shows of the rectangle (at most PrintDpi
+    // an inch), in the format a screen draws without converting it again.
+    QImage drawnCopy(QPainter *painter, const QRectF &rect, const QImage &image)
+    {
+        const QTransform t = painter->deviceTransform();
+        qreal scale = qMax(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+        const int dpi = painter->device() ? painter->device()->logicalDpiX() : RtfPicture::SheetDpi;
+        if (dpi > RtfPicture::PrintDpi)
+            scale *= qreal(RtfPicture::PrintDpi) / dpi;
+        const bool screen =
+            painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster;
+        QSize size(qCeil(rect.width() * scale), qCeil(rect.height() * scale));
+        if (size.width() >= image.width() || size.height() >= image.height())
+            size = QSize();
+        const QImage::Format fast =
+            image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        if (size.isEmpty() && (!screen || image.format() == fast))
+            return image;
+        const DrawnKey key{image.cacheKey(), size, screen};
+        if (const QImage *copy = drawn.object(key))
+            return *copy;
+        QImage copy = size.isEmpty()
+                          ? image
+                          : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (screen)
+            copy = std::move(copy).convertToFormat(fast);
+        drawn.insert(key, new QImage(copy),
+                     int(qMin<qint64>(copy.sizeInBytes() / 1024 + 1, MaxDrawnKilobytes + 1)));
+        return copy;
+    }
+
+    QTextObjectInterface *fallback;
+    QCache<DrawnKey, QImage> drawn;
+};
 
 } // namespace
 
@@ -266,17 +438,60 @@ QImage decodeEnhancedMetafile(const QByteArray &emf, QString *error, qint64 maxP
     return QImage();
 }
 
-QImage decodeFile(const QByteArray &data, QByteArray *jpegBytes, QString *error)
+FilePicture fromFile(const QByteArray &data, const QSizeF &room, QString *error)
 {
-    if (jpegBytes)
-        jpegBytes->clear();
-    if (Jpeg::looksLikeJpeg(data)) {
-        QImage image = Jpeg::decode(data, error);
-        if (!image.isNull() && jpegBytes)
-            *jpegBytes = data;
-        return image;
+    // Shown as large as the room lets it, and what a printer needs at that size.
+    const auto fit = [&room](QSizeF size) {
+        if (!room.isEmpty() && (size.width() > room.width() || size.height() > room.height())) {
+            size = size.scaled(room, Qt::KeepAspectRatio);
+            size = QSizeF(qMax<qreal>(1, std::floor(size.width())),
+                          qMax<qreal>(1, std::floor(size.height())));
+        }
+        return boundedDisplaySize(size);
+    };
+    const auto printed = [](QSizeF shown) {
+        return QSize(qCeil(shown.width() * PrintDpi / SheetDpi),
+                     qCeil(shown.height() * PrintDpi / SheetDpi));
+    };
+    FilePicture out;
+    QImage image;
+    const bool jpeg = Jpeg::looksLikeJpeg(data);
+    if (jpeg) {
+        QSize stored;
+        if (!Jpeg::readSize(data, &stored, error))
+            return out;
+        const int orientation = Jpeg::exifOrientation(data);
+        const bool sideways = orientation >= 5;
+        out.size = fit(sideways ? stored.transposed() : stored);
+        const QSize needed = printed(out.size);
+        image = Jpeg::decodeReduced(data, sideways ? needed.transposed() : needed, error);
+        if (image.isNull())
+            return out;
+        image = Jpeg::upright(image, orientation);
+        if (orientation == 1 && image.size() == stored)
+            out.jpeg = data;
+    } else {
+        image = readWithQt(data, nullptr, error);
+        if (image.isNull())
+            return out;
+        out.size = fit(image.size());
     }
-    return readWithQt(data, nullptr, error);
+    // Pixels beyond what a printer needs are left out when they are many.
+    const QSize needed = printed(out.size);
+    if (qint64(image.width()) * image.height() > qint64(needed.width()) * needed.height() * 5 / 4) {
+        image = image.scaled(needed, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        out.jpeg.clear();
+    }
+    if (jpeg && out.jpeg.isEmpty()) {
+        out.jpeg = Jpeg::encode(image, PhotoQuality);
+        const QImage encoded = Jpeg::decode(out.jpeg);
+        if (encoded.isNull())
+            out.jpeg.clear(); // kept as pixels, which the sheet stores without loss
+        else
+            image = encoded;
+    }
+    out.image = image;
+    return out;
 }
 
 QString newResourceName()
@@ -316,6 +531,62 @@ void insert(QTextCursor &cursor, const QImage &image, const QByteArray &jpegByte
     cursor.insertImage(format);
 }
 
+qreal layoutDpi()
+{
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        return 96;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+}
+
+qreal widthInCell(const QTextDocument *document, int position)
+{
+    // Found through the frames: a cursor would ask the layout, which may be asking us.
+    const QTextTable *table = nullptr;
+    for (const QTextFrame *frame = document->frameAt(position); frame && !table;
+         frame = frame->parentFrame())
+        table = qobject_cast<const QTextTable *>(frame);
+    if (!table)
+        return -1;
+    const QTextTableCell cell = table->cellAt(position);
+    if (!cell.isValid())
+        return -1;
+    const QTextTableFormat format = table->format();
+    const QList<QTextLength> columns = format.columnWidthConstraints();
+    qreal width = 0;
+    for (int c = cell.column(); c < cell.column() + cell.columnSpan(); ++c) {
+        if (c >= columns.size() || columns[c].type() != QTextLength::FixedLength)
+            return -1;
+        width += columns[c].rawValue();
+    }
+    const qreal between = format.borderCollapse() ? 0 : 2 * format.border();
+    width += (cell.columnSpan() - 1) * (between + format.cellSpacing());
+    const QTextTableCellFormat own = cell.format().toTableCellFormat();
+    width -= lengthProperty(own, QTextFormat::TableCellLeftPadding, format.cellPadding()) +
+             lengthProperty(own, QTextFormat::TableCellRightPadding, format.cellPadding());
+    width -= cellBorder(table, cell, true) + cellBorder(table, cell, false);
+    // The paragraph's indents are laid out as they stand; its list and indent levels scaled.
+    const qreal scale = deviceScale(document);
+    const QTextBlock block = document->findBlock(position);
+    const QTextBlockFormat paragraph = block.blockFormat();
+    int levels = paragraph.indent();
+    if (const QTextList *list = block.textList())
+        levels += list->format().indent();
+    return qMax<qreal>(1,
+                       std::floor(width * scale - paragraph.leftMargin() - paragraph.rightMargin() -
+                                  qMax<qreal>(0, paragraph.textIndent()) -
+                                  levels * document->indentWidth() * scale));
+}
+
+void showPictures(QTextDocument *document)
+{
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    QTextObjectInterface *current = layout->handlerForObject(QTextFormat::ImageObject);
+    if (dynamic_cast<PictureHandler *>(current))
+        return;
+    layout->registerHandler(QTextFormat::ImageObject, new PictureHandler(current, layout));
+}
+
 QByteArray jpegBytes(const QTextDocument *document, const QString &name)
 {
     if (name.isEmpty())
@@ -334,3 +605,5 @@ QImage image(const QTextDocument *document, const QString &name)
 }
 
 } // namespace RtfPicture
+
+#include "RtfPicture.moc"

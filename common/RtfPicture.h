@@ -43,9 +43,26 @@ QImage decodeWindowsMetafile(const QByteArray &wmf, QString *error = nullptr,
 QImage decodeEnhancedMetafile(const QByteArray &emf, QString *error = nullptr,
                               qint64 maxPixels = MaxPixels, bool *tooLarge = nullptr);
 
-// A picture file's content in any format we read (JPEG, PNG, BMP and what Qt reads besides).
-// For a JPEG, *jpegBytes receives the data itself.
-QImage decodeFile(const QByteArray &data, QByteArray *jpegBytes, QString *error = nullptr);
+// Printers get at most this many of a picture's pixels an inch, and a picture that comes in
+// larger keeps no more than these; the sheet's own lengths are 96 pixels an inch.
+constexpr int PrintDpi = 300;
+constexpr int SheetDpi = 96;
+// The quality a photo is encoded in anew when it was turned or reduced.
+constexpr int PhotoQuality = 90;
+
+// A picture file in any format we read (JPEG, PNG, BMP and what Qt reads besides) as the sheet
+// takes it in, standing upright as the camera's orientation tag says. One larger than the room
+// (in the sheet's pixels; an empty room: no limit) is shown as large as the room lets it,
+// proportions kept, and keeps only the pixels a printer needs at that size. A JPEG keeps its own
+// bytes unless it had to be turned or reduced; then it is encoded anew, and the picture shown is
+// that encoding, as the sheet will read it back. A null image (with a reason) when the file holds
+// no picture we read.
+struct FilePicture {
+    QImage image;
+    QByteArray jpeg; // empty when it is no JPEG
+    QSizeF size;     // shown, in the sheet's pixels
+};
+FilePicture fromFile(const QByteArray &data, const QSizeF &room, QString *error = nullptr);
 
 // A resource name that no other picture of this process uses. Its scheme is one of our own,
 // so that a document never mistakes it for a file to be loaded.
@@ -66,5 +83,21 @@ QImage image(const QTextDocument *document, const QString &name);
 
 // Keeps the size within MaxDisplaySide in both directions, keeping the proportions.
 QSizeF boundedDisplaySize(QSizeF size);
+
+// The resolution Qt takes a document's lengths to be in when it lays them out for a device (a
+// printer): the screen's.
+qreal layoutDpi();
+
+// The width a picture at the position may take in the table cell it stands in, in the units the
+// document is laid out in (the device's pixels when it has one): the cell's width less its
+// padding and borders and the paragraph's indents. Negative when the position is in no cell or
+// in one whose width follows its content.
+qreal widthInCell(const QTextDocument *document, int position);
+
+// Makes the document show and print its pictures each within the table cell it stands in (as
+// large as the sheet says, but no wider than the cell, proportions kept), drawn from a copy with
+// no more pixels than the device shows of them, at most PrintDpi an inch, made once and kept.
+// Its layout keeps this until it is replaced.
+void showPictures(QTextDocument *document);
 
 } // namespace RtfPicture

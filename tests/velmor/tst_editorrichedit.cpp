@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QMimeData>
 #include <QProcess>
@@ -734,6 +735,121 @@ private slots:
         page.EditorImageToolButton->trigger();
         QCOMPARE(errors.size(), 1);
         QCOMPARE(page.TextLength(), 1);
+    }
+
+    // Photos as phones store them, with the tag that tells how to stand them up: the picture
+    // tool puts each in upright, and the sheet keeps it upright as a plain picture, so that it
+    // reopens as it shows. An upright photo keeps its own bytes.
+    void pictureToolInsertsPhotosUpright_data()
+    {
+        QTest::addColumn<int>("orientation");
+        // Where the first row's two ends (red and green) show, as corners: 0 or 1 each way.
+        QTest::addColumn<QPoint>("red");
+        QTest::addColumn<QPoint>("green");
+        QTest::newRow("1 upright") << 1 << QPoint(0, 0) << QPoint(1, 0);
+        QTest::newRow("2 mirrored") << 2 << QPoint(1, 0) << QPoint(0, 0);
+        QTest::newRow("3 upside down") << 3 << QPoint(1, 1) << QPoint(0, 1);
+        QTest::newRow("4 mirrored upside down") << 4 << QPoint(0, 1) << QPoint(1, 1);
+        QTest::newRow("5 on its side, mirrored") << 5 << QPoint(0, 0) << QPoint(0, 1);
+        QTest::newRow("6 phone held upright") << 6 << QPoint(1, 0) << QPoint(1, 1);
+        QTest::newRow("7 on its side, mirrored") << 7 << QPoint(1, 1) << QPoint(1, 0);
+        QTest::newRow("8 phone held upside down") << 8 << QPoint(0, 1) << QPoint(0, 0);
+    }
+    void pictureToolInsertsPhotosUpright()
+    {
+        QFETCH(int, orientation);
+        QFETCH(QPoint, red);
+        QFETCH(QPoint, green);
+        QImage stored(80, 40, QImage::Format_RGB32);
+        stored.fill(Qt::white);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x) {
+                stored.setPixel(x, y, qRgb(230, 0, 0));
+                stored.setPixel(79 - x, y, qRgb(0, 200, 0));
+            }
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(stored.save(&buffer, "JPG", 95));
+        // The tag in an Exif segment (Motorola byte order) right after the start.
+        QByteArray exif("Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 25);
+        exif += char(orientation);
+        exif += QByteArray(6, '\0');
+        jpeg.insert(2, QByteArray("\xFF\xE1\0", 3) + char(exif.size() + 2) + exif);
+        QCOMPARE(Jpeg::exifOrientation(jpeg), orientation);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("telefon.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size());
+        file.close();
+
+        vc().EditorMode = emNewStandard;
+        VelmorPagePreparation page;
+        page.Dialogs.ShowError = [](QWidget *, const QString &text) { QFAIL(qPrintable(text)); };
+        page.Dialogs.ChoosePictureFile = [&path](QWidget *) { return path; };
+        page.EditorImageToolButton->trigger();
+        QTextCursor c(page.EditorRichEdit->document());
+        c.setPosition(1);
+        QVERIFY(c.charFormat().isImageFormat());
+        const QTextImageFormat format = c.charFormat().toImageFormat();
+        const QImage shown = RtfPicture::image(page.EditorRichEdit->document(), format.name());
+        const QSize upright = orientation >= 5 ? QSize(40, 80) : QSize(80, 40);
+        QCOMPARE(shown.size(), upright);
+        QCOMPARE(QSizeF(format.width(), format.height()), QSizeF(upright));
+        const auto at = [&](QPoint corner) {
+            return QColor(shown.pixel(corner.x() * (shown.width() - 3) + 1,
+                                      corner.y() * (shown.height() - 3) + 1));
+        };
+        QVERIFY2(at(red).red() > 180 && at(red).green() < 80, qPrintable(at(red).name()));
+        QVERIFY2(at(green).green() > 150 && at(green).red() < 80, qPrintable(at(green).name()));
+
+        // Kept as a plain JPEG with no tag to turn it, showing the very pixels it shows now.
+        const QByteArray kept =
+            RtfPicture::jpegBytes(page.EditorRichEdit->document(), format.name());
+        if (orientation == 1)
+            QCOMPARE(kept, jpeg);
+        else
+            QCOMPARE(Jpeg::exifOrientation(kept), 1);
+        QCOMPARE(Jpeg::decode(kept).convertToFormat(QImage::Format_RGB32),
+                 shown.convertToFormat(QImage::Format_RGB32));
+        const QStringList before = shownSheet(page.EditorRichEdit);
+        QCOMPARE(shownAfterSaveAndReopen(page, dir.path()), before);
+    }
+
+    // A photo put into a table cell goes in as wide as the cell, proportions kept, and the
+    // columns stay as they were.
+    void pictureToolFitsThePhotoToItsCell()
+    {
+        QTemporaryDir dir;
+        QImage photo(1200, 900, QImage::Format_RGB32);
+        photo.fill(QColor(30, 90, 200));
+        const QString path = dir.filePath(QStringLiteral("zdjecie.jpg"));
+        QVERIFY(photo.save(path, "JPG"));
+        vc().EditorMode = emNewStandard;
+        VelmorPagePreparation page;
+        page.Dialogs.ShowError = [](QWidget *, const QString &text) { QFAIL(qPrintable(text)); };
+        page.Dialogs.ChoosePictureFile = [&path](QWidget *) { return path; };
+        // Columns of 150, 250 and 150 pixels, 7.2 pixels of padding on either side of each.
+        QVERIFY(page.SetSheet(SheetHead +
+                              "\\trowd\\trgaph108\\cellx2250\\cellx6000\\cellx8250\\pard\\intbl "
+                              "lewa\\cell srodek\\cell prawa\\cell\\row \\pard\\par }"));
+        const QString text = page.EditorRichEdit->toPlainText();
+        placeCaret(page.EditorRichEdit, int(text.indexOf(QStringLiteral("srodek"))));
+        const QStringList before = shownSheet(page.EditorRichEdit);
+        page.EditorImageToolButton->trigger();
+        QTextCursor c = page.EditorRichEdit->textCursor();
+        c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
+        QVERIFY(c.charFormat().isImageFormat());
+        const QTextImageFormat format = c.charFormat().toImageFormat();
+        const qreal cell = 250 - 2 * 7.2;
+        QVERIFY2(format.width() <= cell && format.width() > cell - 1,
+                 qPrintable(QString::number(format.width())));
+        QVERIFY(qAbs(format.height() - format.width() * 3 / 4) <= 1);
+        // Nothing else changed: the table as it was, the picture in its middle cell.
+        QStringList after = shownSheet(page.EditorRichEdit);
+        after.removeIf([](const QString &line) { return line.trimmed().startsWith("I "); });
+        after.replaceInStrings(QString(QChar::ObjectReplacementCharacter), QString());
+        QCOMPARE(after, before);
     }
 
     void pastedHtmlFetchesNothing()

@@ -1,7 +1,9 @@
 #include "CardTables.h"
 #include "EditorRichEdit.h"
 #include "FolderFiles.h"
+#include "JpegDecoder.h"
 #include "ProjectStore.h"
+#include "RtfPicture.h"
 #include "StoreNames.h"
 #include "VelmorControlCode.h"
 #include "VelmorEditorCode.h"
@@ -10,8 +12,10 @@
 #include "VelmorPagePreparation.h"
 #include "VelmorPrintEstimateCode.h"
 #include "VelmorPrintStandardCode.h"
+#include "VelmorPrinter.h"
 #include "Waits.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -19,11 +23,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextImageFormat>
 #include <QTextLayout>
 #include <QTimer>
+#include <QtMath>
 #include <QtTest>
 
 #include <algorithm>
@@ -80,6 +90,10 @@ private slots:
     void sheetPictureWholeOnPaper();
     void sheetTableWordsWholeOnPaper_data();
     void sheetTableWordsWholeOnPaper();
+    void pictureStaysInItsTableCell_data();
+    void pictureStaysInItsTableCell();
+    void phonePhotoFromThePictureTool_data();
+    void phonePhotoFromThePictureTool();
 
 private:
     std::unique_ptr<QTemporaryDir> program;
@@ -91,6 +105,9 @@ private:
     // Runs the command, answering the dialog with the three switches (or Cancel).
     void print(bool sheet, bool card1, bool card2, bool ok = true);
     QVector<Job> jobs() const;
+    // Prints the sheet that the editor's page holds, through the template printout's command
+    // or the assessment printout; the one file it gives.
+    QString printSheet(bool assessment);
 };
 
 void TestPrintStandard::initTestCase()
@@ -463,8 +480,8 @@ QByteArray pngPictureRtf(int widthTwips, int heightTwips, Qt::GlobalColor colour
 enum class Measure { Left, RightEnd, SpaceAbove };
 
 // How a picture should print: at the size it has on screen, or as wide or as tall as the page
-// lets it.
-enum class Fit { OwnSize, Width, Height };
+// lets it, or as wide as its table cell.
+enum class Fit { OwnSize, Width, Height, Cell };
 
 // Where the blue of a picture prints on each page of the file, in points; an empty rectangle on a
 // page without it. Pages are rendered at 144 dpi, so edges are found to half a point.
@@ -603,9 +620,9 @@ void TestPrintStandard::sheetPictureWholeOnPaper_data()
     QTest::newRow("picture taller than a page, assessment")
         << true << QSize(600, 2000) << 0 << 0 << false << Fit::Height << 1;
     QTest::newRow("photo in a table's second column, template")
-        << false << photo << 0 << 2880 << true << Fit::Width << 0;
+        << false << photo << 0 << 2880 << true << Fit::Cell << 0;
     QTest::newRow("photo in a table's second column, assessment")
-        << true << photo << 0 << 2880 << true << Fit::Width << 0;
+        << true << photo << 0 << 2880 << true << Fit::Cell << 0;
     QTest::newRow("picture taller than a page in a table, template")
         << false << QSize(400, 2000) << 0 << 2880 << true << Fit::Height << 1;
     QTest::newRow("picture that fits, template")
@@ -696,6 +713,11 @@ void TestPrintStandard::sheetPictureWholeOnPaper()
         QVERIFY2(qAbs(picture.left() - margin->left - indent / 20.0) < 1.5, qPrintable(found));
         QVERIFY2(qAbs(picture.right() - textRight) < 1.5, qPrintable(found));
         break;
+    case Fit::Cell:
+        // The cell from the indent to 8640 twips, without padding.
+        QVERIFY2(qAbs(picture.left() - margin->left - indent / 20.0) < 1.5, qPrintable(found));
+        QVERIFY2(qAbs(picture.right() - margin->left - 8640 / 20.0) < 1.5, qPrintable(found));
+        break;
     case Fit::Height:
         // From the top of the page's text to its bottom, the margins of the A4 page (841.89 pt
         // high) as wide at the foot as at the head.
@@ -704,6 +726,275 @@ void TestPrintStandard::sheetPictureWholeOnPaper()
         QVERIFY2(picture.bottom() > 841.89 - margin->top - 8, qPrintable(found));
         break;
     }
+}
+
+QString TestPrintStandard::printSheet(bool assessment)
+{
+    if (assessment) {
+        VelmorControl &s = vc();
+        s.PrintPhase1 = s.PrintPhase2 = s.PrintPhase3 = s.PrintPhase4 = false;
+        s.PrintPhase5 = s.PrintPhase6 = false;
+        s.PrintPhase1A = true;
+        EditorSheetPage *sheet = form->Editor->EditorRichEdit;
+        sheet->LoadSheet(StandardFolder(vc().ProgramFolder, TemplateNumber));
+        EstimatePrintContent content;
+        content.PositionName = Name;
+        content.PreparationSheet = sheet->EditorRichEdit->document();
+        if (!PrintEstimate(content))
+            return QString();
+    } else {
+        print(true, false, false);
+    }
+    const QStringList files = QDir(pdf->path()).entryList({"job-*.pdf"}, QDir::Files);
+    return files.size() == 1 ? QDir(pdf->path()).filePath(files[0]) : QString();
+}
+
+namespace
+{
+
+bool isBlue(QRgb c)
+{
+    return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+}
+
+bool isRed(QRgb c)
+{
+    return qRed(c) > 160 && qGreen(c) < 80 && qBlue(c) < 80;
+}
+
+// Where pixels of the colour are in the picture.
+QRect extentOf(const QImage &image, bool (*colour)(QRgb))
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QRect found;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            if (colour(line[x]))
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    return found;
+}
+
+// Where pixels of the colour print on the first page of the file, in points (rendered at 144
+// dots an inch, so to half a point).
+QRectF printedExtent(const QString &pdfFile, bool (*colour)(QRgb))
+{
+    QTemporaryDir pages;
+    run("pdftoppm",
+        {"-r", "144", "-png", "-f", "1", "-l", "1", pdfFile, QDir(pages.path()).filePath("page")});
+    const QStringList files = QDir(pages.path()).entryList({"page*.png"}, QDir::Files);
+    if (files.isEmpty())
+        return QRectF();
+    const QRect found = extentOf(QImage(QDir(pages.path()).filePath(files[0])), colour);
+    return QRectF(found.x() / 2.0, found.y() / 2.0, found.width() / 2.0, found.height() / 2.0);
+}
+
+QString describeRect(const QRectF &r)
+{
+    return QStringLiteral("%1 x %2 at %3, %4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// Where the sheet's paragraph of the word begins in the document, in screen pixels.
+qreal shownLeftOf(QTextDocument *document, const QString &word)
+{
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+        if (b.text() == word)
+            return document->documentLayout()->blockBoundingRect(b).left();
+    }
+    return -1;
+}
+
+const QByteArray SheetStart =
+    "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 "
+    "Arial;}}\\f0\\fs24 \\pard\\qj Brzeg Tekst akapitu do zawiniecia na "
+    "kilka wierszy, tak by kazdy wiersz poza ostatnim byl wyrownany do obu "
+    "brzegow strony.\\par ";
+
+} // namespace
+
+void TestPrintStandard::pictureStaysInItsTableCell_data()
+{
+    QTest::addColumn<bool>("assessment");
+    QTest::newRow("template") << false;
+    QTest::newRow("assessment") << true;
+}
+
+// A phone photo, 4000 x 3000 pixels and shown at that size, in the middle one of three columns
+// 150, 250 and 150 pixels wide: it shows and prints within its cell, as wide as the cell,
+// proportions kept, and the third column stays where it is, on screen as opened, after a save
+// and a reopen, and on paper.
+void TestPrintStandard::pictureStaysInItsTableCell()
+{
+    QFETCH(bool, assessment);
+    const qreal pad = 108 / 15.0; // each side of every cell, in pixels
+    const QByteArray rtf = SheetStart +
+                           "\\trowd\\trgaph108\\cellx2250\\cellx6000\\cellx8250\\pard\\intbl "
+                           "lewa\\cell " +
+                           pngPictureRtf(60000, 45000, Qt::blue) +
+                           "\\cell prawa\\cell\\row \\pard Koniec\\par }";
+    FolderContent c;
+    c.StandardName = Name;
+    c.PreparationSheet = rtf;
+    writeTemplate(c);
+    const QString folder = StandardFolder(vc().ProgramFolder, TemplateNumber);
+
+    QTemporaryDir reopened;
+    for (const QString &from : {folder, reopened.path()}) {
+        VelmorPagePreparation page;
+        page.resize(900, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(page.LoadSheet(from));
+        const QRect blue = extentOf(page.EditorRichEdit->viewport()->grab().toImage(), isBlue);
+        QTextDocument *doc = page.EditorRichEdit->document();
+        const qreal table = shownLeftOf(doc, QStringLiteral("lewa")) - pad;
+        const QString found = describeRect(blue) + QStringLiteral(", table at %1").arg(table);
+        QVERIFY2(blue.left() >= table + 150 + pad - 1, qPrintable(found));
+        QVERIFY2(blue.right() + 1 <= table + 400 - pad + 1, qPrintable(found));
+        QVERIFY2(blue.width() >= 250 - 2 * pad - 2, qPrintable(found));
+        QVERIFY2(qAbs(blue.height() / qreal(blue.width()) - 0.75) < 0.02, qPrintable(found));
+        QVERIFY2(qAbs(shownLeftOf(doc, QStringLiteral("prawa")) - table - 400 - pad) < 1,
+                 qPrintable(found));
+        if (from == folder)
+            QVERIFY(page.SaveSheet(reopened.path()));
+    }
+
+    const QString file = printSheet(assessment);
+    QVERIFY(!file.isEmpty());
+    const QRectF blue = printedExtent(file, isBlue);
+    const QVector<Word> words = wordsOf(run("pdftotext", {"-bbox", file, "-"}));
+    const Word *left = findWord(words, QStringLiteral("lewa"));
+    const Word *right = findWord(words, QStringLiteral("prawa"));
+    QVERIFY(left && right);
+    const double table = left->left - pad * 0.75; // in points, 72 to 96 pixels
+    const QString found = describeRect(blue) + QStringLiteral(", table at %1").arg(table);
+    QVERIFY2(blue.left() >= table + (150 + pad) * 0.75 - 1.5, qPrintable(found));
+    QVERIFY2(blue.right() <= table + (400 - pad) * 0.75 + 1.5, qPrintable(found));
+    QVERIFY2(blue.width() >= (250 - 2 * pad) * 0.75 - 1.5, qPrintable(found));
+    QVERIFY2(qAbs(blue.height() / blue.width() - 0.75) < 0.02, qPrintable(found));
+    QVERIFY2(qAbs(right->left - table - (400 + pad) * 0.75) < 1.5, qPrintable(found));
+}
+
+void TestPrintStandard::phonePhotoFromThePictureTool_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("held upright, stored turned a quarter anticlockwise (tag 6)") << 6;
+    QTest::newRow("held upright, stored turned a quarter clockwise (tag 8)") << 8;
+}
+
+// A portrait photo as a phone stores it: 4000 x 3000 pixels lying on its side, with the tag
+// that tells how to stand it up. Its top quarter is blue, the rest red. The picture tool puts it
+// in upright, as wide as the page prints, with its pixels reduced to about 300 an inch at that
+// size; the file keeps it upright without a tag; the printout shows it upright, as wide as the
+// page's text, the same size in inches as on screen.
+void TestPrintStandard::phonePhotoFromThePictureTool()
+{
+    QFETCH(int, orientation);
+    QImage upright(3000, 4000, QImage::Format_RGB32);
+    upright.fill(QColor(220, 30, 30));
+    for (int y = 0; y < 1000; ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(upright.scanLine(y)), upright.width(),
+                    qRgb(0, 0, 255));
+    const QImage stored = upright.transformed(QTransform().rotate(orientation == 6 ? -90 : 90));
+    QCOMPARE(stored.size(), QSize(4000, 3000));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(QImageWriter(&buffer, "JPG").write(stored));
+    // The tag in an Exif segment (Intel byte order) right after the start of the picture.
+    QByteArray exif = QByteArray("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 24);
+    exif += char(orientation);
+    exif += QByteArray(7, '\0');
+    jpeg.insert(2, QByteArray("\xFF\xE1\0", 3) + char(exif.size() + 2) + exif);
+    QCOMPARE(Jpeg::exifOrientation(jpeg), orientation);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zdjęcie.jpg"));
+    QFile photo(path);
+    QVERIFY(photo.open(QIODevice::WriteOnly) && photo.write(jpeg) == jpeg.size());
+    photo.close();
+
+    FolderContent c;
+    c.StandardName = Name;
+    writeTemplate(c);
+    const QString folder = StandardFolder(vc().ProgramFolder, TemplateNumber);
+    vc().EditorMode = emNewStandard;
+    QSizeF shown;
+    {
+        VelmorPagePreparation page;
+        QStringList errors;
+        page.Dialogs.ShowError = [&errors](QWidget *, const QString &text) { errors << text; };
+        page.Dialogs.ChoosePictureFile = [&path](QWidget *) { return path; };
+        page.resize(1000, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(page.SetSheet(SheetStart + "\\pard\\par }"));
+        page.EditorRichEdit->moveCursor(QTextCursor::End);
+        page.EditorImageToolButton->trigger();
+        QVERIFY(errors.isEmpty());
+
+        QTextCursor at(page.EditorRichEdit->document());
+        at.movePosition(QTextCursor::End);
+        QVERIFY(at.charFormat().isImageFormat());
+        const QTextImageFormat format = at.charFormat().toImageFormat();
+        shown = QSizeF(format.width(), format.height());
+        const QSizeF sheetPage = VelmorPrinter::SheetPageSize();
+        QVERIFY2(
+            shown.width() <= sheetPage.width() && shown.width() > sheetPage.width() - 1,
+            qPrintable(
+                QStringLiteral("%1 on a page %2 wide").arg(shown.width()).arg(sheetPage.width())));
+        QVERIFY(qAbs(shown.height() - shown.width() * 4 / 3) <= 1);
+        const QImage pixels = RtfPicture::image(page.EditorRichEdit->document(), format.name());
+        const qreal printerPixels = shown.width() * 300 / 96;
+        QVERIFY2(pixels.width() <= qCeil(printerPixels) && pixels.width() >= printerPixels - 2,
+                 qPrintable(QString::number(pixels.width())));
+        QVERIFY(isBlue(pixels.pixel(pixels.width() / 2, pixels.height() / 10)));
+        QVERIFY(isRed(pixels.pixel(pixels.width() / 2, pixels.height() * 9 / 10)));
+        // On screen at that size: the blue quarter as wide as the picture.
+        page.EditorRichEdit->verticalScrollBar()->setValue(0);
+        const QRect blue = extentOf(page.EditorRichEdit->viewport()->grab().toImage(), isBlue);
+        QVERIFY2(qAbs(blue.width() - shown.width()) <= 1, qPrintable(describeRect(blue)));
+        QVERIFY2(qAbs(blue.height() - shown.height() / 4) <= 2, qPrintable(describeRect(blue)));
+        QVERIFY(page.SaveSheet(folder));
+    }
+    vc().EditorMode = emIdle;
+
+    // The file holds the picture upright and without a tag.
+    {
+        VelmorPagePreparation reopened;
+        QVERIFY(reopened.LoadSheet(folder));
+        QTextCursor at(reopened.EditorRichEdit->document());
+        at.movePosition(QTextCursor::End);
+        QVERIFY(at.charFormat().isImageFormat());
+        const QTextImageFormat format = at.charFormat().toImageFormat();
+        QVERIFY(qAbs(format.width() - shown.width()) < 0.1);
+        const QByteArray kept =
+            RtfPicture::jpegBytes(reopened.EditorRichEdit->document(), format.name());
+        QCOMPARE(Jpeg::exifOrientation(kept), 1);
+        const QImage pixels = Jpeg::decode(kept);
+        QVERIFY(pixels.height() > pixels.width());
+        QVERIFY(isBlue(pixels.pixel(pixels.width() / 2, pixels.height() / 10)));
+    }
+
+    const QString file = printSheet(false);
+    QVERIFY(!file.isEmpty());
+    const QRectF blue = printedExtent(file, isBlue);
+    const QRectF red = printedExtent(file, isRed);
+    const QRectF picture = blue | red;
+    const QVector<Word> words = wordsOf(run("pdftotext", {"-bbox", file, "-"}));
+    const Word *margin = findWord(words, QStringLiteral("Brzeg"));
+    QVERIFY(margin);
+    const QString found = describeRect(picture) + QStringLiteral(", blue ") + describeRect(blue);
+    // As wide as the page's text, and as on screen, 72 points to 96 pixels.
+    QVERIFY2(qAbs(picture.left() - margin->left) < 1.5, qPrintable(found));
+    QVERIFY2(qAbs(picture.right() - lineEnd(words, *margin)) < 1.5, qPrintable(found));
+    QVERIFY2(qAbs(picture.width() - shown.width() * 0.75) < 1.5, qPrintable(found));
+    QVERIFY2(qAbs(picture.height() / picture.width() - 4.0 / 3) < 0.01, qPrintable(found));
+    // Upright: the blue quarter on top, all across.
+    QVERIFY2(qAbs(blue.top() - picture.top()) < 1 && qAbs(blue.width() - picture.width()) < 1,
+             qPrintable(found));
+    QVERIFY2(qAbs(blue.height() - picture.height() / 4) < 1.5, qPrintable(found));
 }
 
 void TestPrintStandard::sheetTableWordsWholeOnPaper_data()

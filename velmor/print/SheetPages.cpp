@@ -1,5 +1,7 @@
 #include "SheetPages.h"
 
+#include "RtfPicture.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QPaintDevice>
@@ -103,10 +105,8 @@ std::vector<PictureFit> picturesTooLarge(QTextDocument &document, const QPaintDe
                 const qreal scale = qMin(width / printed.width(), height / printed.height());
                 if (scale >= 1 || scale <= 0)
                     continue;
-                // The size the sheet gives it, in screen pixels, as Qt scales it for the device.
-                const QSizeF shown = format.width() > 0 && format.height() > 0
-                                         ? QSizeF(format.width(), format.height())
-                                         : printed * screenDpiX() / device.logicalDpiY();
+                // The size it shows at in the sheet (within its table cell), in screen pixels.
+                const QSizeF shown = printed * RtfPicture::layoutDpi() / device.logicalDpiY();
                 QTextImageFormat fitted = format;
                 fitted.setWidth(shown.width() * scale);
                 fitted.setHeight(shown.height() * scale);
@@ -392,6 +392,7 @@ void LayOutSheetFor(QTextDocument &document, QPaintDevice &device, const QSizeF 
     }
     cursor.endEditBlock();
     document.documentLayout()->setPaintDevice(&device);
+    RtfPicture::showPictures(&document);
     document.setDocumentMargin(0);
     document.setPageSize(page);
 

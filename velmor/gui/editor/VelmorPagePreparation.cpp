@@ -8,6 +8,7 @@
 #include "RtfWriter.h"
 #include "VelmorControlCode.h"
 #include "VelmorIcons.h"
+#include "VelmorPrinter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -69,6 +71,19 @@ QTextCursor attributeCursor(const QTextEdit *edit)
     QTextCursor word = cursor;
     word.select(QTextCursor::WordUnderCursor);
     return word.hasSelection() ? word : cursor;
+}
+
+// The room a picture inserted at the cursor has on paper: the sheet's page less a line for the
+// text beside it, and no wider than the table cell it goes into.
+QSizeF pictureRoom(const QTextCursor &cursor)
+{
+    QSizeF room = VelmorPrinter::SheetPageSize();
+    const QFont font = cursor.charFormat().font().resolve(cursor.document()->defaultFont());
+    room.rheight() -= QFontMetricsF(font).height();
+    const qreal cell = RtfPicture::widthInCell(cursor.document(), cursor.position());
+    if (cell > 0)
+        room.setWidth(qMin(room.width(), cell));
+    return room;
 }
 
 // A picture or another object standing in the text: it has no font of its own.
@@ -495,6 +510,8 @@ VelmorPagePreparation::VelmorPagePreparation(QWidget *parent) : QWidget(parent)
                                     &P::EditorIndexToolButtonClick);
 
     EditorRichEdit = new TEditorRichEdit(this);
+    // Pictures show as they print: within their table cells.
+    RtfPicture::showPictures(EditorRichEdit->document());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -786,17 +803,17 @@ void VelmorPagePreparation::EditorImageToolButtonClick()
     const QString path = Dialogs.ChoosePictureFile(this);
     if (!path.isEmpty()) {
         QFile file(path);
-        QImage image;
-        QByteArray jpeg;
+        QTextCursor cursor = EditorRichEdit->textCursor();
+        // A photo goes in upright, and one larger than the page at the size it prints.
+        RtfPicture::FilePicture picture;
         if (file.open(QIODevice::ReadOnly) && file.size() <= MaxPictureFileSize)
-            image = RtfPicture::decodeFile(file.read(MaxPictureFileSize), &jpeg);
-        if (image.isNull()) {
+            picture = RtfPicture::fromFile(file.read(MaxPictureFileSize), pictureRoom(cursor));
+        if (picture.image.isNull()) {
             Dialogs.ShowError(this, QStringLiteral("Nie można wczytać obrazu z pliku %1.")
                                         .arg(QDir::toNativeSeparators(path)));
         } else {
-            QGuiApplication::clipboard()->setImage(image);
-            QTextCursor cursor = EditorRichEdit->textCursor();
-            RtfPicture::insert(cursor, image, jpeg);
+            QGuiApplication::clipboard()->setImage(picture.image);
+            RtfPicture::insert(cursor, picture.image, picture.jpeg, picture.size);
             EditorRichEdit->setTextCursor(cursor);
         }
     }

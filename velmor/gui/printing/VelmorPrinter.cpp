@@ -1,5 +1,6 @@
 #include "VelmorPrinter.h"
 
+#include "RtfPicture.h"
 #include "SheetPages.h"
 
 #include <QApplication>
@@ -24,6 +25,20 @@ QString pdfFolder()
 {
     return qEnvironmentVariable("VELMOR_PDF_DIR");
 }
+
+// Printing to files, every job is an A4 PDF.
+void usePdfPages(QPrinter &printer)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+}
+
+// Where a sheet prints on a printable area of the given size in device pixels.
+QRect sheetPage(int width, int height)
+{
+    return QRect(QPoint(width / 15, height / 25),
+                 QPoint(width - width / 25 - 1, height - height / 25 - 1));
+}
 } // namespace
 
 namespace VelmorPrinter
@@ -47,9 +62,8 @@ bool BeginJob(const QString &title)
             file = QDir(folder).filePath(
                 QStringLiteral("job-%1.pdf").arg(++jobNumber, 4, 10, QLatin1Char('0')));
         } while (QFileInfo::exists(file));
-        p.setOutputFormat(QPrinter::PdfFormat);
+        usePdfPages(p);
         p.setOutputFileName(file);
-        p.setPageSize(QPageSize(QPageSize::A4));
     }
     return p.isValid();
 }
@@ -95,9 +109,7 @@ bool PrintRichText(const QString &title, const QTextDocument &document)
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const int w = printer.width();
-    const int h = printer.height();
-    const QRect page(QPoint(w / 15, h / 25), QPoint(w - w / 25 - 1, h - h / 25 - 1));
+    const QRect page = sheetPage(printer.width(), printer.height());
 
     // A copy laid out for the printer, so the sheet on screen keeps its own layout; fonts,
     // indents and pictures are sized for the printer's resolution.
@@ -114,6 +126,18 @@ bool PrintRichText(const QString &title, const QTextDocument &document)
         painter.restore();
     }
     return painter.end();
+}
+
+QSizeF SheetPageSize()
+{
+    QPrinter &printer = Printer();
+    if (!pdfFolder().isEmpty() && !Busy())
+        usePdfPages(printer);
+    QPageLayout layout = printer.pageLayout();
+    layout.setOrientation(QPageLayout::Portrait); // as the sheet prints
+    const QRect printable = layout.paintRectPixels(printer.resolution());
+    const QRect page = sheetPage(printable.width(), printable.height());
+    return QSizeF(page.size()) * RtfPicture::layoutDpi() / printer.resolution();
 }
 
 } // namespace VelmorPrinter

@@ -3,6 +3,7 @@
 #include "CardTables.h"
 
 #include <QPageLayout>
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
@@ -32,6 +33,10 @@ void Setup(QWidget *parent);
 // left, a twenty-fifth in from the other sides. Each page carries only its own lines. False when
 // the job could not be started or written.
 bool PrintRichText(const QString &title, const QTextDocument &document);
+
+// The size of that page rectangle on the printer as it is set now, in the sheet's own pixels:
+// what a sheet shows at this size prints as wide and as high as the page.
+QSizeF SheetPageSize();
 
 // Whether a printout is running. Its jobs let the window messages through (the wait window
 // repaints), so a print command can be chosen again meanwhile; it must then do nothing, or it
